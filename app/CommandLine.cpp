@@ -1,0 +1,149 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParsePositiveDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || !end || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+std::string Usage() {
+    return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
+           "                   [--fixed-dt S] [--trace FILE] [--help] [--version]\n"
+           "\n"
+           "  --headless       run without a window or audio device\n"
+           "  --seed N         seed the game's random numbers (a whole number)\n"
+           "  --data-dir DIR   keep the save, preferences and other files in DIR\n"
+           "  --frames N       stop after N frames, as a quit would\n"
+           "  --seconds S      stop after S seconds of frame time, as a quit would\n"
+           "  --fixed-dt S     fixed frame time in seconds (headless default 1/60)\n"
+           "  --trace FILE     write the run's events to FILE as JSON Lines\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasInlineValue = true;
+            }
+        }
+        auto takeValue = [&](std::string& out) {
+            if (hasInlineValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                r.error = "option '" + arg + "' needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto noValue = [&]() {
+            if (hasInlineValue) {
+                r.error = "option '" + arg + "' takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        std::string v;
+        if (arg == "--headless") {
+            if (!noValue()) return r;
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return r;
+            o.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return r;
+            o.version = true;
+        } else if (arg == "--seed") {
+            if (!takeValue(v)) return r;
+            uint64_t seed;
+            if (!ParseUnsigned(v, seed)) {
+                r.error = "--seed needs a whole number of 0 or more, not '" + v + "'";
+                return r;
+            }
+            o.seed = seed;
+        } else if (arg == "--data-dir") {
+            if (!takeValue(v)) return r;
+            if (v.empty()) {
+                r.error = "--data-dir needs a folder";
+                return r;
+            }
+            o.dataDir = v;
+        } else if (arg == "--frames") {
+            if (!takeValue(v)) return r;
+            uint64_t n;
+            if (!ParseUnsigned(v, n) || n == 0 || n > 1000000000ULL) {
+                r.error = "--frames needs a whole number from 1 to 1000000000, not '" + v + "'";
+                return r;
+            }
+            o.frames = static_cast<long>(n);
+        } else if (arg == "--seconds") {
+            if (!takeValue(v)) return r;
+            double s;
+            if (!ParsePositiveDouble(v, s) || s > 1e7) {
+                r.error = "--seconds needs a number of seconds above 0, not '" + v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (arg == "--fixed-dt") {
+            if (!takeValue(v)) return r;
+            double s;
+            if (!ParsePositiveDouble(v, s) || s > 1.0) {
+                r.error = "--fixed-dt needs a frame time in seconds above 0 and at most 1, not '" + v + "'";
+                return r;
+            }
+            o.fixedDt = s;
+        } else if (arg == "--trace") {
+            if (!takeValue(v)) return r;
+            if (v.empty()) {
+                r.error = "--trace needs a file";
+                return r;
+            }
+            o.tracePath = v;
+        } else if (arg.rfind("-", 0) == 0) {
+            r.error = "unknown option '" + arg + "'";
+            return r;
+        } else {
+            r.error = "unexpected argument '" + arg + "'";
+            return r;
+        }
+    }
+    if (o.frames && o.seconds) r.error = "--frames and --seconds can't be used together";
+    return r;
+}
+
+} // namespace app

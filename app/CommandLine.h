@@ -1,0 +1,32 @@
+#pragma once
+// The command line of shutter-run. Parsing never exits: it returns what to do, or the one-line error.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir; // empty: the platform's default folder
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<double> fixedDt;
+    std::string tracePath;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+} // namespace app

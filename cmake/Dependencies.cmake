@@ -1,0 +1,25 @@
+# Every outside library is found here, once, so the layer targets only name imported targets.
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+endforeach()
+add_library(recast_all INTERFACE)
+target_include_directories(recast_all SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast_all INTERFACE ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
+                      ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+
+if(SR_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(SR_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

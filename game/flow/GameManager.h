@@ -1,0 +1,61 @@
+#pragma once
+// The screens of the game as named states; every change of screen is SwitchState(name).
+
+#include "flow/GameStateName.h"
+#include "flow/PersistentSingleton.h"
+#include "host/core/Component.h"
+#include "host/core/Object.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QVEngine::Scripts::Managers {
+
+class GameManager : public QVEngine::Scripts::Tools::PersistentSingleton<GameManager> {
+public:
+    // A screen. The scene object that carries it is the screen it shows and hides.
+    class GameState : public host::Component {
+    public:
+        GameManager* manager = nullptr; // set when the manager registers the state
+
+        // `from` is null when no state was active before.
+        virtual void Enter(GameState* from) = 0;
+        virtual void Exit(GameState* to) = 0;
+        // Nothing calls it; the states keep it for per-frame work of their own.
+        virtual void Tick() = 0;
+        virtual const std::string& GetName() const = 0;
+    };
+
+    int TargetFrameRate = 60;
+    std::vector<host::Ref<GameState>> states; // the first is entered at start: the "Loadout" screen
+    GameState* CurrentState = nullptr;
+
+    GameManager() = default;
+
+    void PushState(const std::string& name);
+    void SwitchState(const std::string& newState);
+    void PopState();
+    GameState* FindState(const std::string& stateName) const;
+    // One virtual call and one string comparison; polled every frame by the moving parts.
+    bool IsGameInProgress() const;
+    void StartGame();
+    void StopGame();
+    void PauseGame() {}
+    virtual void Save();
+    virtual void Load();
+
+    const std::vector<GameState*>& StateStack() const { return m_StateStack; }
+
+protected:
+    void OnEnable() override;
+    void OnStart() override;
+
+private:
+    void Register();
+
+    std::vector<GameState*> m_StateStack; // top is the last element
+    std::map<std::string, GameState*> m_StateDict;
+};
+
+} // namespace QVEngine::Scripts::Managers

@@ -1,0 +1,5 @@
+#include "level/LevelManager.h"
+
+void LevelManager::Reset() { ++_resetCount; }
+
+void LevelManager::FreePools() { ++_freePoolsCount; }

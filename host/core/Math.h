@@ -1,0 +1,249 @@
+#pragma once
+// Value types of the host. Y is up, x right, z forward (left-handed); angles are degrees in the API.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace host {
+
+namespace Mathf {
+inline constexpr float Pi = 3.14159265358979323846f;
+inline constexpr float Deg2Rad = Pi / 180.0f;
+inline constexpr float Rad2Deg = 180.0f / Pi;
+inline constexpr float Epsilon = 1e-6f;
+
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+inline float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+}
+inline bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8.0f);
+}
+// Shortest signed difference between two angles in degrees, in (-180, 180].
+float DeltaAngle(float current, float target);
+float LerpAngle(float a, float b, float t);
+float Repeat(float t, float length);
+float PingPong(float t, float length);
+float SmoothStep(float from, float to, float t);
+
+// Rounding to the nearest integer with halves going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// The one rounding rule of the game wherever a value is rounded.
+double RoundHalfToEven(double v);
+int RoundToInt(float v);
+} // namespace Mathf
+
+struct Vector2 {
+    float x = 0, y = 0;
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+
+    static constexpr Vector2 zero() { return {0, 0}; }
+    static constexpr Vector2 one() { return {1, 1}; }
+    static constexpr Vector2 up() { return {0, 1}; }
+    static constexpr Vector2 right() { return {1, 0}; }
+
+    float Magnitude() const { return std::sqrt(x * x + y * y); }
+    float SqrMagnitude() const { return x * x + y * y; }
+    Vector2 Normalized() const;
+    static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t);
+    static Vector2 ClampMagnitude(Vector2 v, float maxLength);
+    // Unsigned angle in degrees between two directions.
+    static float Angle(Vector2 from, Vector2 to);
+    static float SignedAngle(Vector2 from, Vector2 to);
+
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator-() const { return {-x, -y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    // Approximate equality, as game code expects of positions.
+    bool operator==(Vector2 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+};
+inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
+
+    static constexpr Vector3 zero() { return {0, 0, 0}; }
+    static constexpr Vector3 one() { return {1, 1, 1}; }
+    static constexpr Vector3 up() { return {0, 1, 0}; }
+    static constexpr Vector3 down() { return {0, -1, 0}; }
+    static constexpr Vector3 right() { return {1, 0, 0}; }
+    static constexpr Vector3 left() { return {-1, 0, 0}; }
+    static constexpr Vector3 forward() { return {0, 0, 1}; }
+    static constexpr Vector3 back() { return {0, 0, -1}; }
+
+    float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    float SqrMagnitude() const { return x * x + y * y + z * z; }
+    Vector3 Normalized() const;
+    static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static Vector3 Cross(Vector3 a, Vector3 b) {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
+    static Vector3 Lerp(Vector3 a, Vector3 b, float t);
+    static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
+    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
+    static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+    static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+    static Vector3 Project(Vector3 v, Vector3 onNormal);
+    static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
+    static Vector3 ClampMagnitude(Vector3 v, float maxLength);
+    static float Angle(Vector3 from, Vector3 to);
+    static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    bool operator==(Vector3 o) const { return (*this - o).SqrMagnitude() < 1e-10f; }
+};
+inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+
+struct Quaternion {
+    float x = 0, y = 0, z = 0, w = 1;
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    // Rotation by z degrees about z, then x about x, then y about y.
+    static Quaternion Euler(float x, float y, float z);
+    static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    // Component-wise blend, normalised: cheaper than Slerp and close for small angles.
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+    static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Angle(Quaternion a, Quaternion b);
+
+    Quaternion Normalized() const;
+    // Euler angles in degrees, each in [0, 360), matching Euler().
+    Vector3 EulerAngles() const;
+
+    Quaternion operator*(Quaternion o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(Vector3 v) const;
+    bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
+};
+
+struct Color {
+    float r = 0, g = 0, b = 0, a = 1;
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color black() { return {0, 0, 0, 1}; }
+    static constexpr Color clear() { return {0, 0, 0, 0}; }
+    static constexpr Color red() { return {1, 0, 0, 1}; }
+    static constexpr Color green() { return {0, 1, 0, 1}; }
+    static constexpr Color blue() { return {0, 0, 1, 1}; }
+    static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
+    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+    // 0xRRGGBB or 0xRRGGBBAA (with hasAlpha).
+    static Color FromHex(uint32_t rgb, bool hasAlpha = false);
+    static Color Lerp(Color a, Color b, float t);
+
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+    bool operator==(const Color& o) const {
+        return std::fabs(r - o.r) < 1e-5f && std::fabs(g - o.g) < 1e-5f && std::fabs(b - o.b) < 1e-5f &&
+               std::fabs(a - o.a) < 1e-5f;
+    }
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    Vector2 Min() const { return {x, y}; }
+    Vector2 Max() const { return {x + width, y + height}; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 Size() const { return {width, height}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Overlaps(const Rect& o) const {
+        return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
+    }
+    bool operator==(const Rect& o) const = default;
+};
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents; // half the size
+    Bounds() = default;
+    Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
+    Vector3 Size() const { return extents * 2.0f; }
+    Vector3 Min() const { return center - extents; }
+    Vector3 Max() const { return center + extents; }
+    void SetMinMax(Vector3 mn, Vector3 mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(Min(), p), Vector3::Max(Max(), p)); }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.Min());
+        Encapsulate(b.Max());
+    }
+    bool Contains(Vector3 p) const {
+        Vector3 mn = Min(), mx = Max();
+        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z && p.z <= mx.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        Vector3 a0 = Min(), a1 = Max(), b0 = o.Min(), b1 = o.Max();
+        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    }
+    Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(Min(), Vector3::Min(Max(), p)); }
+};
+
+// Column-major 4x4 matrix (m[col][row]) as OpenGL expects it.
+struct Matrix4x4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Matrix4x4 Identity() { return {}; }
+    static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    // Left-handed perspective looking down +z; depth mapped to [-1, 1].
+    static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+    Matrix4x4 operator*(const Matrix4x4& o) const;
+    Vector3 MultiplyPoint(Vector3 p) const;       // with perspective divide
+    Vector3 MultiplyPoint3x4(Vector3 p) const;    // affine
+    Vector3 MultiplyVector(Vector3 v) const;
+    Vector4 Multiply(Vector4 v) const;
+    Matrix4x4 Inverse() const;
+    const float* Data() const { return &m[0][0]; }
+};
+
+} // namespace host

@@ -1,0 +1,357 @@
+#include "host/core/Scene.h"
+
+#include "host/core/ObjectRemap.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+Scene* g_currentScene = nullptr;
+
+Routine DestroyLater(Ref<GameObject> target, float seconds) {
+    co_await WaitForSeconds(seconds);
+    if (GameObject* o = target.Get()) o->GetScene().Destroy(*o);
+}
+} // namespace
+
+Scene::Scene() {
+    _objects.reserve(256);
+    _components.reserve(1024);
+    _pendingStart.reserve(256);
+    MakeCurrent();
+}
+
+Scene::~Scene() {
+    MakeCurrent();
+    _tearingDown = true;
+    _routines.StopEverything();
+    // Objects destroyed by OnDestroy handlers join the next pass.
+    for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {
+        std::vector<Transform*> roots = _roots;
+        for (Transform* r : roots) Destroy(r->GetGameObject());
+        for (auto& o : _objects)
+            if (!o->_destroyMarked) Destroy(*o);
+        FlushDestroyed();
+        _routines.StopEverything();
+    }
+    _systems.clear();
+    if (g_currentScene == this) g_currentScene = nullptr;
+}
+
+Scene* Scene::Current() { return g_currentScene; }
+
+void Scene::MakeCurrent() {
+    g_currentScene = this;
+    _routines.MakeCurrent();
+}
+
+void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject& go = *object;
+    Transform& t = go.GetTransform();
+    t._parent = parent;
+    if (parent) parent->_children.push_back(&t);
+    else _roots.push_back(&t);
+    go._activeInHierarchy = go._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    _objects.push_back(std::move(object));
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& ref = *go;
+    Register(std::move(go), parent);
+    return ref;
+}
+
+void Scene::RegisterComponent(Component* c) { _components.push_back(c); }
+
+void Scene::ActivateComponent(Component* c) {
+    if (c->_destroyed) return;
+    GameObject& go = c->GetGameObject();
+    if (!c->_created) {
+        c->_created = true;
+        c->OnCreate();
+    }
+    if (c->_enabled && !c->_enableCalled && go._activeInHierarchy && !c->_destroyed) {
+        c->_enableCalled = true;
+        if (!c->_started && !c->_startQueued) {
+            c->_startQueued = true;
+            _pendingStart.push_back(c);
+        }
+        c->OnEnable();
+    }
+}
+
+void Scene::DeactivateComponent(Component* c, bool endRoutines) {
+    if (c->_destroyed) return;
+    if (c->_enableCalled) {
+        c->_enableCalled = false;
+        c->OnDisable();
+    }
+    if (endRoutines) _routines.StopAllOf(c, true, false);
+}
+
+void Scene::EndLoad() {
+    _loading = false;
+    // Creation first for every object, in creation order, then the enable moments: services found
+    // early by another's creation step see their own step run later.
+    std::vector<GameObject*> objects;
+    objects.reserve(_objects.size());
+    for (auto& o : _objects) objects.push_back(o.get());
+    for (GameObject* go : objects) {
+        if (go->_removed || !go->_activeInHierarchy) continue;
+        size_t n = go->_components.size();
+        for (size_t i = 1; i < n && go->_activeInHierarchy; ++i) ActivateComponent(go->_components[i].get());
+    }
+}
+
+GameObject& Scene::CloneTree(const GameObject& source, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(source, *this, GameObject::CloneTag{}));
+    GameObject& ref = *go;
+    Register(std::move(go), parent);
+    ref._activeInHierarchy = false; // the whole copy is activated at once when it is complete
+    for (size_t i = 1; i < source._components.size(); ++i) {
+        const Component& sc = *source._components[i];
+        if (sc._destroyed || !sc._cloner) continue;
+        Component* c = sc._cloner(sc);
+        if (!c) continue;
+        c->_gameObject = &ref;
+        c->_cloner = sc._cloner;
+        ref._components.emplace_back(c);
+        RegisterComponent(c);
+    }
+    for (Transform* child : source._transform->_children)
+        if (!child->GetGameObject()._removed) CloneTree(child->GetGameObject(), &ref.GetTransform());
+    return ref;
+}
+
+namespace {
+void ReserveTree(const GameObject& go, detail::RefRemap& remap) {
+    auto reserve = [&](const Object& o) {
+        detail::RemapEntry e{o.Generation(), 0, 0};
+        e.slot = detail::ObjectRegistry::Reserve(&e.generation);
+        remap.map.emplace(o.SlotId(), e);
+    };
+    reserve(go);
+    for (size_t i = 0; i < go.ComponentCount(); ++i) reserve(go.ComponentAt(i));
+    Transform& t = go.GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) ReserveTree(t.GetChild(i)->GetGameObject(), remap);
+}
+} // namespace
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    detail::RefRemap remap;
+    ReserveTree(original, remap);
+    const detail::RefRemap* previous = detail::g_activeRemap;
+    detail::g_activeRemap = &remap;
+    GameObject& root = CloneTree(original, parent);
+    detail::g_activeRemap = previous;
+    // Slots reserved for parts that could not be copied are handed back.
+    for (auto& [src, e] : remap.map)
+        if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);
+    root.SetName(original.Name() + "(Clone)");
+    bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    if (active && !_loading) root.PropagateActive(true);
+    else if (active) root._activeInHierarchy = true;
+    return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    detail::RefRemap remap;
+    ReserveTree(original, remap);
+    const detail::RefRemap* previous = detail::g_activeRemap;
+    detail::g_activeRemap = &remap;
+    GameObject& root = CloneTree(original, parent);
+    detail::g_activeRemap = previous;
+    for (auto& [src, e] : remap.map)
+        if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);
+    root.SetName(original.Name() + "(Clone)");
+    root.GetTransform().SetPositionAndRotation(position, rotation);
+    bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    if (active && !_loading) root.PropagateActive(true);
+    else if (active) root._activeInHierarchy = true;
+    return root;
+}
+
+void Scene::MarkTree(GameObject& object) {
+    object._destroyMarked = true;
+    for (size_t i = 0; i < object._components.size(); ++i) object._components[i]->_destroyMarked = true;
+    for (Transform* child : object._transform->_children) MarkTree(child->GetGameObject());
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroyMarked) return;
+    MarkTree(object);
+    _destroyObjects.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform can't be destroyed on its own; destroy its object instead.");
+        return;
+    }
+    if (component._destroyMarked) return;
+    component._destroyMarked = true;
+    _destroyComponents.push_back(&component);
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    _routines.StartDetached(DestroyLater(Ref<GameObject>(object), delaySeconds), CancellationToken{});
+}
+
+namespace {
+void TearDownComponent(Component& c, RoutineScheduler& routines) {
+    if (c.IsActiveAndEnabled()) c.OnDisable();
+    routines.StopAllOf(&c, true, true);
+    if (c.IsCreated()) c.OnDestroy();
+}
+} // namespace
+
+void Scene::FlushDestroyed() {
+    for (int pass = 0; pass < 16 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++pass) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        objects.swap(_destroyObjects);
+        components.swap(_destroyComponents);
+
+        // Moments first, while everything still exists.
+        std::vector<GameObject*> tree;
+        for (GameObject* root : objects) {
+            size_t from = tree.size();
+            tree.push_back(root);
+            for (size_t i = from; i < tree.size(); ++i)
+                for (Transform* child : tree[i]->_transform->_children) tree.push_back(&child->GetGameObject());
+        }
+        for (GameObject* go : tree) {
+            if (go->_removed) continue;
+            go->_removed = true;
+            for (size_t i = 1; i < go->_components.size(); ++i) {
+                Component* c = go->_components[i].get();
+                if (c->_destroyed) continue;
+                TearDownComponent(*c, _routines);
+                c->_enableCalled = false;
+                c->_destroyed = true;
+            }
+            go->_transform->_destroyed = true;
+        }
+        for (Component* c : components) {
+            if (c->_destroyed) continue;
+            TearDownComponent(*c, _routines);
+            c->_enableCalled = false;
+            c->_destroyed = true;
+        }
+
+        // Then removal.
+        auto gone = [](Component* c) { return c->_destroyed; };
+        _components.erase(std::remove_if(_components.begin(), _components.end(), gone), _components.end());
+        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), gone), _pendingStart.end());
+        for (Component* c : components) {
+            GameObject& go = c->GetGameObject();
+            if (go._removed) continue;
+            auto& list = go._components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        for (GameObject* root : objects) {
+            Transform& t = *root->_transform;
+            if (t._parent && !t._parent->GetGameObject()._removed) {
+                auto& siblings = t._parent->_children;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+            }
+        }
+        _roots.erase(std::remove_if(_roots.begin(), _roots.end(),
+                                    [](Transform* t) { return t->GetGameObject()._removed; }),
+                     _roots.end());
+        _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](const auto& o) { return o->_removed; }),
+                       _objects.end());
+    }
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (!o->_removed && o->_activeInHierarchy && o->_name == name) return o.get();
+    return nullptr;
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->GetGameObject()._activeInHierarchy) c->OnApplicationPause(paused);
+    }
+}
+
+void Scene::SendApplicationQuit() {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (!c->_destroyed && c->GetGameObject()._activeInHierarchy) c->OnApplicationQuit();
+    }
+}
+
+void Scene::AddSystem(const void* key, std::unique_ptr<SceneSystem> system) {
+    SceneSystem* s = system.get();
+    _systems.push_back({key, std::move(system)});
+    uint32_t phases = s->Phases();
+    for (size_t p = 0; p < _phaseSystems.size(); ++p)
+        if (phases & (1u << p)) _phaseSystems[p].push_back(s);
+}
+
+void Scene::RunSystems(FramePhase phase) {
+    auto& list = _phaseSystems[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) list[i]->RunPhase(phase, *this);
+}
+
+void Scene::RunStarts() {
+    // Components enabled by an OnStart get theirs in the same pass.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (c->_destroyed || c->_started) continue;
+        if (!c->_enableCalled) continue; // disabled before its first frame; queued again on enable
+        c->_started = true;
+        c->OnStart();
+    }
+    for (Component* c : _pendingStart)
+        if (!c->_enableCalled || c->_started) c->_startQueued = false;
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
+                                       [](Component* c) { return !c->_startQueued; }),
+                        _pendingStart.end());
+}
+
+void Scene::CallPhysicsStep() {
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_enableCalled && c->_started) c->OnPhysicsStep();
+    }
+}
+
+void Scene::CallUpdate() {
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_enableCalled && c->_started) c->OnUpdate();
+    }
+}
+
+void Scene::CallLateUpdate() {
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c->_enableCalled && c->_started) c->OnLateUpdate();
+    }
+}
+
+void Destroy(GameObject& object) { object.GetScene().Destroy(object); }
+void Destroy(Component& component) { component.GetScene().Destroy(component); }
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return original.GetScene().Instantiate(original, parent);
+}
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    return original.GetScene().Instantiate(original, position, rotation, parent);
+}
+
+} // namespace host

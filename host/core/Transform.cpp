@@ -1,0 +1,159 @@
+#include "host/core/Transform.h"
+
+#include "host/core/Scene.h"
+
+#include <algorithm>
+
+namespace host {
+
+Transform::Transform(const Transform& other)
+    : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
+      _localScale(other._localScale) {}
+
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    world = world.Normalized();
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * world).Normalized() : world;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = _localScale;
+    for (const Transform* t = _parent; t; t = t->_parent) s = Vector3::Scale(s, t->_localScale);
+    return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = _localPosition + _localRotation * Vector3::Scale(local, _localScale);
+    return _parent ? _parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = _parent ? _parent->InverseTransformPoint(world) : world;
+    Vector3 d = Quaternion::Inverse(_localRotation) * (p - _localPosition);
+    auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
+    return {d.x * safe(_localScale.x), d.y * safe(_localScale.y), d.z * safe(_localScale.z)};
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    if (relativeTo == Space::World) SetPosition(Position() + delta);
+    else SetPosition(Position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(Vector3 euler, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * q);
+    else SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+    else SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+    Vector3 d = worldPoint - Position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, up));
+}
+
+std::vector<Transform*>& Transform::SiblingList() const {
+    return _parent ? _parent->_children : GetGameObject().GetScene()._roots;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    for (Transform* p = parent; p; p = p->_parent)
+        if (p == this) {
+            Log::Error("An object can't be made a child of itself or of one of its children.");
+            return;
+        }
+    Vector3 wp = Position();
+    Quaternion wr = Rotation();
+    Vector3 ws = LossyScale();
+    auto& oldList = SiblingList();
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    _parent = parent;
+    SiblingList().push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent ? parent->LossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+        _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    GameObject& go = GetGameObject();
+    bool parentActive = !parent || parent->GetGameObject().ActiveInHierarchy();
+    bool now = go.ActiveSelf() && parentActive;
+    if (now != go.ActiveInHierarchy()) go.PropagateActive(now);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    size_t slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (Transform* c : _children) {
+        if (c->GetGameObject().Name() != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* deeper = c->Find(name.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + clamped, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+void Transform::DetachChildren() {
+    std::vector<Transform*> children = _children;
+    for (Transform* c : children) c->SetParent(nullptr, true);
+}
+
+} // namespace host

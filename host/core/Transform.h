@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent; children in sibling order.
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 Forward() const { return Rotation() * Vector3::forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::right(); }
+    Vector3 Up() const { return Rotation() * Vector3::up(); }
+    void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    Transform* Parent() const { return _parent; }
+    // worldPositionStays keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a path "a/b/c".
+    Transform* Find(std::string_view name) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    std::vector<Transform*>& SiblingList() const;
+
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::one();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+} // namespace host

@@ -1,0 +1,108 @@
+#include "host/testing/World.h"
+
+#include "host/core/Application.h"
+#include "host/core/Random.h"
+#include "host/core/Time.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace host::testing {
+
+namespace {
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shutter-run-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
+    return pattern;
+}
+} // namespace
+
+World::World() : World(Options{}) {}
+
+World::World(Options options) : _options(options), _dataDir(MakeTempDir()) {
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(options.seed);
+    Random::SetDeterministic(true);
+    Application::SetIsPlaying(!options.editMode);
+    Application::ClearQuitRequest();
+    Application::SetPaused(false);
+    Application::SetPersistentDataPath(_dataDir);
+    if (options.quietLog) Log::SetConsoleLevel(LogLevel::Error);
+    Log::SetConsoleEnabled(!options.quietLog);
+    _scene = std::make_unique<Scene>();
+}
+
+World::~World() {
+    _scene.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(_dataDir, ec);
+    Application::SetIsPlaying(true);
+    Log::SetConsoleEnabled(true);
+    Log::SetConsoleLevel(LogLevel::Info);
+    Time::Reset();
+    Input::Reset();
+}
+
+void World::Step(int frames) {
+    for (int i = 0; i < frames; ++i) _scene->RunFrame(_options.frameTime);
+}
+
+void World::RunFor(float seconds) {
+    double target = Time::RealtimeAsDouble() + seconds;
+    while (Time::RealtimeAsDouble() + 1e-6 < target) _scene->RunFrame(_options.frameTime);
+}
+
+bool World::RunUntil(const std::function<bool()>& predicate, float timeoutSeconds) {
+    double deadline = Time::RealtimeAsDouble() + timeoutSeconds;
+    while (!predicate()) {
+        if (Time::RealtimeAsDouble() + 1e-6 >= deadline) return false;
+        _scene->RunFrame(_options.frameTime);
+    }
+    return true;
+}
+
+void World::Press(Vector2 position) {
+    _pointer = position;
+    Input::SetPointerPosition(position);
+    Input::SetTouch(0, position, true);
+    Input::SetPointer(0, true);
+}
+
+void World::Drag(Vector2 position) {
+    _pointer = position;
+    Input::SetPointerPosition(position);
+    Input::SetTouch(0, position, true);
+}
+
+void World::Release() {
+    Input::SetPointer(0, false);
+    Input::SetTouch(0, _pointer, false);
+}
+
+void World::Tap(Vector2 position) {
+    Press(position);
+    Step();
+    Release();
+    Step();
+}
+
+void World::PressKey(Key key) {
+    KeyDown(key);
+    Step();
+    KeyUp(key);
+    Step();
+}
+
+void World::Pause(bool paused) {
+    Application::SetPaused(paused);
+    _scene->SendApplicationPause(paused);
+}
+
+void World::Quit() {
+    Application::Quit();
+    _scene->SendApplicationQuit();
+}
+
+} // namespace host::testing
