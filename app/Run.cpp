@@ -1,5 +1,7 @@
 #include "app/Run.h"
 
+#include "host/audio/AudioDevice.h"
+#include "host/audio/Haptics.h"
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
@@ -25,6 +27,22 @@ void OnStopSignal(int) { g_stopSignal = 1; }
 // Ends a run the way a player quitting would: the quit moment runs, so quit saves happen.
 void QuitScene(host::Scene& scene) { scene.SendApplicationQuit(); }
 } // namespace
+
+void StartAudio(bool windowed) {
+    if (!windowed) {
+        host::AudioDevice::UseNull();
+        host::Haptics::UseNone();
+        return;
+    }
+    std::string error;
+    if (!host::AudioDevice::OpenMixer(&error)) host::Log::Warning("No sound: " + error);
+    if (!host::Haptics::UseControllerRumble(&error)) host::Log::Warning("No controller rumble: " + error);
+}
+
+void StopAudio() {
+    host::AudioDevice::UseNull();
+    host::Haptics::UseNone();
+}
 
 std::string ResolveDataDir(const std::string& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
@@ -85,6 +103,7 @@ int Run(const Options& o) {
 
     host::Log::Info(std::string("Shutter Run ") + host::Application::Version() + " started headless" +
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
+    StartAudio(!o.headless);
     {
         auto scene = std::make_unique<host::Scene>();
         GameScene::Build(*scene);
@@ -99,6 +118,7 @@ int Run(const Options& o) {
         }
         QuitScene(*scene);
     }
+    StopAudio();
     // Settings changed during the run are kept even when nothing saved them explicitly.
     host::Preferences::Save();
 
