@@ -175,7 +175,7 @@ TEST(GameManager, StartAndStopGoToTheLevelManager) {
     gm.StopGame();
     gm.StopGame();
     EXPECT_EQ(LevelManager::Instance()->ResetCount(), 1);
-    EXPECT_EQ(LevelManager::Instance()->FreePoolsCount(), 2);
+    EXPECT_EQ(LevelManager::Instance()->FreePoolsCount(), 3); // Reset frees the pools too
 }
 
 } // namespace
