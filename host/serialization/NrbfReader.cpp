@@ -126,7 +126,7 @@ public:
     bool Run() {
         if (!Header()) return false;
         for (;;) {
-            uint8_t rec;
+            uint8_t rec = 0;
             if (!U8(rec)) return false;
             if (rec == MessageEnd) break;
             if (rec == BinaryLibrary) {
@@ -134,7 +134,7 @@ public:
                 continue;
             }
             if (!IsObjectRecord(rec)) return Unexpected(rec, "at the top level");
-            uint32_t index;
+            uint32_t index = 0;
             if (!ObjectRecord(rec, 0, index)) return false;
         }
         return Resolve();
@@ -198,14 +198,14 @@ private:
     }
     bool U8(uint8_t& v) { return Raw(&v, 1); }
     bool I32(int32_t& v) {
-        uint8_t b[4];
+        uint8_t b[4] = {};
         if (!Raw(b, 4)) return false;
         v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
                                  uint32_t(b[3]) << 24);
         return true;
     }
     bool U64(uint64_t& v, size_t bytes) {
-        uint8_t b[8];
+        uint8_t b[8] = {};
         if (!Raw(b, bytes)) return false;
         v = 0;
         for (size_t i = 0; i < bytes; ++i)
@@ -226,7 +226,7 @@ private:
         size_t at = _pos;
         uint32_t len = 0;
         for (int i = 0;; ++i) {
-            uint8_t b;
+            uint8_t b = 0;
             if (!U8(b)) return false;
             if (i == 4 && (b & 0xF8)) {
                 _errorAt = at;
@@ -303,7 +303,7 @@ private:
     // One UTF-16 unit, written as its UTF-8 form.
     bool Char(Value& v) {
         size_t at = _pos;
-        uint8_t c;
+        uint8_t c = 0;
         if (!U8(c)) return false;
         size_t len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : 0;
         _errorAt = at;
@@ -319,7 +319,7 @@ private:
     }
     bool PrimitiveCode(NrbfPrimitive& t) {
         size_t at = _pos;
-        uint8_t b;
+        uint8_t b = 0;
         if (!U8(b)) return false;
         t = static_cast<NrbfPrimitive>(b);
         if (MinPrimitiveSize(t) == 0) {
@@ -331,7 +331,7 @@ private:
     // BinaryTypeEnumeration and, in MemberTypeInfo order, its extra information.
     bool TypeCode(MemberType& m) {
         size_t at = _pos;
-        uint8_t b;
+        uint8_t b = 0;
         if (!U8(b)) return false;
         if (b > 7) {
             _errorAt = at;
@@ -348,7 +348,7 @@ private:
         case NrbfBinaryType::SystemClass:
             return Lps(m.className);
         case NrbfBinaryType::Class: {
-            int32_t library;
+            int32_t library = 0;
             return Lps(m.className) && I32(library);
         }
         default:
@@ -374,13 +374,13 @@ private:
     }
 
     bool Header() {
-        uint8_t rec;
+        uint8_t rec = 0;
         if (!U8(rec)) return false;
         if (rec != SerializedStreamHeader) {
             _errorAt = 0;
             return Fail("not a binary object stream (no stream header)");
         }
-        int32_t headerId, major, minor;
+        int32_t headerId, major, minor = 0;
         if (!I32(_rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
         _errorAt = 1;
         if (major != 1 || minor != 0)
@@ -399,7 +399,7 @@ private:
 
     bool Library() {
         size_t at = _pos;
-        int32_t id;
+        int32_t id = 0;
         std::string name;
         if (!I32(id) || !Lps(name)) return false;
         if (!NewId(id, at)) return false;
@@ -422,7 +422,7 @@ private:
             return Fail("objects nested more than " + std::to_string(_limits.maxDepth) + " deep");
         }
         size_t at = _pos;
-        int32_t id;
+        int32_t id = 0;
         if (!I32(id)) return false;
         switch (rec) {
         case BinaryObjectString: {
@@ -433,7 +433,7 @@ private:
             return true;
         }
         case ClassWithId: {
-            int32_t metadataId;
+            int32_t metadataId = 0;
             if (!I32(metadataId) || !NewId(id, at)) return false;
             auto it = _objectIndex.find(metadataId);
             if (it == _objectIndex.end() || _g._objects[it->second].kind != ObjectKind::Class) {
@@ -452,7 +452,7 @@ private:
         case ArraySingleString:
         case ArraySingleObject:
         case ArraySinglePrimitive: {
-            int32_t length;
+            int32_t length = 0;
             if (!Count(length, "array length")) return false;
             MemberType item;
             item.binaryType = rec == ArraySingleString   ? NrbfBinaryType::String
@@ -474,7 +474,7 @@ private:
 
     bool ClassRecord(bool withLibrary, int32_t id, size_t at, int depth, uint32_t& index) {
         NrbfGraph::ClassInfo info;
-        int32_t memberCount;
+        int32_t memberCount = 0;
         if (!Lps(info.name) || !Count(memberCount, "member count")) return false;
         // Every member takes at least one byte of name and one of type.
         if (static_cast<size_t>(memberCount) > Left() / 2) return Truncated();
@@ -488,7 +488,7 @@ private:
             if (!TypeExtra(m)) return false;
         if (withLibrary) {
             size_t libAt = _pos;
-            int32_t libraryId;
+            int32_t libraryId = 0;
             if (!I32(libraryId)) return false;
             auto lib = _libraries.find(libraryId);
             if (lib == _libraries.end()) {
@@ -506,7 +506,7 @@ private:
 
     bool Members(uint32_t index, int depth) {
         const size_t count = _g._classes[_g._objects[index].classInfo].memberTypes.size();
-        uint32_t first;
+        uint32_t first = 0;
         if (!Reserve(count, first)) return false;
         _g._objects[index].firstValue = first;
         _g._objects[index].valueCount = static_cast<uint32_t>(count);
@@ -531,7 +531,7 @@ private:
             size_t each = MinPrimitiveSize(type.primitive);
             if (length > Left() / each) return Truncated();
         }
-        uint32_t first;
+        uint32_t first = 0;
         if (!Reserve(length, first)) return false;
         _g._objects[index].firstValue = first;
         _g._objects[index].valueCount = static_cast<uint32_t>(length);
@@ -559,8 +559,8 @@ private:
     }
 
     bool BinaryArrayRecord(int32_t id, size_t at, int depth, uint32_t& index) {
-        uint8_t kind;
-        int32_t rank;
+        uint8_t kind = 0;
+        int32_t rank = 0;
         if (!U8(kind)) return false;
         if (kind > 5) {
             _errorAt = _pos - 1;
@@ -583,7 +583,7 @@ private:
         }
         if (kind >= 3) {
             for (int32_t r = 0; r < rank; ++r) {
-                int32_t lowerBound;
+                int32_t lowerBound = 0;
                 if (!I32(lowerBound)) return false;
             }
         }
@@ -598,7 +598,7 @@ private:
 
     // The record filling one member or array slot of a non-primitive type.
     bool Slot(NrbfBinaryType type, int depth, bool inArray, Value& v, int32_t& nulls) {
-        uint8_t rec;
+        uint8_t rec = 0;
         for (;;) {
             if (!U8(rec)) return false;
             if (rec != BinaryLibrary) break;
@@ -613,7 +613,7 @@ private:
             v = Value{};
             return true;
         case MemberReference: {
-            int32_t id;
+            int32_t id = 0;
             if (!I32(id)) return false;
             v.kind = ValueKind::Object;
             v.bits = kRefMark | static_cast<uint32_t>(id);
@@ -624,7 +624,7 @@ private:
             if (!inArray) return Unexpected(rec, "outside an array");
             size_t at = _pos;
             if (rec == ObjectNullMultiple256) {
-                uint8_t n;
+                uint8_t n = 0;
                 if (!U8(n)) return false;
                 nulls = n;
             } else if (!I32(nulls)) {
@@ -639,7 +639,7 @@ private:
         }
         case MemberPrimitiveTyped: {
             if (!isObject) return Unexpected(rec, "in a slot that is not of type object");
-            NrbfPrimitive t;
+            NrbfPrimitive t = NrbfPrimitive::None;
             return PrimitiveCode(t) && Primitive(t, v);
         }
         case BinaryObjectString:
@@ -660,7 +660,7 @@ private:
         default:
             return Unexpected(rec, "as a member or an item");
         }
-        uint32_t index;
+        uint32_t index = 0;
         if (!ObjectRecord(rec, depth + 1, index)) return false;
         v.kind = ValueKind::Object;
         v.bits = index;
