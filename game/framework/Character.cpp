@@ -1,5 +1,7 @@
 #include "framework/Character.h"
 
+#include "flow/GameManager.h"
+#include "flow/GameStateName.h"
 #include "framework/DataManager.h"
 
 namespace QVEngine::Scripts::Characters {
@@ -37,6 +39,12 @@ bool Character::Unlock() {
 
 void Character::Disable() {
     GetGameObject().SetActive(false);
+}
+
+void Character::Die() {
+    Disable();
+    if (auto* gm = QVEngine::Scripts::Managers::GameManager::Instance())
+        gm->SwitchState(QVEngine::Scripts::Variables::GameStateName::GameOver);
 }
 
 } // namespace QVEngine::Scripts::Characters

@@ -1,6 +1,6 @@
 #pragma once
 // A playable character: its identity, its price and its purchase with banked coins. The
-// contact hooks and Die come with the lane-runner controller.
+// contact hooks come with the lane-runner controller.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
@@ -22,6 +22,7 @@ public:
     bool Unlock();
 
     virtual void Disable(); // deactivates the character's object
+    virtual void Die();     // Disable, then the lost-level screen
 
 protected:
     void OnCreate() override;

@@ -1,10 +1,12 @@
 #include "framework/Character.h"
 
 #include "SaveFiles.h"
+#include "flow/GameManager.h"
 #include "framework/CharacterManager.h"
 #include "framework/DataManager.h"
 #include "host/platform/Preferences.h"
 #include "host/testing/World.h"
+#include "scene/GameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,18 @@ TEST(Character, UnlockTakesThePriceAndSavesOnceOnlyWhenAffordable) {
             EXPECT_EQ(saved.UnlockedPlayers, std::vector<std::string>{"HERO"});
         }
     }
+}
+
+TEST(Character, DieHidesTheCharacterAndLosesTheLevel) {
+    World w;
+    GameScene::Build(w.GetScene());
+    w.Step();
+    Character& hero = MakeCharacter(w, "hero", 0);
+    hero.Die();
+    EXPECT_FALSE(hero.GetGameObject().ActiveInHierarchy());
+    auto* gm = QVEngine::Scripts::Managers::GameManager::Instance();
+    ASSERT_TRUE(gm && gm->CurrentState);
+    EXPECT_EQ(gm->CurrentState->GetName(), "GameOver");
 }
 
 TEST(CharacterManager, CurrentCharacterFollowsTheStoredName) {
