@@ -15,10 +15,14 @@ const std::string kEmpty;
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -215,12 +219,24 @@ bool Animator::ConditionsHold(int transition) const {
         const float threshold = tr.conditions[c].threshold;
         bool holds = false;
         switch (tr.conditions[c].mode) {
-        case AnimatorConditionMode::If: holds = number != 0; break;
-        case AnimatorConditionMode::IfNot: holds = number == 0; break;
-        case AnimatorConditionMode::Greater: holds = number > threshold; break;
-        case AnimatorConditionMode::Less: holds = number < threshold; break;
-        case AnimatorConditionMode::Equals: holds = number == threshold; break;
-        case AnimatorConditionMode::NotEqual: holds = number != threshold; break;
+        case AnimatorConditionMode::If:
+            holds = number != 0;
+            break;
+        case AnimatorConditionMode::IfNot:
+            holds = number == 0;
+            break;
+        case AnimatorConditionMode::Greater:
+            holds = number > threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            holds = number < threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            holds = number == threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            holds = number != threshold;
+            break;
         }
         if (!holds) return false;
     }
@@ -240,7 +256,8 @@ bool Animator::TryTransitions() {
     const float normalized = CurrentStateNormalizedTime();
     auto tryOne = [&](int index) {
         const AnimatorTransition& tr = _controller->Transitions()[static_cast<size_t>(index)];
-        if (tr.from == AnimatorTransition::AnyState && tr.to == _state && !tr.canTransitionToSelf) return false;
+        if (tr.from == AnimatorTransition::AnyState && tr.to == _state && !tr.canTransitionToSelf)
+            return false;
         const bool waitsForExit = tr.hasExitTime || tr.conditions.empty();
         const float exitTime = tr.hasExitTime ? tr.exitTime : 1.0f;
         if (waitsForExit && normalized < exitTime) return false;

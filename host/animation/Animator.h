@@ -116,7 +116,7 @@ private:
     float _previousTime = 0;
     float _blendTime = 0;
     float _blendDuration = 0;
-    uint64_t _entries = 0;   // counts state entries, so that event delivery sees a change of state
+    uint64_t _entries = 0;    // counts state entries, so that event delivery sees a change of state
     bool _freshEntry = false; // events at the entry time itself are still due
     float _speed = 1;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::GameTime;

@@ -54,7 +54,8 @@ AnimatorController& AnimatorController::AddTrigger(std::string name) {
     return *this;
 }
 
-AnimatorController& AnimatorController::AddState(std::string name, float lengthSeconds, bool loop, float speed) {
+AnimatorController& AnimatorController::AddState(std::string name, float lengthSeconds, bool loop,
+                                                 float speed) {
     if (name.empty() || FindState(name) >= 0) {
         Log::Error("Animator controller " + _name + ": a state named '" + name + "' cannot be added.");
         return *this;
@@ -119,14 +120,14 @@ AnimatorController::TransitionBuilder AnimatorController::AddTransition(std::str
     return TransitionBuilder{*this, index};
 }
 
-AnimatorController::TransitionBuilder&
-AnimatorController::TransitionBuilder::When(std::string_view parameter, AnimatorConditionMode mode,
-                                            float threshold) {
+AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::When(std::string_view parameter,
+                                                                                   AnimatorConditionMode mode,
+                                                                                   float threshold) {
     if (index < 0) return *this;
     int p = controller.FindParameter(parameter);
     if (p < 0) {
-        Log::Error("Animator controller " + controller._name + ": a transition tests the unknown parameter '" +
-                   std::string(parameter) + "'.");
+        Log::Error("Animator controller " + controller._name +
+                   ": a transition tests the unknown parameter '" + std::string(parameter) + "'.");
         return *this;
     }
     auto& tr = controller._transitions[static_cast<size_t>(index)];

@@ -44,9 +44,9 @@ struct AnimationEvent {
 
 struct AnimatorState {
     std::string name;
-    float length = 1;  // seconds of one cycle at speed 1
+    float length = 1; // seconds of one cycle at speed 1
     float speed = 1;
-    bool loop = true;  // a state that does not loop holds its last pose
+    bool loop = true;                   // a state that does not loop holds its last pose
     std::vector<AnimationEvent> events; // sorted by time when added through the controller
 };
 
@@ -58,8 +58,8 @@ struct AnimatorTransition {
     // With neither conditions nor an exit time a transition waits for the end of the cycle (exit
     // time 1), rather than firing at every frame.
     bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of `from` after which the transition may fire
-    float duration = 0;   // seconds of blending from the old pose into the new one
+    float exitTime = 1;               // normalised time of `from` after which the transition may fire
+    float duration = 0;               // seconds of blending from the old pose into the new one
     bool canTransitionToSelf = false; // only for AnyState transitions
 };
 
@@ -84,8 +84,8 @@ public:
     struct TransitionBuilder {
         AnimatorController& controller;
         int index; // -1 when the transition was refused
-        TransitionBuilder& When(std::string_view parameter, AnimatorConditionMode mode = AnimatorConditionMode::If,
-                                float threshold = 0);
+        TransitionBuilder& When(std::string_view parameter,
+                                AnimatorConditionMode mode = AnimatorConditionMode::If, float threshold = 0);
         TransitionBuilder& ExitTime(float normalizedTime);
         TransitionBuilder& Duration(float seconds);
         TransitionBuilder& ToSelf(bool allowed = true);
