@@ -7,7 +7,8 @@
 using Quokka::Utils::EasingFunction;
 using Ease = EasingFunction::Ease;
 
-static_assert(static_cast<int>(Ease::EaseOutQuad) == 1, "stored kinds are numbers; 1 is the quadratic ease-out");
+static_assert(static_cast<int>(Ease::EaseOutQuad) == 1,
+              "stored kinds are numbers; 1 is the quadratic ease-out");
 
 TEST(EasingFunction, EndPointsAndInnerPoints) {
     struct Case {
