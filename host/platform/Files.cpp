@@ -101,7 +101,8 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
 Files::ReadStatus Files::ReadAll(const std::string& path, std::size_t maxBytes, std::string& out,
                                  std::string* error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe or device put where the file should be cannot stall the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT) return ReadStatus::Missing;
