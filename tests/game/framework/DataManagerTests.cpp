@@ -180,7 +180,7 @@ TEST(DataManager, UnreadableSaveIsKeptAsideAndFirstStartValuesApply) {
         {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}, "no stream header"},
         {"empty", {}, "ends before its end record"},
         {"truncated", cut, "ends before its end record"},
-        {"foreign root", nrbf_fixture::Load("primitives-dotnet.hex"), "root object is not a GameData"},
+        {"foreign root", nrbf_fixture::Load("primitives-platform.hex"), "root object is not a GameData"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

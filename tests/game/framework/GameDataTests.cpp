@@ -176,9 +176,9 @@ TEST(GameData, RejectsForeignRootsAndWrongMemberTypes) {
     const NrbfWriter::Member longLevel{"Level", NrbfBinaryType::Primitive, NrbfPrimitive::Int64, {}, 0};
     const NrbfWriter::Member stringList{"UnlockedPlayers", NrbfBinaryType::String, {}, {}, 0};
     const Case cases[] = {
-        {"the platform's primitives", nrbf_fixture::Load("primitives-dotnet.hex"),
+        {"the platform's primitives", nrbf_fixture::Load("primitives-platform.hex"),
          "root object is not a GameData"},
-        {"a string array", nrbf_fixture::Load("string-array-dotnet.hex"), "root object is not a GameData"},
+        {"a string array", nrbf_fixture::Load("string-array-platform.hex"), "root object is not a GameData"},
         {"another class", Write(good([](NrbfWriter& w) { w.Null(); }), "Other.GameData"),
          "root object is not a GameData"},
         {"Level of 64 bits",

@@ -52,7 +52,7 @@ bool Read(const std::vector<uint8_t>& bytes, NrbfGraph& g, std::string* error = 
 TEST(NrbfReader, ReadsThePlatformsPrimitivesSample) {
     NrbfGraph g;
     std::string error;
-    ASSERT_TRUE(Read(nrbf_fixture::Load("primitives-dotnet.hex"), g, &error)) << error;
+    ASSERT_TRUE(Read(nrbf_fixture::Load("primitives-platform.hex"), g, &error)) << error;
     const NrbfGraph::Object* root = g.Root();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(g.Class(*root), nullptr);
@@ -83,7 +83,7 @@ TEST(NrbfReader, ReadsThePlatformsPrimitivesSample) {
 TEST(NrbfReader, ReadsThePlatformsStringArrayWithNullRunsAndSharedStrings) {
     NrbfGraph g;
     std::string error;
-    ASSERT_TRUE(Read(nrbf_fixture::Load("string-array-dotnet.hex"), g, &error)) << error;
+    ASSERT_TRUE(Read(nrbf_fixture::Load("string-array-platform.hex"), g, &error)) << error;
     const NrbfGraph::Object* root = g.Root();
     ASSERT_TRUE(root && root->kind == NrbfGraph::ObjectKind::Array);
     auto items = g.Values(*root);
@@ -274,8 +274,8 @@ TEST(NrbfReader, RejectsMalformedStreamsWithAMessage) {
 // A file cut short by a crash or spoilt on the disk: every cut and every spoilt byte of the
 // samples gives a clean answer (an error for every cut), never a crash.
 TEST(NrbfReader, EveryTruncationFailsAndNoSpoiltByteCrashes) {
-    for (const char* name : {"gamedata-three-players.hex", "gamedata-no-list.hex", "primitives-dotnet.hex",
-                             "string-array-dotnet.hex"}) {
+    for (const char* name : {"gamedata-three-players.hex", "gamedata-no-list.hex", "primitives-platform.hex",
+                             "string-array-platform.hex"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> full = nrbf_fixture::Load(name);
         for (size_t n = 0; n < full.size(); ++n) {
