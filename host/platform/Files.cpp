@@ -1,6 +1,7 @@
 #include "host/platform/Files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,27 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// Read without setting it: umask(2) can only be read by changing it, which would race with any
+// other thread creating files.
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        mode_t found = 022;
+        if (!f) return found;
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                found = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(f);
+        return found;
+    }();
+    return mask;
 }
 
 bool WriteFully(int fd, std::string_view data) {
@@ -53,9 +75,7 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
         return Fail(error, text + ": " + Why(err));
     };
     // mkstemp makes the file private; a saved file gets the usual mode the umask allows.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~ProcessUmask());
     if (!WriteFully(fd, data)) return abandon("cannot write " + temp);
     if (::fsync(fd) != 0) return abandon("cannot flush " + temp);
     int closed = ::close(fd);
@@ -81,7 +101,8 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
 Files::ReadStatus Files::ReadAll(const std::string& path, std::size_t maxBytes, std::string& out,
                                  std::string* error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe or device put where the file should be cannot stall the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT) return ReadStatus::Missing;

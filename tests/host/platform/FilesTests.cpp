@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -63,6 +64,10 @@ TEST(Files, ReadAllTellsMissingFromTooLargeAndReadsBytes) {
     EXPECT_EQ(Files::ReadAll(path, 2, out, &error), Files::ReadStatus::Failed);
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_EQ(Files::ReadAll(w.DataDir(), 100, out, &error), Files::ReadStatus::Failed);
+    // A pipe where the file should be: an error at once, not a wait for a writer.
+    ASSERT_EQ(::mkfifo((w.DataDir() + "/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Files::ReadAll(w.DataDir() + "/pipe", 100, out, &error), Files::ReadStatus::Failed);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(Files, MoveAsideReplacesAnOlderBadCopy) {
