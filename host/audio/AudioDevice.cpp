@@ -14,7 +14,8 @@ namespace {
 class NullAudioBackend final : public AudioBackend {
 public:
     const char* Name() const override { return "null"; }
-    uint64_t Play(const AudioClip&, float, bool) override { return _next++; }
+    // The top bit keeps these ids apart from the mixer's, should a mixer open later.
+    uint64_t Play(const AudioClip&, float, bool) override { return (uint64_t{1} << 63) | _next++; }
     void Stop(uint64_t) override {}
     void SetPaused(uint64_t, bool) override {}
     void SetVolume(uint64_t, float) override {}

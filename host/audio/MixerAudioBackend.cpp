@@ -17,10 +17,12 @@ namespace {
 constexpr int InitialChannels = 32;
 constexpr int MaxChannels = 256;
 
-// Voice id: the channel in the low 16 bits, the channel's play count above. A channel reused by a
-// later play gets a new count, so a stale id never touches the new sound.
+// Voice id: the channel in the low 16 bits, a play number above that is never reused (not even by
+// a mixer opened again later), so a stale id never touches a newer sound on the same channel.
 uint64_t MakeVoice(int channel, uint64_t generation) { return (generation << 16) | static_cast<uint64_t>(channel); }
 int ChannelOf(uint64_t voice) { return static_cast<int>(voice & 0xffff); }
+
+uint64_t g_lastPlay = 0;
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -48,7 +50,8 @@ public:
         // The volume is set before the channel starts, so no sample goes out at the old one.
         Mix_Volume(channel, ToMixVolume(volume));
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-        return MakeVoice(channel, ++_generation[channel]);
+        _generation[channel] = ++g_lastPlay;
+        return MakeVoice(channel, _generation[channel]);
     }
 
     void Stop(uint64_t voice) override {
@@ -127,7 +130,7 @@ private:
     }
 
     int _frequency;
-    std::vector<uint64_t> _generation; // per channel: plays started on it
+    std::vector<uint64_t> _generation; // per channel: the play number of its current sound
     std::unordered_map<uint64_t, Converted> _chunks;
 };
 
