@@ -80,7 +80,8 @@ void Hat(Synth& s, float t, float amp) {
 GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
     const float beat = 60.0f / Bpm;
     const float bar = beat * 4;
-    Synth s(bar * Bars, 44100, /*wrap=*/true, 11);
+    // 22.05 kHz: the mix is smoothed above 10 kHz anyway, and half the rate halves the start-up cost.
+    Synth s(bar * Bars, 22050, /*wrap=*/true, 11);
     for (int b = 0; b < Bars; ++b) {
         const float t0 = b * bar;
         const Chord& c = Progression[b];
@@ -115,7 +116,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
         Snare(s, t0 + 3 * beat, 0.16f);
         for (int i = 0; i < 8; ++i) Hat(s, t0 + i * beat / 2, i % 2 ? 0.06f : 0.035f);
     }
-    s.Lowpass(11000.0f);
+    s.Lowpass(10000.0f);
     s.Normalize(0.8f);
     return s.ToClip("Music");
 }

@@ -22,6 +22,43 @@ float WaveAt(Synth::Wave wave, float phase) { // phase in [0, 1)
 }
 
 float OnePoleCoefficient(float hz, int rate) { return 1.0f - std::exp(-TwoPi * hz / static_cast<float>(rate)); }
+
+// Walks an envelope one sample at a time; the decay is a running product, not an exp() a sample.
+class EnvelopeCursor {
+public:
+    EnvelopeCursor(const Synth::Envelope& env, float duration, int rate)
+        : _env(env), _attackSamples(std::lround(env.attack * rate)), _gateSamples(std::lround(duration * rate)),
+          _releaseSamples(std::lround(env.release * rate)),
+          _decayStep(env.decay > 0 ? std::exp(-1.0f / (env.decay * static_cast<float>(rate))) : 0.0f) {}
+
+    long Length() const { return _gateSamples + _releaseSamples; }
+
+    float Next() {
+        float level;
+        if (_i < _gateSamples) {
+            if (_i < _attackSamples) {
+                level = static_cast<float>(_i) / static_cast<float>(_attackSamples);
+            } else {
+                level = _env.sustain + (1.0f - _env.sustain) * _decay;
+                _decay *= _decayStep;
+            }
+            _held = level;
+        } else {
+            long r = _i - _gateSamples;
+            level = _releaseSamples > 0 ? _held * (1.0f - static_cast<float>(r) / static_cast<float>(_releaseSamples)) : 0.0f;
+        }
+        ++_i;
+        return level;
+    }
+
+private:
+    Synth::Envelope _env;
+    long _attackSamples, _gateSamples, _releaseSamples;
+    float _decayStep;
+    float _decay = 1.0f;
+    float _held = 0.0f;
+    long _i = 0;
+};
 } // namespace
 
 Synth::Synth(float seconds, int frequency, bool wrap, uint64_t noiseSeed)
@@ -31,57 +68,53 @@ Synth::Synth(float seconds, int frequency, bool wrap, uint64_t noiseSeed)
 
 float Synth::MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
-float Synth::Level(const Envelope& env, float t, float duration) const {
-    auto held = [&](float u) {
-        if (u < env.attack) return env.attack > 0 ? u / env.attack : 1.0f;
-        float d = u - env.attack;
-        return env.decay > 0 ? env.sustain + (1.0f - env.sustain) * std::exp(-d / env.decay) : env.sustain;
-    };
-    if (t < duration) return held(t);
-    if (env.release <= 0) return 0.0f;
-    float r = (t - duration) / env.release;
-    return r >= 1.0f ? 0.0f : held(duration) * (1.0f - r);
-}
-
 void Synth::Add(long index, float value) {
     const long n = static_cast<long>(_samples.size());
-    if (_wrap) index = ((index % n) + n) % n;
+    if (index >= n && _wrap) index %= n;
     if (index >= 0 && index < n) _samples[static_cast<size_t>(index)] += value;
 }
 
 void Synth::Tone(float start, float duration, float hz, float amp, Wave wave, Envelope env, float hzEnd,
                  float vibratoHz, float vibratoDepth) {
     const long first = std::lround(start * _frequency);
-    const long count = std::lround((duration + env.release) * _frequency);
+    EnvelopeCursor level(env, duration, _frequency);
+    const long count = level.Length();
+    const long glideSamples = std::lround(duration * _frequency);
     const float dt = 1.0f / _frequency;
-    const float ratio = (hzEnd > 0 && duration > 0) ? std::log(hzEnd / hz) / duration : 0.0f;
-    float phase = 0;
+    // The glide is exponential: the pitch is multiplied by the same step every sample.
+    const float glideStep = (hzEnd > 0 && glideSamples > 0) ? std::pow(hzEnd / hz, 1.0f / glideSamples) : 1.0f;
+    float f = hz, phase = 0;
     for (long i = 0; i < count; ++i) {
-        float t = i * dt;
-        float f = hz * std::exp(ratio * std::min(t, duration));
-        if (vibratoHz > 0) f *= 1.0f + vibratoDepth * std::sin(TwoPi * vibratoHz * t);
-        Add(first + i, amp * Level(env, t, duration) * WaveAt(wave, phase));
-        phase += f * dt;
-        phase -= std::floor(phase);
+        float fi = f;
+        if (vibratoHz > 0) fi *= 1.0f + vibratoDepth * std::sin(TwoPi * vibratoHz * (i * dt));
+        Add(first + i, amp * level.Next() * WaveAt(wave, phase));
+        phase += fi * dt;
+        if (phase >= 1.0f) phase -= 1.0f; // below one turn a sample for any audible pitch
+        if (i < glideSamples) f *= glideStep;
     }
 }
 
 void Synth::Fm(float start, float duration, float hz, float ratio, float index, float amp, Envelope env) {
     const long first = std::lround(start * _frequency);
-    const long count = std::lround((duration + env.release) * _frequency);
+    EnvelopeCursor cursor(env, duration, _frequency);
+    const long count = cursor.Length();
     const float dt = 1.0f / _frequency;
+    float carrier = 0, modulator = 0; // phases in turns
     for (long i = 0; i < count; ++i) {
-        float t = i * dt;
-        float level = Level(env, t, duration);
-        float mod = index * level * std::sin(TwoPi * hz * ratio * t);
-        Add(first + i, amp * level * std::sin(TwoPi * hz * t + mod));
+        float level = cursor.Next();
+        float mod = index * level * std::sin(TwoPi * modulator);
+        Add(first + i, amp * level * std::sin(TwoPi * carrier + mod));
+        carrier += hz * dt;
+        if (carrier >= 1.0f) carrier -= 1.0f;
+        modulator += hz * ratio * dt;
+        modulator -= std::floor(modulator); // the ratio may be large
     }
 }
 
 void Synth::Noise(float start, float duration, float amp, Envelope env, float lowHz, float highHz) {
     const long first = std::lround(start * _frequency);
-    const long count = std::lround((duration + env.release) * _frequency);
-    const float dt = 1.0f / _frequency;
+    EnvelopeCursor cursor(env, duration, _frequency);
+    const long count = cursor.Length();
     const float hp = OnePoleCoefficient(lowHz, _frequency);
     const float lp = OnePoleCoefficient(highHz, _frequency);
     float low = 0, band = 0;
@@ -89,7 +122,7 @@ void Synth::Noise(float start, float duration, float amp, Envelope env, float lo
         float white = static_cast<float>(_noise.NextDouble()) * 2.0f - 1.0f;
         low += hp * (white - low);          // what lies below lowHz ...
         band += lp * ((white - low) - band); // ... is taken away, then the top is smoothed off
-        Add(first + i, amp * Level(env, i * dt, duration) * band);
+        Add(first + i, amp * cursor.Next() * band);
     }
 }
 

@@ -54,7 +54,6 @@ public:
     static float MidiToHz(float note);
 
 private:
-    float Level(const Envelope& env, float t, float duration) const;
     void Add(long index, float value);
 
     int _frequency;

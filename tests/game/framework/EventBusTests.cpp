@@ -17,10 +17,13 @@ namespace {
 
 struct Recorder : GameEventListener {
     std::vector<std::string>* log = nullptr;
-    std::string tag;
+    char tag = '?';
     void OnGameEvent(GameEvent e) override {
-        log->push_back(tag + ":" + e.EventName);
-        e.EventName = "changed by " + tag; // a copy: the next subscriber must not see this
+        std::string entry(1, tag);
+        entry += ':';
+        entry += e.EventName;
+        log->push_back(entry);
+        e.EventName.assign("changed"); // a copy: the next subscriber must not see this
     }
 };
 
@@ -35,14 +38,14 @@ struct ScoreListener : IEventListener<Score> {
 TEST(EventBus, ListenersReceiveGameEventsInOrderOnlyWhileEnabled) {
     host::testing::World w;
     std::vector<std::string> log;
-    auto make = [&](const char* tag) {
-        Recorder& r = w.Create(tag).AddComponent<Recorder>();
+    auto make = [&](char tag) {
+        Recorder& r = w.Create().AddComponent<Recorder>();
         r.log = &log;
         r.tag = tag;
         return &r;
     };
-    Recorder* a = make("a");
-    Recorder* b = make("b");
+    Recorder* a = make('a');
+    Recorder* b = make('b');
     a->SetEnabled(false);
     a->SetEnabled(true); // now subscribed after b
     EventManager::AddListener<GameEvent>(b); // already there: held once
