@@ -22,10 +22,14 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int) {
+    g_stopSignal = 1;
+}
 
 // Ends a run the way a player quitting would: the quit moment runs, so quit saves happen.
-void QuitScene(host::Scene& scene) { scene.SendApplicationQuit(); }
+void QuitScene(host::Scene& scene) {
+    scene.SendApplicationQuit();
+}
 } // namespace
 
 void StartAudio(bool windowed) {
@@ -47,7 +51,8 @@ void StopAudio() {
 std::string ResolveDataDir(const std::string& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shutter-run";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/shutter-run";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/shutter-run";
     return {};
 }
 
@@ -87,7 +92,8 @@ int Run(const Options& o) {
         }
     }
     int logToTrace = host::Log::AddSink([](host::LogLevel level, std::string_view text) {
-        if (host::Trace::Enabled()) host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
+        if (host::Trace::Enabled())
+            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
     });
 
     if (o.seed) {

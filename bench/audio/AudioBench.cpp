@@ -23,7 +23,9 @@ namespace {
 constexpr int Rate = 44100;
 std::atomic<long long> g_framesMixed{0};
 
-void CountMixed(void*, Uint8*, int len) { g_framesMixed.fetch_add(len / 4, std::memory_order_relaxed); }
+void CountMixed(void*, Uint8*, int len) {
+    g_framesMixed.fetch_add(len / 4, std::memory_order_relaxed);
+}
 
 void BM_MixerSecondOfOutput(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
@@ -53,18 +55,26 @@ void BM_MixerSecondOfOutput(benchmark::State& state) {
     for (auto _ : state) {
         const long long start = g_framesMixed.load();
         const auto t0 = std::chrono::steady_clock::now();
-        while (g_framesMixed.load() < start + Rate) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        while (g_framesMixed.load() < start + Rate)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["active_voices"] = host::AudioDevice::ActiveVoices();
     Mix_SetPostMix(nullptr, nullptr);
-    for (auto* s : sources) s->Stop();
+    for (auto* s : sources)
+        s->Stop();
     host::AudioDevice::UseNull();
 }
 
 } // namespace
 
 // One iteration = one second of 44.1 kHz stereo output; the time shown is what it cost.
-BENCHMARK(BM_MixerSecondOfOutput)->Arg(0)->Arg(1)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MixerSecondOfOutput)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -14,9 +14,12 @@ bool EventManager::SubscriptionExists(std::type_index type, const EventListenerB
 }
 
 void EventManager::RemoveEverywhere(const EventListenerBase* listener) {
-    for (auto& [type, list] : Subscribers()) std::erase(list, listener);
+    for (auto& [type, list] : Subscribers())
+        std::erase(list, listener);
 }
 
-EventListenerBase::~EventListenerBase() { EventManager::RemoveEverywhere(this); }
+EventListenerBase::~EventListenerBase() {
+    EventManager::RemoveEverywhere(this);
+}
 
 } // namespace QVEngine::Scripts::Managers::Helpers

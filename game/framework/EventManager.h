@@ -13,25 +13,23 @@ namespace QVEngine::Scripts::Managers::Helpers {
 
 class EventManager {
 public:
-    template <class T>
-    static void AddListener(IEventListener<T>* listener) {
+    template <class T> static void AddListener(IEventListener<T>* listener) {
         auto& list = Subscribers()[std::type_index(typeid(T))];
         if (SubscriptionExists(typeid(T), listener)) return; // never held twice for one type
         list.push_back(listener);
     }
 
-    template <class T>
-    static void RemoveListener(IEventListener<T>* listener) {
+    template <class T> static void RemoveListener(IEventListener<T>* listener) {
         auto it = Subscribers().find(std::type_index(typeid(T)));
         if (it == Subscribers().end()) return;
         auto& list = it->second;
-        if (auto at = std::find(list.begin(), list.end(), static_cast<EventListenerBase*>(listener)); at != list.end())
+        if (auto at = std::find(list.begin(), list.end(), static_cast<EventListenerBase*>(listener));
+            at != list.end())
             list.erase(at);
     }
 
     // A type nobody ever subscribed to delivers nothing.
-    template <class T>
-    static void TriggerEvent(T newEvent) {
+    template <class T> static void TriggerEvent(T newEvent) {
         auto it = Subscribers().find(std::type_index(typeid(T)));
         if (it == Subscribers().end()) return;
         // By index with the count read afresh: a subscriber may add or remove listeners meanwhile.

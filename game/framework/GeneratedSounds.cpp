@@ -12,7 +12,9 @@ using host::Synth;
 using Wave = Synth::Wave;
 using Env = Synth::Envelope;
 
-float Hz(float midi) { return Synth::MidiToHz(midi); }
+float Hz(float midi) {
+    return Synth::MidiToHz(midi);
+}
 
 struct Chord {
     int root; // bass note (MIDI)
@@ -29,9 +31,9 @@ struct Note {
 // (Dm Bb F C Dm Bb C C), each with its own melody.
 constexpr float Bpm = 112.0f;
 constexpr int Bars = 16;
-const Chord Progression[Bars] = {{41, false}, {48, false}, {50, true}, {46, false}, {41, false}, {48, false},
-                                 {46, false}, {48, false}, {50, true}, {46, false}, {41, false}, {48, false},
-                                 {50, true}, {46, false}, {48, false}, {48, false}};
+const Chord Progression[Bars] = {{41, false}, {48, false}, {50, true},  {46, false}, {41, false}, {48, false},
+                                 {46, false}, {48, false}, {50, true},  {46, false}, {41, false}, {48, false},
+                                 {50, true},  {46, false}, {48, false}, {48, false}};
 const std::vector<Note> Melody[Bars] = {
     {{0, 1, 81}, {1, 1, 84}, {2, 0.5f, 81}, {2.5f, 0.5f, 79}, {3, 1, 77}},
     {{0, 1.5f, 79}, {1.5f, 0.5f, 76}, {2, 2, 72}},
@@ -56,8 +58,10 @@ std::vector<int> ChordTones(const Chord& c, int low, int high) {
     std::vector<int> tones;
     for (int o : offsets) {
         int n = c.root + o;
-        while (n < low) n += 12;
-        while (n >= high) n -= 12;
+        while (n < low)
+            n += 12;
+        while (n >= high)
+            n -= 12;
         tones.push_back(n);
     }
     std::sort(tones.begin(), tones.end());
@@ -101,11 +105,13 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
         const int arp[16] = {0, 1, 2, 3, 2, 1, 0, 1, 0, 1, 2, 3, 2, 1, 2, 3};
         const float arpAmp = (b % 8 < 2) ? 0.03f : 0.055f;
         for (int i = 0; i < 16; ++i)
-            s.Fm(t0 + i * beat / 4, 0.07f, Hz(tones[arp[i]]), 2.0f, 1.2f, arpAmp, Env{0.002f, 0.08f, 0.0f, 0.05f});
+            s.Fm(t0 + i * beat / 4, 0.07f, Hz(tones[arp[i]]), 2.0f, 1.2f, arpAmp,
+                 Env{0.002f, 0.08f, 0.0f, 0.05f});
         // Lead melody with a little vibrato and a quiet octave above.
         for (const Note& n : Melody[b]) {
             float start = t0 + n.beat * beat, len = n.beats * beat - 0.05f;
-            s.Tone(start, len, Hz(n.midi), 0.15f, Wave::Triangle, Env{0.012f, 0.3f, 0.55f, 0.09f}, 0, 5.5f, 0.004f);
+            s.Tone(start, len, Hz(n.midi), 0.15f, Wave::Triangle, Env{0.012f, 0.3f, 0.55f, 0.09f}, 0, 5.5f,
+                   0.004f);
             s.Tone(start, len, Hz(n.midi + 12), 0.025f, Wave::Sine, Env{0.01f, 0.2f, 0.3f, 0.08f});
         }
         // Drums.
@@ -114,7 +120,8 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
         if (b % 2 == 1) Kick(s, t0 + 2.5f * beat, 0.3f);
         Snare(s, t0 + beat, 0.16f);
         Snare(s, t0 + 3 * beat, 0.16f);
-        for (int i = 0; i < 8; ++i) Hat(s, t0 + i * beat / 2, i % 2 ? 0.06f : 0.035f);
+        for (int i = 0; i < 8; ++i)
+            Hat(s, t0 + i * beat / 2, i % 2 ? 0.06f : 0.035f);
     }
     s.Lowpass(10000.0f);
     s.Normalize(0.8f);
@@ -123,7 +130,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeCoin() {
     Synth s(0.45f);
-    s.Tone(0.0f, 0.07f, Hz(83), 0.25f, Wave::Square, Env{0.002f, 1.0f, 1.0f, 0.005f}); // B5
+    s.Tone(0.0f, 0.07f, Hz(83), 0.25f, Wave::Square, Env{0.002f, 1.0f, 1.0f, 0.005f});  // B5
     s.Tone(0.075f, 0.05f, Hz(88), 0.25f, Wave::Square, Env{0.002f, 0.12f, 0.0f, 0.3f}); // E6, ringing out
     s.Lowpass(8000.0f);
     s.Normalize(0.8f);
@@ -139,8 +146,8 @@ GeneratedSounds::Clip GeneratedSounds::MakeGameOver() {
         bool last = i == 3;
         float t = i * 0.38f;
         float len = last ? 1.1f : 0.32f;
-        s.Tone(t, len, Hz(notes[i]), 0.25f, Wave::Saw, Env{0.03f, 0.4f, 0.6f, 0.15f}, last ? Hz(notes[i] - 0.7f) : 0,
-               last ? 6.0f : 0, last ? 0.012f : 0);
+        s.Tone(t, len, Hz(notes[i]), 0.25f, Wave::Saw, Env{0.03f, 0.4f, 0.6f, 0.15f},
+               last ? Hz(notes[i] - 0.7f) : 0, last ? 6.0f : 0, last ? 0.012f : 0);
         s.Tone(t, len, Hz(notes[i] - 12), 0.15f, Wave::Triangle, Env{0.03f, 0.4f, 0.6f, 0.15f});
     }
     s.Lowpass(1800.0f);
@@ -211,7 +218,8 @@ GeneratedSounds::Clip GeneratedSounds::MakeGlass(int variant) {
         float t = 0.005f + rng.Range(0.0f, 0.5f) * rng.Range(0.0f, 1.0f); // denser at the start
         float hz = rng.Range(2500.0f, 9000.0f);
         float amp = rng.Range(0.05f, 0.16f) * (1.0f - t);
-        s.Fm(t, 0.01f, hz, 1.41f + variant * 0.13f, 0.6f, amp, Env{0.0005f, rng.Range(0.02f, 0.08f), 0.0f, 0.06f});
+        s.Fm(t, 0.01f, hz, 1.41f + variant * 0.13f, 0.6f, amp,
+             Env{0.0005f, rng.Range(0.02f, 0.08f), 0.0f, 0.06f});
     }
     s.Normalize(0.8f);
     s.FadeOut(0.1f);
@@ -280,9 +288,12 @@ const GeneratedSounds& GeneratedSounds::Get() {
         g.death = MakeDeath();
         g.camera = MakeCamera();
         g.warning = MakeWarning();
-        for (int i = 0; i < 3; ++i) g.glass[static_cast<size_t>(i)] = MakeGlass(i);
-        for (int i = 0; i < 4; ++i) g.footsteps[static_cast<size_t>(i)] = MakeFootstep(i);
-        for (int i = 0; i < 3; ++i) g.hits[static_cast<size_t>(i)] = MakeHit(i);
+        for (int i = 0; i < 3; ++i)
+            g.glass[static_cast<size_t>(i)] = MakeGlass(i);
+        for (int i = 0; i < 4; ++i)
+            g.footsteps[static_cast<size_t>(i)] = MakeFootstep(i);
+        for (int i = 0; i < 3; ++i)
+            g.hits[static_cast<size_t>(i)] = MakeHit(i);
         return g;
     }();
     return sounds;

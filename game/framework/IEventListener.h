@@ -5,8 +5,7 @@
 namespace QVEngine::Scripts::Managers::Helpers {
 
 // Receives the events of type T; each call gets its own copy of the value.
-template <class T>
-class IEventListener : public virtual EventListenerBase {
+template <class T> class IEventListener : public virtual EventListenerBase {
 public:
     virtual void OnGameEvent(T eventType) = 0;
 };

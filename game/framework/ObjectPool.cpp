@@ -25,9 +25,13 @@ host::GameObject* ObjectPool::MakeCopy() {
     return &templ->GetScene().Instantiate(*templ, t.Position(), t.Rotation());
 }
 
-host::GameObject* ObjectPool::Get() { return Get(host::Vector3::zero(), host::Quaternion::identity()); }
+host::GameObject* ObjectPool::Get() {
+    return Get(host::Vector3::zero(), host::Quaternion::identity());
+}
 
-host::GameObject* ObjectPool::Get(host::Vector3 position) { return Get(position, host::Quaternion::identity()); }
+host::GameObject* ObjectPool::Get(host::Vector3 position) {
+    return Get(position, host::Quaternion::identity());
+}
 
 host::GameObject* ObjectPool::Get(host::Vector3 position, host::Quaternion rotation) {
     host::GameObject* obj = nullptr;
@@ -50,7 +54,9 @@ host::GameObject* ObjectPool::Get(host::Vector3 position, host::Quaternion rotat
     return obj;
 }
 
-bool ObjectPool::HasFreeInstance() const { return !FreeInstances.empty(); }
+bool ObjectPool::HasFreeInstance() const {
+    return !FreeInstances.empty();
+}
 
 bool ObjectPool::IsFree(const host::GameObject& obj) const {
     return std::any_of(FreeInstances.begin(), FreeInstances.end(),

@@ -9,7 +9,8 @@ namespace QVEngine::Scripts::Pooling {
 void PoolableObject::OnStart() {
     // Only a level manager that already exists: a pooled object never creates the service.
     if (LevelManager* lm = LevelManager::Existing())
-        _objectPool = lm->GetOrAddPool(GetGameObject(), PoolName.empty() ? std::nullopt : std::optional(PoolName));
+        _objectPool =
+            lm->GetOrAddPool(GetGameObject(), PoolName.empty() ? std::nullopt : std::optional(PoolName));
 }
 
 void PoolableObject::OnEnable() {
@@ -18,7 +19,9 @@ void PoolableObject::OnEnable() {
     if (LifeTime > 0) Invoke([this] { Destroy(); }, LifeTime);
 }
 
-void PoolableObject::OnDisable() { CancelInvokes(); }
+void PoolableObject::OnDisable() {
+    CancelInvokes();
+}
 
 void PoolableObject::Destroy() {
     if (_objectPool) _objectPool->Free(GetGameObject());

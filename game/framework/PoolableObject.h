@@ -14,7 +14,7 @@ class ObjectPool;
 
 class PoolableObject : public host::Component {
 public:
-    float LifeTime = 0; // seconds of game time after each enabling; 0: only when asked
+    float LifeTime = 0;   // seconds of game time after each enabling; 0: only when asked
     std::string PoolName; // empty: the object's own name
 
     host::Vector3 Size() const { return _size; }

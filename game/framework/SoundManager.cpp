@@ -16,7 +16,9 @@ struct CountHold {
     ~CountHold() { --sound->SimultaneousPlayCount; }
 };
 
-bool StoredOff(const char* key) { return host::Preferences::GetInt(key, 1) == 0; }
+bool StoredOff(const char* key) {
+    return host::Preferences::GetInt(key, 1) == 0;
+}
 } // namespace
 
 void SoundManager::SetSounds(const Sounds& s) {
@@ -43,9 +45,15 @@ void SoundManager::SetSources(host::Ref<host::AudioSource> bgm, host::Ref<host::
 
 // --- Switches ---
 
-bool SoundManager::IsMusicOff() const { return StoredOff(PpkMusic); }
-bool SoundManager::IsSoundOff() const { return StoredOff(PpkSound); }
-bool SoundManager::IsHapticsOff() const { return StoredOff(PpkHaptics); }
+bool SoundManager::IsMusicOff() const {
+    return StoredOff(PpkMusic);
+}
+bool SoundManager::IsSoundOff() const {
+    return StoredOff(PpkSound);
+}
+bool SoundManager::IsHapticsOff() const {
+    return StoredOff(PpkHaptics);
+}
 
 void SoundManager::StorePreference(const char* key, bool isOn) {
     const int value = isOn ? 1 : 0;
@@ -81,7 +89,9 @@ void SoundManager::SetHapticsOn(bool isOn) {
     host::Haptics::SetEnabled(isOn);
 }
 
-void SoundManager::ToggleSound() { SetSoundOn(IsSoundOff()); }
+void SoundManager::ToggleSound() {
+    SetSoundOn(IsSoundOff());
+}
 
 void SoundManager::ToggleMusic() {
     if (IsMusicOff()) {
@@ -93,10 +103,18 @@ void SoundManager::ToggleMusic() {
     }
 }
 
-void SoundManager::MuteSound() { SetSourceMute(_specialSfxSource, true); }
-void SoundManager::UnmuteSound() { SetSourceMute(_specialSfxSource, false); }
-void SoundManager::MuteMusic() { SetSourceMute(_bgmSource, true); }
-void SoundManager::UnmuteMusic() { SetSourceMute(_bgmSource, false); }
+void SoundManager::MuteSound() {
+    SetSourceMute(_specialSfxSource, true);
+}
+void SoundManager::UnmuteSound() {
+    SetSourceMute(_specialSfxSource, false);
+}
+void SoundManager::MuteMusic() {
+    SetSourceMute(_bgmSource, true);
+}
+void SoundManager::UnmuteMusic() {
+    SetSourceMute(_bgmSource, false);
+}
 
 void SoundManager::OnStart() {
     SetMusicOn(!IsMusicOff());
@@ -106,7 +124,9 @@ void SoundManager::OnStart() {
 
 // --- Music ---
 
-bool SoundManager::MusicAllowed() const { return MusicUsedAsSound ? SoundEnabled : MusicEnabled; }
+bool SoundManager::MusicAllowed() const {
+    return MusicUsedAsSound ? SoundEnabled : MusicEnabled;
+}
 
 void SoundManager::TraceMusic(const char* action) {
     if (host::Trace::Enabled()) host::Trace::Event("music").Str("action", action);
@@ -134,13 +154,16 @@ void SoundManager::PauseMusic() {
 void SoundManager::ResumeMusic() {
     if (!MusicAllowed()) return;
     switch (_musicState) {
-    case PlayingState::Stopped: PlayMusic(_backgroundMusic, true); break;
+    case PlayingState::Stopped:
+        PlayMusic(_backgroundMusic, true);
+        break;
     case PlayingState::Paused:
         if (host::AudioSource* source = _bgmSource.Get()) source->UnPause();
         _musicState = PlayingState::Playing;
         TraceMusic("resume");
         break;
-    case PlayingState::Playing: break;
+    case PlayingState::Playing:
+        break;
     }
 }
 
@@ -172,7 +195,8 @@ host::Routine SoundManager::PlayRoutine(SoundPtr sound, bool isSpecialSound, boo
     co_await host::WaitForSeconds(half); // game time: a paused game holds the count
 }
 
-void SoundManager::StartPlay(const SoundPtr& sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+void SoundManager::StartPlay(const SoundPtr& sound, bool isSpecialSound, bool autoScaleVolume,
+                             float maxVolumeScale) {
     StartRoutine(PlayRoutine(sound, isSpecialSound, autoScaleVolume, maxVolumeScale));
 }
 
@@ -184,23 +208,49 @@ void SoundManager::PlayOneOf(const std::vector<SoundPtr>& list, bool isSpecialSo
     StartPlay(list[static_cast<size_t>(index)], isSpecialSound, autoScaleVolume, maxVolumeScale);
 }
 
-void SoundManager::PlayCoinSound(bool s, bool a, float m) { StartPlay(_coin, s, a, m); }
-void SoundManager::PlayDeathSound(bool s, bool a, float m) { StartPlay(_death, s, a, m); }
-void SoundManager::PlayCountdownSound(bool s, bool a, float m) { StartPlay(_countdown, s, a, m); }
-void SoundManager::PlayTeleportSound(bool s, bool a, float m) { StartPlay(_teleport, s, a, m); }
-void SoundManager::PlayLoseSound(bool s, bool a, float m) { StartPlay(_gameOver, s, a, m); }
-void SoundManager::PlayCameraSound(bool s, bool a, float m) { StartPlay(_camera, s, a, m); }
-void SoundManager::PlayWarningSound(bool s, bool a, float m) { StartPlay(_warning, s, a, m); }
-void SoundManager::PlayWinSound(bool s, bool a, float m) { StartPlay(_win, s, a, m); }
-void SoundManager::PlayGlassSound(bool s, bool a, float m) { PlayOneOf(_glass, s, a, m); }
-void SoundManager::PlayHitSound(bool s, bool a, float m) { PlayOneOf(_hits, s, a, m); }
-void SoundManager::PlayFootstepSound(bool s, bool a, float m) { PlayOneOf(_footsteps, s, a, m); }
-void SoundManager::PlaySound(const SoundPtr& sound, bool s, bool a, float m) { StartPlay(sound, s, a, m); }
+void SoundManager::PlayCoinSound(bool s, bool a, float m) {
+    StartPlay(_coin, s, a, m);
+}
+void SoundManager::PlayDeathSound(bool s, bool a, float m) {
+    StartPlay(_death, s, a, m);
+}
+void SoundManager::PlayCountdownSound(bool s, bool a, float m) {
+    StartPlay(_countdown, s, a, m);
+}
+void SoundManager::PlayTeleportSound(bool s, bool a, float m) {
+    StartPlay(_teleport, s, a, m);
+}
+void SoundManager::PlayLoseSound(bool s, bool a, float m) {
+    StartPlay(_gameOver, s, a, m);
+}
+void SoundManager::PlayCameraSound(bool s, bool a, float m) {
+    StartPlay(_camera, s, a, m);
+}
+void SoundManager::PlayWarningSound(bool s, bool a, float m) {
+    StartPlay(_warning, s, a, m);
+}
+void SoundManager::PlayWinSound(bool s, bool a, float m) {
+    StartPlay(_win, s, a, m);
+}
+void SoundManager::PlayGlassSound(bool s, bool a, float m) {
+    PlayOneOf(_glass, s, a, m);
+}
+void SoundManager::PlayHitSound(bool s, bool a, float m) {
+    PlayOneOf(_hits, s, a, m);
+}
+void SoundManager::PlayFootstepSound(bool s, bool a, float m) {
+    PlayOneOf(_footsteps, s, a, m);
+}
+void SoundManager::PlaySound(const SoundPtr& sound, bool s, bool a, float m) {
+    StartPlay(sound, s, a, m);
+}
 
 void SoundManager::PlaySound(const std::shared_ptr<host::AudioClip>& clip) {
     StartPlay(std::make_shared<Sound>(clip), false, true, 1.0f);
 }
 
-void SoundManager::Vibrate(host::HapticType type) { host::Haptics::Play(type); }
+void SoundManager::Vibrate(host::HapticType type) {
+    host::Haptics::Play(type);
+}
 
 } // namespace QVEngine::Scripts::Managers

@@ -71,16 +71,23 @@ public:
 
     // Effects: (isSpecialSound, autoScaleVolume, maxVolumeScale).
     void PlayCoinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayDeathSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayCountdownSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayTeleportSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayDeathSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                        float maxVolumeScale = 1.0f);
+    void PlayCountdownSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                            float maxVolumeScale = 1.0f);
+    void PlayTeleportSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                           float maxVolumeScale = 1.0f);
     void PlayLoseSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayCameraSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayWarningSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayCameraSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                         float maxVolumeScale = 1.0f);
+    void PlayWarningSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                          float maxVolumeScale = 1.0f);
     void PlayWinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayGlassSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.5f);
+    void PlayGlassSound(bool isSpecialSound = false, bool autoScaleVolume = true,
+                        float maxVolumeScale = 0.5f);
     void PlayHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayFootstepSound(bool isSpecialSound = true, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayFootstepSound(bool isSpecialSound = true, bool autoScaleVolume = true,
+                           float maxVolumeScale = 1.0f);
     void PlaySound(const SoundPtr& sound, bool isSpecialSound = false, bool autoScaleVolume = true,
                    float maxVolumeScale = 1.0f);
     // A fresh record each time, so these plays never count against the overlap limit.
@@ -98,7 +105,8 @@ private:
     void StartPlay(const SoundPtr& sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale);
     void PlayOneOf(const std::vector<SoundPtr>& list, bool isSpecialSound, bool autoScaleVolume,
                    float maxVolumeScale);
-    host::Routine PlayRoutine(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale);
+    host::Routine PlayRoutine(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume,
+                              float maxVolumeScale);
     void SetSourceMute(const host::Ref<host::AudioSource>& source, bool mute);
     void TraceMusic(const char* action);
 

@@ -16,7 +16,8 @@ host::Vector3 Spawner::SizeOf(const host::GameObject& obj) {
 }
 
 void Spawner::OnCreate() {
-    for (PoolSettings& p : Pools) p.Init();
+    for (PoolSettings& p : Pools)
+        p.Init();
     _startTime = host::Time::TimeSinceStart();
 }
 
@@ -46,7 +47,9 @@ void Spawner::TimeSpawn() {
     _timeSinceLastSpawn = 0;
 }
 
-host::GameObject* Spawner::Spawn() { return Spawn(GetTransform().Position()); }
+host::GameObject* Spawner::Spawn() {
+    return Spawn(GetTransform().Position());
+}
 
 host::GameObject* Spawner::Spawn(host::Vector3 spawnPosition) {
     host::GameObject* obj = Pools.size() == 1 ? Pools[0].GetFromPool() : nullptr;

@@ -17,10 +17,11 @@ class Spawner : public host::Component {
 public:
     SpawnerType Type = SpawnerType::Timed;
     bool OnlySpawnWhileGameInProgress = true;
-    float InitialDelay = 0; // seconds of game time after creation before automatic spawning
+    float InitialDelay = 0;          // seconds of game time after creation before automatic spawning
     std::vector<PoolSettings> Pools; // spawning works with exactly one entry
-    Scripts::Spawner::PoolingMethod PoolingMethod = Scripts::Spawner::PoolingMethod::RandomPoolSizeBased; // not read
-    bool CanPoolSameObjectTwice = true;                                                // not read
+    Scripts::Spawner::PoolingMethod PoolingMethod =
+        Scripts::Spawner::PoolingMethod::RandomPoolSizeBased; // not read
+    bool CanPoolSameObjectTwice = true;                       // not read
     host::Vector3 MinimumSize = host::Vector3::one();
     host::Vector3 MaximumSize = host::Vector3::one();
     bool PreserveRatio = true; // one factor for all axes, drawn between the x components

@@ -2,4 +2,6 @@
 
 #include "host/core/Scene.h"
 
-void Die::Destroy() { host::Destroy(GetGameObject()); }
+void Die::Destroy() {
+    host::Destroy(GetGameObject());
+}

@@ -22,8 +22,7 @@ public:
     using Range = std::pair<int, int>; // start and end, both included
 
     // A uniformly random element; the element type's empty value when the list is empty.
-    template <class List>
-    static auto GetRandomValue(const List& list) -> std::decay_t<decltype(list[0])> {
+    template <class List> static auto GetRandomValue(const List& list) -> std::decay_t<decltype(list[0])> {
         if (list.size() == 0) return {};
         return list[static_cast<size_t>(host::Random::Range(0, static_cast<int>(list.size())))];
     }
@@ -41,8 +40,7 @@ public:
         return result;
     }
 
-    template <class T>
-    static bool ContainsAll(const std::vector<T>& source, const std::vector<T>& values) {
+    template <class T> static bool ContainsAll(const std::vector<T>& source, const std::vector<T>& values) {
         std::vector<T> left = values;
         for (const T& v : values)
             if (std::find(source.begin(), source.end(), v) != source.end())
@@ -51,18 +49,17 @@ public:
     }
 
     // Each position swaps with a partner drawn from the whole list.
-    template <class T>
-    static void Shuffle(std::vector<T>* list) {
+    template <class T> static void Shuffle(std::vector<T>* list) {
         if (!list) {
             host::Log::Warning("Can't shuffle, the list is null");
             return;
         }
         const int n = static_cast<int>(list->size());
-        for (int i = 0; i < n; ++i) Swap(list, i, host::Random::Range(0, n));
+        for (int i = 0; i < n; ++i)
+            Swap(list, i, host::Random::Range(0, n));
     }
 
-    template <class T>
-    static void Swap(std::vector<T>* list, int firstIndex, int secondIndex) {
+    template <class T> static void Swap(std::vector<T>* list, int firstIndex, int secondIndex) {
         if (!list) {
             host::Log::Warning("Can't swap indexes, the list is null");
             return;
@@ -72,16 +69,15 @@ public:
         if (larger >= count || smaller < 0) {
             // A negative index is out of range too; it is the one named then.
             int named = larger >= count ? larger : smaller;
-            host::Log::Warning("Can't swap indexes, the list is out of range : " + std::to_string(named) + " > " +
-                               std::to_string(count));
+            host::Log::Warning("Can't swap indexes, the list is out of range : " + std::to_string(named) +
+                               " > " + std::to_string(count));
             return;
         }
         std::swap((*list)[static_cast<size_t>(firstIndex)], (*list)[static_cast<size_t>(secondIndex)]);
     }
 
     // Exchanges two ranges (of any lengths); what lies between keeps its order, the count stays.
-    template <class T>
-    static void SwapRange(std::vector<T>* list, Range baseRange, Range destRange) {
+    template <class T> static void SwapRange(std::vector<T>* list, Range baseRange, Range destRange) {
         if (!list) {
             host::Log::Warning("Can't swap index range, the list is null");
             return;
@@ -91,8 +87,8 @@ public:
         const int smallest = std::min({baseRange.first, baseRange.second, destRange.first, destRange.second});
         if (largest >= count || smallest < 0) {
             int named = largest >= count ? largest : smallest;
-            host::Log::Warning("Can't swap index range, the list is out of range : " + std::to_string(named) + " > " +
-                               std::to_string(count));
+            host::Log::Warning("Can't swap index range, the list is out of range : " + std::to_string(named) +
+                               " > " + std::to_string(count));
             return;
         }
         if (baseRange.second < baseRange.first || destRange.second < destRange.first) {
@@ -120,8 +116,7 @@ public:
 
     // Rotates right for a positive offset, left for a negative one. The offset is reduced modulo
     // count - 1 (so shifting 5 elements by 4 leaves them in place).
-    template <class T>
-    static void Shift(std::vector<T>* list, int offset) {
+    template <class T> static void Shift(std::vector<T>* list, int offset) {
         if (offset == 0) return;
         if (!list) {
             host::Log::Warning("Can't shift, the list is null");
@@ -140,32 +135,34 @@ public:
 
     // Any indexable list: the work is done on a growable copy, written back element by element.
     template <class List>
-        requires(!std::is_same_v<List, std::vector<typename List::value_type>>)
-    static void SwapRange(List* list, Range baseRange, Range destRange) {
+    requires(!std::is_same_v<List, std::vector<typename List::value_type>>) static void SwapRange(
+        List* list, Range baseRange, Range destRange) {
         if (!list) return SwapRange<typename List::value_type>(nullptr, baseRange, destRange);
         std::vector<typename List::value_type> copy(list->begin(), list->end());
         SwapRange(&copy, baseRange, destRange);
-        for (size_t i = 0; i < copy.size(); ++i) (*list)[i] = copy[i];
+        for (size_t i = 0; i < copy.size(); ++i)
+            (*list)[i] = copy[i];
     }
     template <class List>
-        requires(!std::is_same_v<List, std::vector<typename List::value_type>>)
-    static void Shift(List* list, int offset) {
+    requires(!std::is_same_v<List, std::vector<typename List::value_type>>) static void Shift(List* list,
+                                                                                              int offset) {
         if (!list) return Shift<typename List::value_type>(nullptr, offset);
         std::vector<typename List::value_type> copy(list->begin(), list->end());
         Shift(&copy, offset);
-        for (size_t i = 0; i < copy.size(); ++i) (*list)[i] = copy[i];
+        for (size_t i = 0; i < copy.size(); ++i)
+            (*list)[i] = copy[i];
     }
 
     // "[1,2,3]" with the content; otherwise the list's own description.
-    template <class T>
-    static std::string ToString(const std::vector<T>& list, bool showListContent) {
+    template <class T> static std::string ToString(const std::vector<T>& list, bool showListContent) {
         std::ostringstream out;
         if (!showListContent) {
             out << "List(" << list.size() << ")";
             return out.str();
         }
         out << '[';
-        for (size_t i = 0; i < list.size(); ++i) out << (i ? "," : "") << list[i];
+        for (size_t i = 0; i < list.size(); ++i)
+            out << (i ? "," : "") << list[i];
         out << ']';
         return out.str();
     }

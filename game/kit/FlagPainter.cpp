@@ -9,9 +9,9 @@ namespace {
 
 using host::Color32;
 
-constexpr Color32 Red{200, 16, 46}, White{255, 255, 255}, Blue{0, 56, 168}, Navy{0, 36, 125}, Green{0, 154, 68},
-    DarkGreen{0, 98, 51}, Yellow{255, 209, 0}, Gold{244, 195, 0}, Black{20, 20, 20}, Orange{255, 130, 0},
-    Sky{108, 172, 228}, Maroon{141, 21, 58}, Teal{0, 122, 120};
+constexpr Color32 Red{200, 16, 46}, White{255, 255, 255}, Blue{0, 56, 168}, Navy{0, 36, 125},
+    Green{0, 154, 68}, DarkGreen{0, 98, 51}, Yellow{255, 209, 0}, Gold{244, 195, 0}, Black{20, 20, 20},
+    Orange{255, 130, 0}, Sky{108, 172, 228}, Maroon{141, 21, 58}, Teal{0, 122, 120};
 
 // A layer covers the points (u right, v down, both 0..1 over the flag) its test accepts.
 struct Layer {
@@ -109,7 +109,8 @@ std::vector<Design> Designs() {
         {Field(Red), LowerTriangle(Blue), Diagonal(White, 0.07f, false)},
         With(Stripes({Red, White, Red, White, Red, White, Red}), {Box(Navy, 0, 0, 0.42f, 4 / 7.0f)}),
         With(Stripes({Blue, White, Blue, White, Blue}),
-             {Box(Blue, 0, 0, 0.36f, 0.6f), Box(White, 0.14f, 0, 0.22f, 0.6f), Box(White, 0, 0.24f, 0.36f, 0.36f)}),
+             {Box(Blue, 0, 0, 0.36f, 0.6f), Box(White, 0.14f, 0, 0.22f, 0.6f),
+              Box(White, 0, 0.24f, 0.36f, 0.36f)}),
         With(Stripes({Blue, White, Blue}), {Disc(Red, 0.5f, 0.5f, 0.14f)}),
         {Field(Green), Band(White, 0.25f, 0.75f), Disc(Red, 0.5f, 0.5f, 0.17f)},
         {Field(Teal), Box(White, 0.06f, 0.1f, 0.94f, 0.9f), Box(Teal, 0.12f, 0.2f, 0.88f, 0.8f),
@@ -119,7 +120,8 @@ std::vector<Design> Designs() {
 }
 
 std::shared_ptr<host::Sprite> Paint(const Design& d, int index) {
-    auto tex = host::Texture2D::Create(FlagPainter::Width, FlagPainter::Height, "Flag" + std::to_string(index));
+    auto tex =
+        host::Texture2D::Create(FlagPainter::Width, FlagPainter::Height, "Flag" + std::to_string(index));
     // 3 x 3 samples a pixel keep the edges of discs and diagonals smooth at small sizes.
     constexpr int S = 3;
     for (int y = 0; y < FlagPainter::Height; ++y) {
@@ -137,8 +139,9 @@ std::shared_ptr<host::Sprite> Paint(const Design& d, int index) {
                     b += c.b;
                 }
             }
-            tex->SetPixel(x, y, Color32{static_cast<uint8_t>(r / (S * S)), static_cast<uint8_t>(g / (S * S)),
-                                        static_cast<uint8_t>(b / (S * S)), 255});
+            tex->SetPixel(x, y,
+                          Color32{static_cast<uint8_t>(r / (S * S)), static_cast<uint8_t>(g / (S * S)),
+                                  static_cast<uint8_t>(b / (S * S)), 255});
         }
     }
     tex->Apply();
@@ -151,10 +154,13 @@ const std::vector<std::shared_ptr<host::Sprite>>& FlagPainter::Flags() {
     static const std::vector<std::shared_ptr<host::Sprite>> flags = [] {
         std::vector<std::shared_ptr<host::Sprite>> out;
         int i = 0;
-        for (const Design& d : Designs()) out.push_back(Paint(d, ++i));
+        for (const Design& d : Designs())
+            out.push_back(Paint(d, ++i));
         return out;
     }();
     return flags;
 }
 
-Quokka::Pattern::Random::FlagPool FlagPainter::MakePool() { return {"FlagPool", Flags()}; }
+Quokka::Pattern::Random::FlagPool FlagPainter::MakePool() {
+    return {"FlagPool", Flags()};
+}

@@ -9,8 +9,8 @@ int PseudoPool::Utf16Length(const std::string& text) {
     int units = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) == 0x80) continue;  // continuation byte
-        units += (c >= 0xF0) ? 2 : 1;      // four-byte sequences need a surrogate pair
+        if ((c & 0xC0) == 0x80) continue; // continuation byte
+        units += (c >= 0xF0) ? 2 : 1;     // four-byte sequences need a surrogate pair
     }
     return units;
 }

@@ -9,7 +9,8 @@ namespace Quokka::Pattern::Random {
 class PseudoPool {
 public:
     PseudoPool() = default;
-    PseudoPool(std::string name, std::vector<std::string> strings) : _name(std::move(name)), _strings(std::move(strings)) {}
+    PseudoPool(std::string name, std::vector<std::string> strings)
+        : _name(std::move(name)), _strings(std::move(strings)) {}
 
     const std::string& Name() const { return _name; } // the asset's name, used in messages
     const std::vector<std::string>& Strings() const { return _strings; }

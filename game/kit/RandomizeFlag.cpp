@@ -11,9 +11,8 @@ std::shared_ptr<host::Sprite> RandomizeFlag::GetRandomFlagSprite(const FlagPool*
     return Utils::ExtensionMethodsList::GetRandomValue(list->flags);
 }
 
-std::vector<std::shared_ptr<host::Sprite>> RandomizeFlag::GetRandomFlagSprites(const FlagPool* list,
-                                                                               int numberRequired,
-                                                                               bool duplicateAllowed) {
+std::vector<std::shared_ptr<host::Sprite>>
+RandomizeFlag::GetRandomFlagSprites(const FlagPool* list, int numberRequired, bool duplicateAllowed) {
     std::vector<std::shared_ptr<host::Sprite>> result;
     if (!list || numberRequired <= 0 || list->flags.empty()) return result;
     std::vector<std::shared_ptr<host::Sprite>> left = list->flags;

@@ -13,8 +13,8 @@ public:
     // Null when the pool is missing or empty.
     static std::shared_ptr<host::Sprite> GetRandomFlagSprite(const FlagPool* _list);
     // Without duplicates a flag repeats only once every flag of the pool has been drawn.
-    static std::vector<std::shared_ptr<host::Sprite>> GetRandomFlagSprites(const FlagPool* _list, int _numberRequired,
-                                                                           bool _duplicateAllowed = false);
+    static std::vector<std::shared_ptr<host::Sprite>>
+    GetRandomFlagSprites(const FlagPool* _list, int _numberRequired, bool _duplicateAllowed = false);
 };
 
 } // namespace Quokka::Pattern::Random

@@ -12,7 +12,8 @@ std::string RandomizePseudo::GetRandomPseudo(const PseudoPool* list, int min, in
 
 std::string RandomizePseudo::GetRandomPseudo(const std::vector<const PseudoPool*>* lists, int min, int max) {
     if (!lists || lists->empty()) return {};
-    const PseudoPool* pool = (*lists)[static_cast<size_t>(host::Random::Range(0, static_cast<int>(lists->size())))];
+    const PseudoPool* pool =
+        (*lists)[static_cast<size_t>(host::Random::Range(0, static_cast<int>(lists->size())))];
     return pool ? pool->GetRandomString(min, max) : std::string();
 }
 
@@ -27,7 +28,8 @@ std::vector<std::string> RandomizePseudo::GetRandomPseudos(const PseudoPool* lis
     result.reserve(static_cast<size_t>(numberRequired));
     if (duplicateAllowed) {
         // Each draw on its own, with the default bounds whatever the caller gave.
-        for (int i = 0; i < numberRequired; ++i) result.push_back(GetRandomPseudo(list, 1, -1));
+        for (int i = 0; i < numberRequired; ++i)
+            result.push_back(GetRandomPseudo(list, 1, -1));
         return result;
     }
     std::vector<std::string> left = list->Strings();

@@ -5,7 +5,8 @@
 
 namespace {
 void RemoveAll(std::string& s, std::string_view what) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
+        s.erase(at, what.size());
 }
 } // namespace
 
@@ -27,7 +28,8 @@ std::shared_ptr<LevelManager::ObjectPool> LevelManager::GetOrAddPool(host::GameO
     }
     std::string key = PoolKey(std::move(name));
     auto it = _pools.find(key);
-    if (it == _pools.end()) it = _pools.emplace(key, std::make_shared<ObjectPool>(gameObject, InitialObjectCount)).first;
+    if (it == _pools.end())
+        it = _pools.emplace(key, std::make_shared<ObjectPool>(gameObject, InitialObjectCount)).first;
     return it->second;
 }
 
@@ -38,5 +40,6 @@ void LevelManager::Reset() {
 
 void LevelManager::FreePools() {
     ++_freePoolsCount;
-    for (auto& [key, pool] : _pools) pool->FreeAll();
+    for (auto& [key, pool] : _pools)
+        pool->FreeAll();
 }

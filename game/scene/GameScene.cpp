@@ -47,9 +47,12 @@ void AddSoundManager(host::Scene& scene) {
     s.death = make(clips.death);
     s.camera = make(clips.camera);
     s.warning = make(clips.warning);
-    for (const auto& c : clips.glass) s.glass.push_back(make(c));
-    for (const auto& c : clips.footsteps) s.footsteps.push_back(make(c));
-    for (const auto& c : clips.hits) s.hits.push_back(make(c));
+    for (const auto& c : clips.glass)
+        s.glass.push_back(make(c));
+    for (const auto& c : clips.footsteps)
+        s.footsteps.push_back(make(c));
+    for (const auto& c : clips.hits)
+        s.hits.push_back(make(c));
     sound.SetSounds(s);
 }
 } // namespace

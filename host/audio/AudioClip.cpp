@@ -17,13 +17,17 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     if (_samples.size() % static_cast<size_t>(_channels) != 0) _samples.resize(Frames() * _channels);
 }
 
-AudioClip::~AudioClip() { AudioDevice::Backend().ForgetClip(_id); }
+AudioClip::~AudioClip() {
+    AudioDevice::Backend().ForgetClip(_id);
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
                                              int frequency) {
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
 
-float AudioClip::Length() const { return static_cast<float>(static_cast<double>(Frames()) / _frequency); }
+float AudioClip::Length() const {
+    return static_cast<float>(static_cast<double>(Frames()) / _frequency);
+}
 
 } // namespace host

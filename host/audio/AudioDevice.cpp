@@ -52,13 +52,21 @@ bool AudioDevice::OpenMixer(std::string* error, int frequency, int bufferFrames)
     return true;
 }
 
-void AudioDevice::UseNull() { State().mixer.reset(); }
+void AudioDevice::UseNull() {
+    State().mixer.reset();
+}
 
-bool AudioDevice::IsMixerOpen() { return State().mixer != nullptr; }
+bool AudioDevice::IsMixerOpen() {
+    return State().mixer != nullptr;
+}
 
-const char* AudioDevice::BackendName() { return Backend().Name(); }
+const char* AudioDevice::BackendName() {
+    return Backend().Name();
+}
 
-int AudioDevice::ActiveVoices() { return Backend().ActiveVoices(); }
+int AudioDevice::ActiveVoices() {
+    return Backend().ActiveVoices();
+}
 
 AudioBackend& AudioDevice::Backend() {
     DeviceState& s = State();

@@ -18,18 +18,25 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() {
     // Voices still sounding when the object goes must not outlive it on the device.
     if (_hasMain) StopVoice(_main);
-    for (Voice& v : _oneShots) StopVoice(v);
+    for (Voice& v : _oneShots)
+        StopVoice(v);
 }
 
-double AudioSource::Now() const { return host::Time::RealtimeAsDouble(); }
+double AudioSource::Now() const {
+    return host::Time::RealtimeAsDouble();
+}
 
-double AudioSource::PositionOf(const Voice& v) const { return _paused ? v.position : v.position + (Now() - v.since); }
+double AudioSource::PositionOf(const Voice& v) const {
+    return _paused ? v.position : v.position + (Now() - v.since);
+}
 
 bool AudioSource::Finished(const Voice& v) const {
     return !v.loop && (!v.clip || PositionOf(v) >= static_cast<double>(v.clip->Length()));
 }
 
-float AudioSource::EffectiveVolume(float scale) const { return _mute ? 0.0f : std::clamp(_volume * scale, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume(float scale) const {
+    return _mute ? 0.0f : std::clamp(_volume * scale, 0.0f, 1.0f);
+}
 
 void AudioSource::StopVoice(Voice& v) {
     if (v.backendId) AudioDevice::Backend().Stop(v.backendId);
@@ -69,7 +76,8 @@ void AudioSource::SetLoop(bool loop) {
         _main.loop = loop;
         _main.position = pos;
         _main.since = Now();
-        if (!_paused && _main.clip) _main.backendId = AudioDevice::Backend().Play(*_main.clip, EffectiveVolume(1), loop);
+        if (!_paused && _main.clip)
+            _main.backendId = AudioDevice::Backend().Play(*_main.clip, EffectiveVolume(1), loop);
     }
 }
 
@@ -117,7 +125,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 void AudioSource::Stop() {
     if (_hasMain) StopVoice(_main);
     _hasMain = false;
-    for (Voice& v : _oneShots) StopVoice(v);
+    for (Voice& v : _oneShots)
+        StopVoice(v);
     _oneShots.clear();
     _paused = false;
 }
@@ -132,7 +141,8 @@ void AudioSource::Pause() {
         if (v.backendId) out.SetPaused(v.backendId, true);
     };
     if (_hasMain) hold(_main);
-    for (Voice& v : _oneShots) hold(v);
+    for (Voice& v : _oneShots)
+        hold(v);
     _paused = true;
 }
 
@@ -146,10 +156,13 @@ void AudioSource::UnPause() {
         if (v.backendId) out.SetPaused(v.backendId, false);
     };
     if (_hasMain) release(_main);
-    for (Voice& v : _oneShots) release(v);
+    for (Voice& v : _oneShots)
+        release(v);
 }
 
-bool AudioSource::IsPlaying() const { return _hasMain && !_paused && !Finished(_main); }
+bool AudioSource::IsPlaying() const {
+    return _hasMain && !_paused && !Finished(_main);
+}
 
 float AudioSource::Time() const {
     if (!_hasMain || !_main.clip) return 0.0f;
@@ -167,8 +180,12 @@ std::vector<AudioSource::OneShot> AudioSource::ActiveOneShots() const {
     return out;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 } // namespace host

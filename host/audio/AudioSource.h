@@ -65,8 +65,8 @@ private:
         std::shared_ptr<AudioClip> clip;
         float volumeScale = 1.0f;
         bool loop = false;
-        double position = 0;  // seconds played up to `since`
-        double since = 0;     // real time of the last start or unpause
+        double position = 0; // seconds played up to `since`
+        double since = 0;    // real time of the last start or unpause
         uint64_t backendId = 0;
     };
     double Now() const;

@@ -19,8 +19,10 @@ struct Rumble {
 // A light tap is short and mostly the fast motor; a medium one is longer and heavier.
 Rumble RumbleFor(HapticType type) {
     switch (type) {
-    case HapticType::LightImpact: return {0x2800, 0x7000, 35};
-    case HapticType::MediumImpact: return {0x7000, 0xA000, 70};
+    case HapticType::LightImpact:
+        return {0x2800, 0x7000, 35};
+    case HapticType::MediumImpact:
+        return {0x7000, 0xA000, 70};
     }
     return {0, 0, 0};
 }
@@ -54,7 +56,8 @@ void RefreshControllers(HapticsState& s) {
         if (!SDL_IsGameController(i)) continue;
         SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
         bool known = false;
-        for (const Controller& c : s.controllers) known = known || c.id == id;
+        for (const Controller& c : s.controllers)
+            known = known || c.id == id;
         if (known) continue;
         if (SDL_GameController* gc = SDL_GameControllerOpen(i)) s.controllers.push_back({id, gc});
     }
@@ -64,8 +67,10 @@ void RefreshControllers(HapticsState& s) {
 
 const char* HapticTypeName(HapticType type) {
     switch (type) {
-    case HapticType::LightImpact: return "LightImpact";
-    case HapticType::MediumImpact: return "MediumImpact";
+    case HapticType::LightImpact:
+        return "LightImpact";
+    case HapticType::MediumImpact:
+        return "MediumImpact";
     }
     return "Unknown";
 }
@@ -89,15 +94,22 @@ void Haptics::SetEnabled(bool enabled) {
     s.enabled = enabled;
 }
 
-bool Haptics::IsEnabled() { return State().enabled; }
-
-void Haptics::Stop() {
-    for (const Controller& c : State().controllers) SDL_GameControllerRumble(c.handle, 0, 0, 0);
+bool Haptics::IsEnabled() {
+    return State().enabled;
 }
 
-int Haptics::PlayedCount() { return State().played; }
+void Haptics::Stop() {
+    for (const Controller& c : State().controllers)
+        SDL_GameControllerRumble(c.handle, 0, 0, 0);
+}
 
-int Haptics::LastRumbledControllers() { return State().lastRumbled; }
+int Haptics::PlayedCount() {
+    return State().played;
+}
+
+int Haptics::LastRumbledControllers() {
+    return State().lastRumbled;
+}
 
 bool Haptics::UseControllerRumble(std::string* error) {
     HapticsState& s = State();
@@ -114,7 +126,8 @@ void Haptics::UseNone() {
     HapticsState& s = State();
     if (!s.rumble) return;
     Stop();
-    for (const Controller& c : s.controllers) SDL_GameControllerClose(c.handle);
+    for (const Controller& c : s.controllers)
+        SDL_GameControllerClose(c.handle);
     s.controllers.clear();
     s.rumble = false;
     s.lastRumbled = 0;

@@ -19,12 +19,18 @@ constexpr int MaxChannels = 256;
 
 // Voice id: the channel in the low 16 bits, a play number above that is never reused (not even by
 // a mixer opened again later), so a stale id never touches a newer sound on the same channel.
-uint64_t MakeVoice(int channel, uint64_t generation) { return (generation << 16) | static_cast<uint64_t>(channel); }
-int ChannelOf(uint64_t voice) { return static_cast<int>(voice & 0xffff); }
+uint64_t MakeVoice(int channel, uint64_t generation) {
+    return (generation << 16) | static_cast<uint64_t>(channel);
+}
+int ChannelOf(uint64_t voice) {
+    return static_cast<int>(voice & 0xffff);
+}
 
 uint64_t g_lastPlay = 0;
 
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -33,7 +39,8 @@ public:
     }
     ~MixerAudioBackend() override {
         Mix_HaltChannel(-1);
-        for (auto& [id, c] : _chunks) Mix_FreeChunk(c.chunk);
+        for (auto& [id, c] : _chunks)
+            Mix_FreeChunk(c.chunk);
         _chunks.clear();
         Mix_CloseAudio();
         Mix_Quit();
@@ -83,7 +90,8 @@ private:
 
     bool Owns(uint64_t voice) const {
         int ch = ChannelOf(voice);
-        return ch < static_cast<int>(_generation.size()) && MakeVoice(ch, _generation[ch]) == voice && (voice >> 16) != 0;
+        return ch < static_cast<int>(_generation.size()) && MakeVoice(ch, _generation[ch]) == voice &&
+               (voice >> 16) != 0;
     }
 
     int FreeChannel() {

@@ -13,22 +13,28 @@ constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
 float WaveAt(Synth::Wave wave, float phase) { // phase in [0, 1)
     switch (wave) {
-    case Synth::Wave::Sine: return std::sin(TwoPi * phase);
-    case Synth::Wave::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Synth::Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-    case Synth::Wave::Saw: return 2.0f * phase - 1.0f;
+    case Synth::Wave::Sine:
+        return std::sin(TwoPi * phase);
+    case Synth::Wave::Triangle:
+        return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Synth::Wave::Square:
+        return phase < 0.5f ? 1.0f : -1.0f;
+    case Synth::Wave::Saw:
+        return 2.0f * phase - 1.0f;
     }
     return 0.0f;
 }
 
-float OnePoleCoefficient(float hz, int rate) { return 1.0f - std::exp(-TwoPi * hz / static_cast<float>(rate)); }
+float OnePoleCoefficient(float hz, int rate) {
+    return 1.0f - std::exp(-TwoPi * hz / static_cast<float>(rate));
+}
 
 // Walks an envelope one sample at a time; the decay is a running product, not an exp() a sample.
 class EnvelopeCursor {
 public:
     EnvelopeCursor(const Synth::Envelope& env, float duration, int rate)
-        : _env(env), _attackSamples(std::lround(env.attack * rate)), _gateSamples(std::lround(duration * rate)),
-          _releaseSamples(std::lround(env.release * rate)),
+        : _env(env), _attackSamples(std::lround(env.attack * rate)),
+          _gateSamples(std::lround(duration * rate)), _releaseSamples(std::lround(env.release * rate)),
           _decayStep(env.decay > 0 ? std::exp(-1.0f / (env.decay * static_cast<float>(rate))) : 0.0f) {}
 
     long Length() const { return _gateSamples + _releaseSamples; }
@@ -45,7 +51,9 @@ public:
             _held = level;
         } else {
             long r = _i - _gateSamples;
-            level = _releaseSamples > 0 ? _held * (1.0f - static_cast<float>(r) / static_cast<float>(_releaseSamples)) : 0.0f;
+            level = _releaseSamples > 0
+                        ? _held * (1.0f - static_cast<float>(r) / static_cast<float>(_releaseSamples))
+                        : 0.0f;
         }
         ++_i;
         return level;
@@ -66,7 +74,9 @@ Synth::Synth(float seconds, int frequency, bool wrap, uint64_t noiseSeed)
       _samples(static_cast<size_t>(std::max(1.0f, std::ceil(seconds * static_cast<float>(frequency)))), 0.0f),
       _noise(noiseSeed) {}
 
-float Synth::MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float Synth::MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 void Synth::Add(long index, float value) {
     const long n = static_cast<long>(_samples.size());
@@ -82,7 +92,8 @@ void Synth::Tone(float start, float duration, float hz, float amp, Wave wave, En
     const long glideSamples = std::lround(duration * _frequency);
     const float dt = 1.0f / _frequency;
     // The glide is exponential: the pitch is multiplied by the same step every sample.
-    const float glideStep = (hzEnd > 0 && glideSamples > 0) ? std::pow(hzEnd / hz, 1.0f / glideSamples) : 1.0f;
+    const float glideStep =
+        (hzEnd > 0 && glideSamples > 0) ? std::pow(hzEnd / hz, 1.0f / glideSamples) : 1.0f;
     float f = hz, phase = 0;
     for (long i = 0; i < count; ++i) {
         float fi = f;
@@ -120,7 +131,7 @@ void Synth::Noise(float start, float duration, float amp, Envelope env, float lo
     float low = 0, band = 0;
     for (long i = 0; i < count; ++i) {
         float white = static_cast<float>(_noise.NextDouble()) * 2.0f - 1.0f;
-        low += hp * (white - low);          // what lies below lowHz ...
+        low += hp * (white - low);           // what lies below lowHz ...
         band += lp * ((white - low) - band); // ... is taken away, then the top is smoothed off
         Add(first + i, amp * cursor.Next() * band);
     }
@@ -137,15 +148,18 @@ void Synth::Lowpass(float hz) {
 
 void Synth::Normalize(float peak) {
     float top = 0;
-    for (float s : _samples) top = std::max(top, std::fabs(s));
+    for (float s : _samples)
+        top = std::max(top, std::fabs(s));
     if (top <= 0) return;
     const float k = peak / top;
-    for (float& s : _samples) s *= k;
+    for (float& s : _samples)
+        s *= k;
 }
 
 void Synth::FadeOut(float seconds) {
     const size_t n = std::min(_samples.size(), static_cast<size_t>(seconds * _frequency));
-    for (size_t i = 0; i < n; ++i) _samples[_samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i)
+        _samples[_samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 std::shared_ptr<AudioClip> Synth::ToClip(std::string name) {

@@ -47,7 +47,7 @@ TEST(EventBus, ListenersReceiveGameEventsInOrderOnlyWhileEnabled) {
     Recorder* a = make('a');
     Recorder* b = make('b');
     a->SetEnabled(false);
-    a->SetEnabled(true); // now subscribed after b
+    a->SetEnabled(true);                     // now subscribed after b
     EventManager::AddListener<GameEvent>(b); // already there: held once
     EXPECT_TRUE(EventManager::SubscriptionExists(typeid(GameEvent), a));
 

@@ -11,19 +11,17 @@
 #include <optional>
 #include <string>
 
-using QVEngine::Scripts::Pooling::ObjectPool;
-using QVEngine::Scripts::Pooling::PoolableObject;
 using host::GameObject;
 using host::Vector3;
+using QVEngine::Scripts::Pooling::ObjectPool;
+using QVEngine::Scripts::Pooling::PoolableObject;
 
 namespace {
 
 struct PoolWorld {
     host::testing::World world;
     LevelManager* levels = nullptr;
-    PoolWorld() {
-        levels = &world.Create("LevelManager").AddComponent<LevelManager>();
-    }
+    PoolWorld() { levels = &world.Create("LevelManager").AddComponent<LevelManager>(); }
 };
 
 TEST(LevelManagerPools, NamesAreCleanedIntoOneKeyPerTemplate) {
@@ -137,8 +135,9 @@ TEST(ObjectPool, AnEmptyRootHolderWithDieGoesWithItsLastChild) {
         bool destroyed;
     };
     const Case cases[] = {
-        {"ShardsRoot", true, false, true},  {"MyRootHolder", true, false, true}, {"Shards", true, false, false},
-        {"shardsroot", true, false, false}, {"ShardsRoot", false, false, false}, {"ShardsRoot", true, true, false},
+        {"ShardsRoot", true, false, true},   {"MyRootHolder", true, false, true},
+        {"Shards", true, false, false},      {"shardsroot", true, false, false},
+        {"ShardsRoot", false, false, false}, {"ShardsRoot", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.parentName) + (c.die ? " die" : "") + (c.otherChild ? " other" : ""));

@@ -77,7 +77,8 @@ struct SoundFixture {
 
 std::vector<float> Volumes(const host::AudioSource& source) {
     std::vector<float> v;
-    for (const auto& shot : source.ActiveOneShots()) v.push_back(shot.volumeScale);
+    for (const auto& shot : source.ActiveOneShots())
+        v.push_back(shot.volumeScale);
     return v;
 }
 
@@ -149,7 +150,8 @@ TEST(SoundManager, OnlyAStoredZeroReadsAsOff) {
 
 TEST(SoundManager, OverlappingPlaysOfOneRecordAreCappedAndQuieterEachTime) {
     SoundFixture f;
-    for (int i = 0; i < 8; ++i) f.manager->PlayHitSound();
+    for (int i = 0; i < 8; ++i)
+        f.manager->PlayHitSound();
     EXPECT_EQ(f.effect->SimultaneousPlayCount, 7);
     const std::vector<float> expected{1.0f, 1 / 2.0f, 1 / 3.0f, 1 / 4.0f, 1 / 5.0f, 1 / 6.0f, 1 / 7.0f};
     EXPECT_EQ(Volumes(*f.effects), expected) << "the eighth is dropped";
@@ -188,14 +190,16 @@ TEST(SoundManager, EffectsGoToTheirSourcesAndFreshClipRecordsNeverCount) {
     {
         SoundFixture noSpecial(false);
         noSpecial.manager->PlayFootstepSound();
-        EXPECT_EQ(noSpecial.effects->OneShotsPlayed(), 1) << "special effects fall back to the effects source";
+        EXPECT_EQ(noSpecial.effects->OneShotsPlayed(), 1)
+            << "special effects fall back to the effects source";
     }
     SoundFixture f;
     f.manager->PlayFootstepSound();
     EXPECT_EQ(f.special->OneShotsPlayed(), 1);
     EXPECT_EQ(f.effects->OneShotsPlayed(), 0);
     auto clip = Clip(1.0f, "Pickup");
-    for (int i = 0; i < 10; ++i) f.manager->PlaySound(clip);
+    for (int i = 0; i < 10; ++i)
+        f.manager->PlaySound(clip);
     EXPECT_EQ(f.effects->OneShotsPlayed(), 10);
     EXPECT_FLOAT_EQ(f.effects->LastOneShot().volumeScale, 1.0f);
 }
@@ -323,15 +327,16 @@ TEST(SoundManager, TheGameSceneHasItsSoundsAndTracesThem) {
 TEST(GeneratedSounds, EverySoundIsThereAndTheMusicRunsHalfAMinuteBeforeItRepeats) {
     const GeneratedSounds& g = GeneratedSounds::Get();
     EXPECT_GE(g.music->Length(), 30.0f);
-    std::vector<GeneratedSounds::Clip> all{g.music, g.coin, g.gameOver, g.win, g.countdown, g.teleport, g.death,
-                                           g.camera, g.warning};
+    std::vector<GeneratedSounds::Clip> all{g.music,    g.coin,  g.gameOver, g.win,    g.countdown,
+                                           g.teleport, g.death, g.camera,   g.warning};
     all.insert(all.end(), g.glass.begin(), g.glass.end());
     all.insert(all.end(), g.footsteps.begin(), g.footsteps.end());
     all.insert(all.end(), g.hits.begin(), g.hits.end());
     for (const auto& clip : all) {
         SCOPED_TRACE(clip->Name());
         float peak = 0;
-        for (float s : clip->Samples()) peak = std::max(peak, std::fabs(s));
+        for (float s : clip->Samples())
+            peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.5f);
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(clip->Length(), 0.05f);

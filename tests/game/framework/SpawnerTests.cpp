@@ -8,11 +8,11 @@
 
 #include <vector>
 
+using host::GameObject;
+using host::Vector3;
 using QVEngine::Scripts::Spawner::PoolSettings;
 using QVEngine::Scripts::Spawner::Spawner;
 using QVEngine::Scripts::Spawner::SpawnerType;
-using host::GameObject;
-using host::Vector3;
 
 namespace {
 
@@ -82,7 +82,8 @@ TEST(Spawner, ScaleAndRotationAreDrawnWithinTheirRanges) {
     for (int i = 0; i < 5; ++i) {
         GameObject* o = s.Spawn();
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->GetTransform().LocalScale(), Vector3(0.5f, 0.5f, 0.5f)) << "one factor, from the x range";
+        EXPECT_EQ(o->GetTransform().LocalScale(), Vector3(0.5f, 0.5f, 0.5f))
+            << "one factor, from the x range";
         float y = o->GetTransform().EulerAngles().y;
         EXPECT_GE(y, 10.0f - 1e-3f);
         EXPECT_LE(y, 80.0f + 1e-3f);

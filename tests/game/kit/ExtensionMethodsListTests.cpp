@@ -25,7 +25,8 @@ TEST(ExtensionMethodsList, RandomPicks) {
 
     auto all = L::GetDistinctRandomValues(Abcde, 5);
     ASSERT_TRUE(all.has_value());
-    EXPECT_EQ(std::set<std::string>(all->begin(), all->end()), std::set<std::string>(Abcde.begin(), Abcde.end()));
+    EXPECT_EQ(std::set<std::string>(all->begin(), all->end()),
+              std::set<std::string>(Abcde.begin(), Abcde.end()));
     EXPECT_FALSE(L::GetDistinctRandomValues(Abcde, 6).has_value());
 
     EXPECT_TRUE(L::ContainsAll(Abcde, {}));
@@ -43,25 +44,57 @@ TEST(ExtensionMethodsList, SwapsShiftsAndTheirWarnings) {
     };
     const Case cases[] = {
         {"swap", [](Strings* l) { L::Swap(l, 0, 4); }, {"e", "b", "c", "d", "a"}, nullptr},
-        {"swap out of range", [](Strings* l) { l->resize(3); L::Swap(l, 1, 3); }, {"a", "b", "c"},
+        {"swap out of range",
+         [](Strings* l) {
+             l->resize(3);
+             L::Swap(l, 1, 3);
+         },
+         {"a", "b", "c"},
          "Can't swap indexes, the list is out of range : 3 > 3"},
-        {"swap range", [](Strings* l) { L::SwapRange(l, {0, 1}, {3, 4}); }, {"d", "e", "c", "a", "b"}, nullptr},
-        {"swap ranges of two lengths", [](Strings* l) { L::SwapRange(l, {0, 0}, {3, 4}); }, {"d", "e", "b", "c", "a"},
+        {"swap range",
+         [](Strings* l) {
+             L::SwapRange(l, {0, 1}, {3, 4});
+         },
+         {"d", "e", "c", "a", "b"},
          nullptr},
-        {"swap range given backwards", [](Strings* l) { L::SwapRange(l, {3, 4}, {0, 0}); }, {"d", "e", "b", "c", "a"},
+        {"swap ranges of two lengths",
+         [](Strings* l) {
+             L::SwapRange(l, {0, 0}, {3, 4});
+         },
+         {"d", "e", "b", "c", "a"},
          nullptr},
-        {"swap range out of range", [](Strings* l) { L::SwapRange(l, {0, 1}, {3, 7}); }, Abcde,
-         "Can't swap index range, the list is out of range : 7 > 5"},
-        {"swap range reversed", [](Strings* l) { L::SwapRange(l, {1, 0}, {3, 4}); }, Abcde,
-         "Can't swap index range, baseRange.end < baseRange.start OR destRange.end < destRange.start"},
-        {"swap range overlapping", [](Strings* l) { L::SwapRange(l, {0, 2}, {1, 3}); }, Abcde,
-         "Can't swap index range, the ranges overlap"},
+        {"swap range given backwards",
+         [](Strings* l) {
+             L::SwapRange(l, {3, 4}, {0, 0});
+         },
+         {"d", "e", "b", "c", "a"},
+         nullptr},
+        {"swap range out of range",
+         [](Strings* l) {
+             L::SwapRange(l, {0, 1}, {3, 7});
+         },
+         Abcde, "Can't swap index range, the list is out of range : 7 > 5"},
+        {"swap range reversed",
+         [](Strings* l) {
+             L::SwapRange(l, {1, 0}, {3, 4});
+         },
+         Abcde, "Can't swap index range, baseRange.end < baseRange.start OR destRange.end < destRange.start"},
+        {"swap range overlapping",
+         [](Strings* l) {
+             L::SwapRange(l, {0, 2}, {1, 3});
+         },
+         Abcde, "Can't swap index range, the ranges overlap"},
         {"shift right", [](Strings* l) { L::Shift(l, 1); }, {"e", "a", "b", "c", "d"}, nullptr},
         {"shift left", [](Strings* l) { L::Shift(l, -1); }, {"b", "c", "d", "e", "a"}, nullptr},
         {"shift by count - 1", [](Strings* l) { L::Shift(l, 4); }, Abcde, nullptr},
         {"shift by count", [](Strings* l) { L::Shift(l, 5); }, {"e", "a", "b", "c", "d"}, nullptr},
         {"shift by -6", [](Strings* l) { L::Shift(l, -6); }, {"c", "d", "e", "a", "b"}, nullptr},
-        {"shift one element", [](Strings* l) { l->resize(1); L::Shift(l, 1); }, {"a"},
+        {"shift one element",
+         [](Strings* l) {
+             l->resize(1);
+             L::Shift(l, 1);
+         },
+         {"a"},
          "Can't shift, the list does not have enough elements"},
     };
     for (const Case& c : cases) {

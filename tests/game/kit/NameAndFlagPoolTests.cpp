@@ -23,18 +23,22 @@ TEST(PseudoPool, BoundsAreExclusiveAndUnmetRequestsWarn) {
     host::testing::World w;
     PseudoPool singles("Bots", {"a", "b", "c"});
     EXPECT_EQ(RandomizePseudo::GetRandomPseudo(&singles), "");
-    EXPECT_TRUE(w.Logs().Has(host::LogLevel::Warning, "No string selection found with min:1 max:-1 return empty"));
+    EXPECT_TRUE(
+        w.Logs().Has(host::LogLevel::Warning, "No string selection found with min:1 max:-1 return empty"));
 
     PseudoPool pool("Bots", {"Ab", "Abc", "Abcd", "Abcde", "Abcdef"});
     EXPECT_EQ(pool.GetRandomString(5, 3), "");
-    EXPECT_TRUE(w.Logs().Has(host::LogLevel::Warning, "Error string size asked with min:5 max:3 return empty"));
+    EXPECT_TRUE(
+        w.Logs().Has(host::LogLevel::Warning, "Error string size asked with min:5 max:3 return empty"));
     w.Logs().Clear();
     EXPECT_EQ(pool.GetRandomString(3, 3), "");
     EXPECT_FALSE(w.Logs().Contains("Error string size"));
-    EXPECT_TRUE(w.Logs().Has(host::LogLevel::Warning, "No string selection found with min:3 max:3 return empty"));
+    EXPECT_TRUE(
+        w.Logs().Has(host::LogLevel::Warning, "No string selection found with min:3 max:3 return empty"));
 
     std::set<std::string> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(pool.GetRandomString(3, 6));
+    for (int i = 0; i < 100; ++i)
+        seen.insert(pool.GetRandomString(3, 6));
     EXPECT_EQ(seen, (std::set<std::string>{"Abcd", "Abcde"}));
     EXPECT_EQ(PseudoPool::Utf16Length("Zoë"), 3);
     EXPECT_EQ(PseudoPool::Utf16Length("A\xF0\x9F\x8E\xAE"), 3) << "a character beyond 16 bits counts twice";
@@ -45,7 +49,8 @@ TEST(PseudoPool, BoundsAreExclusiveAndUnmetRequestsWarn) {
     EXPECT_EQ(RandomizePseudo::GetRandomPseudo(&empty), "");
     w.Logs().Clear();
     std::set<std::string> fromLists;
-    for (int i = 0; i < 50; ++i) fromLists.insert(RandomizePseudo::GetRandomPseudo(&lists, 4, -1));
+    for (int i = 0; i < 50; ++i)
+        fromLists.insert(RandomizePseudo::GetRandomPseudo(&lists, 4, -1));
     EXPECT_TRUE(fromLists.count("")) << "the single-letter pool was chosen sometimes";
     EXPECT_TRUE(fromLists.count("Abcde"));
     EXPECT_EQ(pool.Strings().size(), 5u) << "drawing never changes the pool";
@@ -72,7 +77,8 @@ TEST(RandomizePseudo, ManyNamesAreDistinctWhileThePoolLasts) {
 
 std::vector<SpritePtr> SomeFlags(int n) {
     std::vector<SpritePtr> out;
-    for (int i = 0; i < n; ++i) out.push_back(host::Sprite::Create(host::Texture2D::Create(2, 2)));
+    for (int i = 0; i < n; ++i)
+        out.push_back(host::Sprite::Create(host::Texture2D::Create(2, 2)));
     return out;
 }
 
@@ -134,7 +140,8 @@ std::vector<host::Color32> Small(const host::Texture2D& t) {
                     r += c.r, g += c.g, b += c.b;
                 }
             const int n = fx * fy;
-            out.push_back({static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 255});
+            out.push_back(
+                {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 255});
         }
     return out;
 }
@@ -149,9 +156,11 @@ TEST(FlagPainter, ThirtyDistinctFlagsThatStillReadAtThirtyTwoByTwenty) {
         small.push_back(Small(*f->texture));
         // At least two flat colours, each covering a real share of the flag.
         std::map<uint32_t, int> counts;
-        for (host::Color32 c : small.back()) ++counts[(c.r << 16) | (c.g << 8) | c.b];
+        for (host::Color32 c : small.back())
+            ++counts[(c.r << 16) | (c.g << 8) | c.b];
         int large = 0;
-        for (const auto& [colour, n] : counts) large += n >= 640 / 10;
+        for (const auto& [colour, n] : counts)
+            large += n >= 640 / 10;
         EXPECT_GE(large, 2);
     }
     for (size_t i = 0; i < small.size(); ++i)

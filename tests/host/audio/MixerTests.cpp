@@ -66,9 +66,11 @@ TEST(Mixer, APlayedClipReachesTheOutputAtItsVolumeAndPitch) {
     in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
     // Left channel, from the moment of the play request on.
     std::vector<float> left;
-    for (size_t i = (startedAt / 4) * 2; i + 1 < pcm.size(); i += 2) left.push_back(pcm[i] / 32768.0f);
+    for (size_t i = (startedAt / 4) * 2; i + 1 < pcm.size(); i += 2)
+        left.push_back(pcm[i] / 32768.0f);
     size_t first = 0;
-    while (first < left.size() && std::fabs(left[first]) < 0.01f) ++first;
+    while (first < left.size() && std::fabs(left[first]) < 0.01f)
+        ++first;
     ASSERT_LT(first, left.size()) << "nothing but silence reached the output";
     ASSERT_GT(left.size(), first + 22050);
 
@@ -83,7 +85,8 @@ TEST(Mixer, APlayedClipReachesTheOutputAtItsVolumeAndPitch) {
     EXPECT_NEAR(peak, 0.5f, 0.05f);
     EXPECT_NEAR(crossings / 2.0 / 0.4, 440.0, 10.0);
     float tail = 0;
-    for (size_t i = first + 26460; i < std::min(left.size(), first + 35280); ++i) tail = std::max(tail, std::fabs(left[i]));
+    for (size_t i = first + 26460; i < std::min(left.size(), first + 35280); ++i)
+        tail = std::max(tail, std::fabs(left[i]));
     EXPECT_LT(tail, 0.01f) << "the one-shot ends with its clip";
 }
 
