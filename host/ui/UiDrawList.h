@@ -9,8 +9,9 @@
 // - uv (0, 0) is the bottom left of the texture, as Texture2D's rows (bottom up) and GL textures are.
 // - the colour is straight (not premultiplied) alpha; the pixel is texture sample x vertex colour
 //   (white when the batch has no texture), blended source-over (SRC_ALPHA, ONE_MINUS_SRC_ALPHA).
-// - a batch's texture is a host::Texture: a Texture2D (upload when its Version() changes) or any other
-//   subclass the renderer owns (render textures); null means plain white.
+// - a batch's texture is a host::Texture: a Texture2D (upload when its Version() changes; a text's
+//   texture keeps its Id but may change size with its version) or any other subclass the renderer
+//   owns (render textures); null means plain white.
 // - pointers in the list are valid until the next frame's list is built.
 //
 // Building it allocates nothing in steady state: Clear() keeps the buffers' capacity.
