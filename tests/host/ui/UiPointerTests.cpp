@@ -1,0 +1,182 @@
+#include "UiFixture.h"
+
+#include "host/core/Input.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+using namespace host;
+using uitest::Box;
+
+namespace {
+
+class UiPointerTest : public uitest::UiTest {
+protected:
+    // A button with an image, centred on `centre` (screen pixels at scale 1), recording its clicks.
+    Button& MakeButton(const char* name, Vector2 centre, Transform* parent = nullptr) {
+        GameObject& o = Element(name, {{0, 0}, {0, 0}, {0.5f, 0.5f}, centre, {200, 100}}, parent);
+        o.AddComponent<Image>();
+        Button& b = o.AddComponent<Button>();
+        b.OnClickEvent().AddListener([this, name] { clicks.emplace_back(name); });
+        return b;
+    }
+    std::vector<std::string> clicks;
+};
+
+TEST_F(UiPointerTest, ATapAtAPixelReachesTheButtonUnderIt) {
+    MakeButton("Start", {540, 300});
+    world.Step();
+    world.Tap({600, 320});
+    world.Tap({100, 100}); // over nothing
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start"}));
+}
+
+TEST_F(UiPointerTest, TheTopmostElementTakesThePress) {
+    Button& below = MakeButton("Below", {540, 300});
+    MakeButton("Above", {600, 300}); // later sibling: drawn over the first
+    world.Step();
+    world.Tap({560, 300}); // where both overlap
+    world.Tap({460, 300}); // only the one below
+    below.GetTransform().SetAsLastSibling();
+    world.Tap({560, 300});
+
+    // A canvas with a higher sorting order lies over the first canvas whatever the hierarchy.
+    GameObject& overlay = world.Create("Overlay");
+    overlay.AddComponent<Canvas>().SetSortingOrder(5);
+    MakeButton("Overlay", {540, 300}, &overlay.GetTransform());
+    overlay.GetTransform().SetAsFirstSibling();
+    world.Step();
+    world.Tap({560, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Above", "Below", "Below", "Overlay"}));
+}
+
+TEST_F(UiPointerTest, WhatCannotBePressedBlocksOrLetsThroughAsItSays) {
+    MakeButton("Back", {540, 300});
+    Button& front = MakeButton("Front", {540, 300});
+    world.Step();
+    struct Case {
+        const char* name;
+        std::function<void()> set, undo;
+        const char* expected; // clicked button, or "" for none
+    };
+    CanvasGroup& group = front.GetGameObject().AddComponent<CanvasGroup>();
+    Image& image = *front.GetComponent<Image>();
+    const Case cases[] = {
+        {"interactable", [] {}, [] {}, "Front"},
+        {"not interactable: blocks", [&] { front.SetInteractable(false); }, [&] { front.SetInteractable(true); }, ""},
+        {"group not interactable: blocks", [&] { group.SetInteractable(false); }, [&] { group.SetInteractable(true); }, ""},
+        {"group lets raycasts through", [&] { group.SetBlocksRaycasts(false); }, [&] { group.SetBlocksRaycasts(true); },
+         "Back"},
+        {"image not a raycast target", [&] { image.SetRaycastTarget(false); }, [&] { image.SetRaycastTarget(true); },
+         "Back"},
+        {"image disabled", [&] { image.SetEnabled(false); }, [&] { image.SetEnabled(true); }, "Back"},
+        {"object inactive", [&] { front.GetGameObject().SetActive(false); },
+         [&] { front.GetGameObject().SetActive(true); }, "Back"},
+        {"invisible group still blocks", [&] { group.SetAlpha(0); }, [&] { group.SetAlpha(1); }, "Front"},
+        {"canvas disabled", [&] { canvas->SetEnabled(false); }, [&] { canvas->SetEnabled(true); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicks.clear();
+        c.set();
+        world.Tap({540, 300});
+        c.undo();
+        EXPECT_EQ(clicks, c.expected[0] ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(UiPointerTest, AClickNeedsTheReleaseOverTheSameButton) {
+    MakeButton("A", {300, 300});
+    MakeButton("B", {700, 300});
+    world.Step();
+    // Dragged off and released elsewhere: nothing.
+    world.Press({300, 300});
+    world.Step();
+    world.Drag({700, 300});
+    world.Step();
+    world.Release();
+    world.Step();
+    EXPECT_TRUE(clicks.empty());
+    // Dragged off and back: a click.
+    world.Press({300, 300});
+    world.Step();
+    world.Drag({900, 900});
+    world.Step();
+    world.Drag({310, 290});
+    world.Step();
+    world.Release();
+    world.Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(UiPointerTest, APressAndReleaseBetweenTwoFramesStillClicks) {
+    MakeButton("Quick", {540, 300});
+    world.Step();
+    Input::SetPointerPosition({540, 300});
+    Input::SetPointer(0, true);
+    Input::SetPointer(0, false);
+    world.Step(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Quick"}));
+}
+
+TEST_F(UiPointerTest, AButtonsLabelIsPartOfTheButton) {
+    Button& b = MakeButton("Labelled", {540, 300});
+    GameObject& label = Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &b.GetTransform());
+    label.AddComponent<Text>().SetText("Play");
+    world.Step();
+    world.Tap({540, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Labelled"}));
+    EXPECT_EQ(b.ClickCount(), 1);
+}
+
+TEST_F(UiPointerTest, ThePressTintsTheTargetGraphicAndLeavesItsColour) {
+    Button& b = MakeButton("Tinted", {540, 300});
+    Image& image = *b.GetComponent<Image>();
+    image.SetColor({1, 1, 1, 0.5f}); // a switch shown as "off" by its alpha
+    world.Step();
+    world.Press({540, 300});
+    world.Step();
+    EXPECT_EQ(image.Tint(), b.PressedColor());
+    EXPECT_EQ(image.GetColor(), Color(1, 1, 1, 0.5f));
+    // The draw list carries colour x tint.
+    const UiDrawList& list = Draw();
+    ASSERT_FALSE(list.Empty());
+    EXPECT_EQ(list.Vertices()[0].color, Color32::From(Color(0.78f, 0.78f, 0.78f, 0.5f)));
+    world.Release();
+    world.Step();
+    EXPECT_EQ(image.Tint(), b.NormalColor());
+    b.SetInteractable(false);
+    world.Step();
+    EXPECT_EQ(image.Tint(), b.DisabledColor());
+    EXPECT_EQ(b.CurrentState(), Selectable::State::Disabled);
+}
+
+TEST_F(UiPointerTest, AnActionMayDestroyOrHideItsOwnButton) {
+    Button& hide = MakeButton("Hide", {300, 300});
+    Button& destroy = MakeButton("Destroy", {700, 300});
+    hide.OnClickEvent().AddListener([&] { hide.GetGameObject().SetActive(false); });
+    destroy.OnClickEvent().AddListener([&] { world.GetScene().Destroy(destroy.GetGameObject()); });
+    world.Step();
+    world.Tap({300, 300});
+    world.Tap({700, 300});
+    world.Tap({300, 300});
+    world.Tap({700, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Hide", "Destroy"}));
+}
+
+TEST_F(UiPointerTest, ThePointerOverAnElementIsReportedForGameCode) {
+    MakeButton("Pad", {540, 300});
+    UiSystem& ui = world.GetScene().GetSystem<UiSystem>();
+    world.Drag({540, 300});
+    world.Step();
+    EXPECT_TRUE(ui.PointerOverElement());
+    world.Drag({540, 900});
+    world.Step();
+    EXPECT_FALSE(ui.PointerOverElement());
+}
+
+} // namespace
