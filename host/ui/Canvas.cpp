@@ -40,14 +40,14 @@ float Canvas::ScaleFactor() const { return ScaleFactorFor(Screen::Width(), Scree
 
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->GetComponent<Canvas>()) return false;
+        if (FindExact<Canvas>(t->GetGameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = FindExact<Canvas>(t->GetGameObject())) root = c;
     return root;
 }
 

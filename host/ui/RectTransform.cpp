@@ -2,6 +2,10 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/Transform.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/Selectable.h"
 
 namespace host {
 
@@ -9,14 +13,48 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 } // namespace
 
+// Copies lay themselves out afresh against their own parents.
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other), _anchorMin(other._anchorMin), _anchorMax(other._anchorMax), _pivot(other._pivot),
+      _sizeDelta(other._sizeDelta) {}
+
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    if (RectTransform* r = FindExact<RectTransform>(object)) return *r;
     return object.AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent->SlotId() == _parentRectSlot && parent->Generation() == _parentRectGeneration)
+        if (RectTransform* cached = _parentRect.Get()) return cached;
+    RectTransform* found = FindExact<RectTransform>(parent->GetGameObject());
+    _parentRect = found;
+    _parentRectSlot = parent->SlotId();
+    _parentRectGeneration = parent->Generation();
+    return found;
+}
+
+const RectTransform::Parts& RectTransform::UiParts() const {
+    const GameObject& object = GetGameObject();
+    const size_t n = object.ComponentCount();
+    bool same = _partsKey.size() == n;
+    for (size_t i = 0; same && i < n; ++i) {
+        const Component& c = object.ComponentAt(i);
+        same = _partsKey[i].first == c.SlotId() && _partsKey[i].second == c.Generation();
+    }
+    if (same) return _parts;
+    _partsKey.clear();
+    _parts = Parts{};
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = object.ComponentAt(i);
+        _partsKey.emplace_back(c.SlotId(), c.Generation());
+        if (auto* canvas = dynamic_cast<Canvas*>(&c)) _parts.canvas = canvas;
+        if (auto* group = dynamic_cast<CanvasGroup*>(&c)) _parts.group = group;
+        if (auto* g = dynamic_cast<Graphic*>(&c)) _parts.graphics.push_back(g);
+        if (auto* s = dynamic_cast<Selectable*>(&c)) _parts.selectables.push_back(s);
+    }
+    return _parts;
 }
 
 Rect RectTransform::ParentRectangle() const {

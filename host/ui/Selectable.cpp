@@ -3,6 +3,7 @@
 #include "host/core/Transform.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/RectTransform.h"
 
 namespace host {
 
@@ -13,7 +14,7 @@ Selectable::Selectable(const Selectable& other)
 bool Selectable::IsInteractable() const {
     if (!_interactable) return false;
     for (Transform* t = &GetTransform(); t; t = t->Parent()) {
-        if (CanvasGroup* g = t->GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
+        if (CanvasGroup* g = FindExact<CanvasGroup>(t->GetGameObject()); g && g->IsActiveAndEnabled()) {
             if (!g->Interactable()) return false;
             if (g->IgnoreParentGroups()) break;
         }
@@ -23,7 +24,10 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = _targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    if (RectTransform* rt = FindExact<RectTransform>(GetGameObject()))
+        for (Graphic* g : rt->UiParts().graphics)
+            if (!g->IsMarkedForDestroy()) return g;
+    return nullptr;
 }
 
 void Selectable::SetColors(Color normal, Color pressed, Color disabled) {

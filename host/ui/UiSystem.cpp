@@ -61,13 +61,12 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
 void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->SyncWithParent();
-    const size_t count = object.ComponentCount();
-    for (size_t i = 0; i < count; ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsMarkedForDestroy()) continue;
-        if (auto* nested = dynamic_cast<Canvas*>(&c); nested && !nested->IsActiveAndEnabled()) return;
-        if (auto* group = dynamic_cast<CanvasGroup*>(&c); group && group->IsActiveAndEnabled()) {
+    RectTransform* rt = FindExact<RectTransform>(object);
+    if (rt) {
+        rt->SyncWithParent();
+        const RectTransform::Parts& parts = rt->UiParts();
+        if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled()) return;
+        if (CanvasGroup* group = parts.group; group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
             if (group->IgnoreParentGroups()) {
                 alpha = group->Alpha();
                 blocks = group->BlocksRaycasts();
@@ -76,12 +75,10 @@ void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsP
                 blocks = blocks && group->BlocksRaycasts();
             }
         }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsMarkedForDestroy() || !c.IsActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(&c)) _elements.push_back({g, alpha, blocks, pixelsPerUnit});
-        if (auto* s = dynamic_cast<Selectable*>(&c)) _selectables.push_back(s);
+        for (Graphic* g : parts.graphics)
+            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled()) _elements.push_back({g, alpha, blocks, pixelsPerUnit});
+        for (Selectable* s : parts.selectables)
+            if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
     }
     for (int i = 0, n = t.ChildCount(); i < n; ++i) CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit);
 }
@@ -102,15 +99,16 @@ Selectable* UiSystem::PressTarget(Vector2 screenPoint) const {
     Graphic* hit = Raycast(screenPoint);
     if (!hit) return nullptr;
     for (Transform* t = &hit->GetTransform(); t; t = t->Parent()) {
-        GameObject& o = t->GetGameObject();
-        for (size_t i = 0, n = o.ComponentCount(); i < n; ++i) {
-            auto* s = dynamic_cast<Selectable*>(&o.ComponentAt(i));
-            if (!s || !s->IsActiveAndEnabled() || s->IsMarkedForDestroy()) continue;
+        RectTransform* rt = FindExact<RectTransform>(t->GetGameObject());
+        if (!rt) break;
+        const RectTransform::Parts& parts = rt->UiParts();
+        for (Selectable* s : parts.selectables) {
+            if (!s->IsActiveAndEnabled() || s->IsMarkedForDestroy()) continue;
             // The topmost element takes the press even when it cannot act on it: a press never
             // falls through a visible button to what lies behind.
             return s->IsInteractable() ? s : nullptr;
         }
-        if (o.GetComponent<Canvas>() && o.GetComponent<Canvas>()->IsRootCanvas()) break;
+        if (parts.canvas && parts.canvas->IsRootCanvas()) break;
     }
     return nullptr;
 }
