@@ -11,7 +11,7 @@
 namespace host {
 
 Canvas::Canvas(const Canvas& other)
-    : Component(other), _sortingOrder(other._sortingOrder), _scaleMode(other._scaleMode),
+    : Component(other), _renderMode(other._renderMode), _sortingOrder(other._sortingOrder), _scaleMode(other._scaleMode),
       _screenMatch(other._screenMatch), _referenceResolution(other._referenceResolution), _match(other._match),
       _constantScale(other._constantScale) {}
 
@@ -24,7 +24,7 @@ void Canvas::SetConstantScaleFactor(float s) {
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    if (_scaleMode == ScaleMode::ConstantPixelSize) return _constantScale;
+    if (_scaleMode == ScaleMode::ConstantPixelSize || IsWorldSpace()) return _constantScale;
     const float w = std::max(1, screenWidth) / _referenceResolution.x;
     const float h = std::max(1, screenHeight) / _referenceResolution.y;
     switch (_screenMatch) {
@@ -54,7 +54,7 @@ Canvas* Canvas::RootCanvas() {
 RectTransform& Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
 
 void Canvas::FitToScreen(int screenWidth, int screenHeight) {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas() || IsWorldSpace()) return;
     const float s = ScaleFactorFor(screenWidth, screenHeight);
     RectTransform& rt = GetRectTransform();
     if (!(rt.AnchorMin() == Vector2::zero()) || !(rt.AnchorMax() == Vector2::zero()))

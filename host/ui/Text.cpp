@@ -220,7 +220,7 @@ void Text::Populate(UiMeshWriter& mesh, float pixelsPerUnit) {
 
     // Whole screen pixels keep glyphs sharp when nothing rotates the element.
     const Matrix4x4& m = mesh.ToScreen();
-    if (m.m[1][0] == 0 && m.m[0][1] == 0 && m.m[0][0] != 0 && m.m[1][1] != 0) {
+    if (!mesh.Projective() && m.m[1][0] == 0 && m.m[0][1] == 0 && m.m[0][0] != 0 && m.m[1][1] != 0) {
         Vector3 s = m.MultiplyPoint3x4({x, top - blockH, 0});
         x += (std::round(s.x) - s.x) / m.m[0][0];
         top += (std::round(s.y) - s.y) / m.m[1][1];

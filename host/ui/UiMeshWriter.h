@@ -9,15 +9,19 @@ namespace host {
 
 class UiMeshWriter {
 public:
-    UiMeshWriter(UiDrawList& list, const Matrix4x4& toScreen, Color32 color)
-        : _list(list), _toScreen(toScreen), _color(color) {}
+    // `projective`: the matrix ends in a camera projection (a world-space canvas), so points
+    // are divided by w.
+    UiMeshWriter(UiDrawList& list, const Matrix4x4& toScreen, Color32 color, bool projective = false)
+        : _list(list), _toScreen(toScreen), _color(color), _projective(projective) {}
+    bool Projective() const { return _projective; }
 
     const Matrix4x4& ToScreen() const { return _toScreen; }
     Color32 GetColor() const { return _color; }
     void SetColor(Color32 c) { _color = c; }
 
     UiVertex Vertex(Vector2 local, Vector2 uv) const {
-        Vector3 p = _toScreen.MultiplyPoint3x4({local.x, local.y, 0});
+        Vector3 p = _projective ? _toScreen.MultiplyPoint({local.x, local.y, 0})
+                                : _toScreen.MultiplyPoint3x4({local.x, local.y, 0});
         return {{p.x, p.y}, uv, _color};
     }
     // An axis-aligned rectangle of the element's space with the matching part of the texture.
@@ -34,6 +38,7 @@ private:
     UiDrawList& _list;
     Matrix4x4 _toScreen;
     Color32 _color;
+    bool _projective;
 };
 
 } // namespace host

@@ -44,8 +44,10 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled() || c->IsMarkedForDestroy() || !c->IsRootCanvas()) continue;
-        // Insertion keeps canvases of equal order in the order they came (and allocates nothing).
+        // World-space canvases lie under the screen's. Insertion keeps canvases of equal order in
+        // the order they came (and allocates nothing).
         auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c, [](const Canvas* a, const Canvas* b) {
+            if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
             return a->SortingOrder() < b->SortingOrder();
         });
         _sorted.insert(at, c);
@@ -54,11 +56,11 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     _selectables.clear();
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
-        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight));
+        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight), c->IsWorldSpace());
     }
 }
 
-void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit) {
+void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit, bool world) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
     RectTransform* rt = FindExact<RectTransform>(object);
@@ -76,16 +78,16 @@ void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsP
             }
         }
         for (Graphic* g : parts.graphics)
-            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled()) _elements.push_back({g, alpha, blocks, pixelsPerUnit});
+            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled()) _elements.push_back({g, alpha, blocks, pixelsPerUnit, world});
         for (Selectable* s : parts.selectables)
             if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
     }
-    for (int i = 0, n = t.ChildCount(); i < n; ++i) CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit);
+    for (int i = 0, n = t.ChildCount(); i < n; ++i) CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit, world);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+        if (it->world || !it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
         Vector2 local;
         if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(), screenPoint,
                                                                       nullptr, local))
@@ -153,14 +155,36 @@ void UiSystem::DeliverPointer() {
     }
 }
 
+void UiSystem::SetWorldCamera(const Matrix4x4& viewProjection) {
+    _worldCamera = viewProjection;
+    _hasWorldCamera = true;
+}
+
 const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
     Collect(screenWidth, screenHeight);
     _list.Clear(screenWidth, screenHeight);
+    // Clip space to screen pixels.
+    Matrix4x4 toScreen;
+    toScreen.m[0][0] = screenWidth * 0.5f;
+    toScreen.m[1][1] = screenHeight * 0.5f;
+    toScreen.m[3][0] = screenWidth * 0.5f;
+    toScreen.m[3][1] = screenHeight * 0.5f;
+    const Matrix4x4 worldToScreen = toScreen * _worldCamera;
     for (const Element& e : _elements) {
         Color c = e.graphic->GetColor() * e.graphic->Tint();
         c.a *= e.alpha;
         if (c.a <= 0) continue;
-        UiMeshWriter writer(_list, e.graphic->GetTransform().LocalToWorldMatrix(), Color32::From(c));
+        const Matrix4x4 local = e.graphic->GetTransform().LocalToWorldMatrix();
+        if (e.world) {
+            if (!_hasWorldCamera) continue;
+            // Behind the camera (or at its eye) the projection folds over: leave the element out.
+            Vector3 p = e.graphic->GetTransform().Position();
+            if (_worldCamera.Multiply({p.x, p.y, p.z, 1}).w <= 1e-3f) continue;
+            UiMeshWriter writer(_list, worldToScreen * local, Color32::From(c), true);
+            e.graphic->Populate(writer, e.pixelsPerUnit);
+            continue;
+        }
+        UiMeshWriter writer(_list, local, Color32::From(c));
         e.graphic->Populate(writer, e.pixelsPerUnit);
     }
     return _list;

@@ -187,3 +187,40 @@ TEST_F(ImageTest, RotatedAndScaledElementsDrawTheirCornersWhereTheTransformPutsT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageTest, WorldSpaceCanvasesAreDrawnThroughTheCamera) {
+    Screen::SetSize(540, 960);
+    GameObject& labelCanvas = world.Create("Name canvas");
+    Canvas& wc = labelCanvas.AddComponent<Canvas>();
+    wc.SetRenderMode(Canvas::RenderMode::WorldSpace);
+    labelCanvas.GetTransform().SetPosition({0, 0, 10});
+    labelCanvas.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    GameObject& flag = Element("Flag", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+                               &labelCanvas.GetTransform());
+    flag.AddComponent<Image>().SetColor(Color::red());
+    MakeImage(); // a screen element, drawn over the world canvas
+
+    EXPECT_EQ(Draw().Vertices().size(), 6u); // no camera yet: only the screen element
+    UiSystem& ui = world.GetScene().GetSystem<UiSystem>();
+    // A camera at the origin looking along +z.
+    ui.SetWorldCamera(Matrix4x4::Perspective(60, 540.0f / 960.0f, 0.1f, 100));
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 12u);
+    EXPECT_EQ(list.Vertices()[0].color, Color32::From(Color::red())); // under the screen element
+    const Vector2 bl = list.Vertices()[0].position, tr = list.Vertices()[2].position;
+    // 1 unit high at distance 10 with a 60 degree view: 960 / (20 tan 30) pixels.
+    const float height = 960.0f / (20.0f * std::tan(30 * Mathf::Deg2Rad));
+    EXPECT_NEAR(tr.y - bl.y, height, 0.1f);
+    EXPECT_NEAR((tr.x - bl.x), 2 * height, 0.1f);
+    EXPECT_NEAR((bl.x + tr.x) * 0.5f, 270, 0.01f);
+    EXPECT_NEAR((bl.y + tr.y) * 0.5f, 480, 0.01f);
+    // The pointer does not act on it.
+    EXPECT_EQ(ui.Raycast({270, 480}), nullptr);
+    // Behind the camera it is left out.
+    labelCanvas.GetTransform().SetPosition({0, 0, -10});
+    EXPECT_EQ(Draw().Vertices().size(), 6u);
+}
+
+} // namespace
