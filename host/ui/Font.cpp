@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -24,7 +25,18 @@ bool EnsureTtf() {
 }
 
 std::string FontconfigFile(std::string_view family) {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    static FcConfig* config = nullptr;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        config = FcInitLoadConfigAndFonts();
+        // Gives the configuration back at exit, so leak checkers see only real leaks.
+        if (config)
+            std::atexit([] {
+                FcConfigDestroy(config);
+                FcFini();
+            });
+    }
     if (!config) return {};
     std::string name(family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));

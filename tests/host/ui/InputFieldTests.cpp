@@ -32,6 +32,11 @@ protected:
         field->OnSubmit().AddListener([this](const std::string& s) { events.push_back("submit " + s); });
         world.Step();
     }
+    // The record goes before the scene does: no end-of-edit report into it while the scene closes.
+    void TearDown() override {
+        field->DeactivateInputField();
+        UiTest::TearDown();
+    }
     void Type(std::string_view s) {
         Input::AddText(s);
         world.Step();
