@@ -37,10 +37,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -80,7 +88,8 @@ Hud BuildHud(testing::World& w) {
         t.SetAlignment(Text::Anchor::MiddleCenter);
     }
     for (int i = 0; i < 24; ++i) {
-        GameObject& icon = Element(w, canvas, {0, 1}, {60.0f + (i % 8) * 120, -60.0f - (i / 8) * 120}, {100, 100});
+        GameObject& icon =
+            Element(w, canvas, {0, 1}, {60.0f + (i % 8) * 120, -60.0f - (i / 8) * 120}, {100, 100});
         icon.AddComponent<Image>().SetSprite(i % 2 ? disc : arrow);
     }
     GameObject& t = Element(w, canvas, {1, 1}, {-150, -150}, {200, 200});
@@ -115,8 +124,12 @@ void RunUi(benchmark::State& state, bool changeText) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 
-void BM_UiSteadyFrame(benchmark::State& state) { RunUi(state, false); }
-void BM_UiFrameWithChangingText(benchmark::State& state) { RunUi(state, true); }
+void BM_UiSteadyFrame(benchmark::State& state) {
+    RunUi(state, false);
+}
+void BM_UiFrameWithChangingText(benchmark::State& state) {
+    RunUi(state, true);
+}
 BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiFrameWithChangingText)->Unit(benchmark::kMicrosecond);
 

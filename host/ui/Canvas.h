@@ -13,6 +13,8 @@
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
+#include <cstdint>
+
 namespace host {
 
 class RectTransform;
@@ -65,6 +67,8 @@ public:
     Canvas* RootCanvas();
 
     RectTransform& GetRectTransform() const;
+    // Orders canvases of equal sorting order: the one created first is drawn first.
+    uint64_t CreationIndex() const { return _creationIndex; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -78,6 +82,7 @@ private:
     Vector2 _referenceResolution = DefaultReferenceResolution;
     float _match = 0.5f;
     float _constantScale = 1.0f;
+    uint64_t _creationIndex = 0;
 };
 
 } // namespace host

@@ -68,7 +68,8 @@ struct Font::Impl {
     std::string scratch; // NUL-terminated copies for the C interface, reused
 
     ~Impl() {
-        for (auto& [size, font] : sizes) TTF_CloseFont(font);
+        for (auto& [size, font] : sizes)
+            TTF_CloseFont(font);
     }
     TTF_Font* At(int pixelSize) {
         pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
@@ -88,7 +89,9 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
-const std::string& Font::Path() const { return _impl->path; }
+const std::string& Font::Path() const {
+    return _impl->path;
+}
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
     if (!EnsureTtf()) return nullptr;
@@ -118,7 +121,9 @@ std::shared_ptr<Font> Font::Find(std::string_view family) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Find(DefaultFamily); }
+std::shared_ptr<Font> Font::Default() {
+    return Find(DefaultFamily);
+}
 
 int Font::LineSkip(int pixelSize) {
     TTF_Font* f = _impl->At(pixelSize);

@@ -22,6 +22,8 @@ Canvas* Graphic::GetCanvas() const {
     return found;
 }
 
-bool Graphic::HitTest(Vector2 localPoint) const { return GetRectTransform().GetRect().Contains(localPoint); }
+bool Graphic::HitTest(Vector2 localPoint) const {
+    return GetRectTransform().GetRect().Contains(localPoint);
+}
 
 } // namespace host

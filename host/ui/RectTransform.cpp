@@ -10,7 +10,9 @@
 namespace host {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 } // namespace
 
 // Copies lay themselves out afresh against their own parents.
@@ -109,8 +111,12 @@ void RectTransform::SetAnchoredPosition(Vector2 a) {
     t.SetLocalPosition({_reference.x + a.x, _reference.y + a.y, p.z});
 }
 
-void RectTransform::SetAnchorMin(Vector2 a) { SetAnchors(a, _anchorMax); }
-void RectTransform::SetAnchorMax(Vector2 a) { SetAnchors(_anchorMin, a); }
+void RectTransform::SetAnchorMin(Vector2 a) {
+    SetAnchors(a, _anchorMax);
+}
+void RectTransform::SetAnchorMax(Vector2 a) {
+    SetAnchors(_anchorMin, a);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = AnchoredPosition();
@@ -127,7 +133,9 @@ void RectTransform::SetPivot(Vector2 p) {
     SetAnchoredPosition(anchored);
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(_sizeDelta, _pivot); }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Mul(_sizeDelta, _pivot);
+}
 Vector2 RectTransform::OffsetMax() const {
     return AnchoredPosition() + Mul(_sizeDelta, Vector2::one() - _pivot);
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -22,8 +23,7 @@ class Selectable;
 
 // The component of exactly that (final) type on the object, found without walking class
 // hierarchies: the interface looks components up many times a frame.
-template <class T>
-T* FindExact(const GameObject& object) {
+template <class T> T* FindExact(const GameObject& object) {
     static_assert(std::is_final_v<T>);
     for (size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
         Component& c = object.ComponentAt(i);

@@ -9,7 +9,8 @@ namespace host {
 
 Selectable::Selectable(const Selectable& other)
     : Component(other), _targetGraphic(other._targetGraphic), _interactable(other._interactable),
-      _normalColor(other._normalColor), _pressedColor(other._pressedColor), _disabledColor(other._disabledColor) {}
+      _normalColor(other._normalColor), _pressedColor(other._pressedColor),
+      _disabledColor(other._disabledColor) {}
 
 bool Selectable::IsInteractable() const {
     if (!_interactable) return false;
@@ -50,7 +51,9 @@ void Selectable::OnPointerUp(bool click) {
 void Selectable::RefreshState() {
     _state = !IsInteractable() ? State::Disabled : IsPressed() ? State::Pressed : State::Normal;
     if (Graphic* g = TargetGraphic())
-        g->SetTint(_state == State::Disabled ? _disabledColor : _state == State::Pressed ? _pressedColor : _normalColor);
+        g->SetTint(_state == State::Disabled  ? _disabledColor
+                   : _state == State::Pressed ? _pressedColor
+                                              : _normalColor);
 }
 
 void Selectable::OnDisable() {

@@ -17,7 +17,17 @@ class Font;
 
 class Text final : public Graphic {
 public:
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     enum class HorizontalOverflow { Wrap, Overflow };
     // Truncate drops the lines that do not fit the rectangle's height (the first line always shows).
     enum class VerticalOverflow { Truncate, Overflow };

@@ -27,10 +27,13 @@ public:
     // An axis-aligned rectangle of the element's space with the matching part of the texture.
     void Quad(const Texture* texture, const Rect& local, const Rect& uv) {
         if (local.width == 0 || local.height == 0) return;
-        _list.AddQuad(texture, Vertex(local.Min(), uv.Min()), Vertex({local.x + local.width, local.y}, {uv.x + uv.width, uv.y}),
-                      Vertex(local.Max(), uv.Max()), Vertex({local.x, local.y + local.height}, {uv.x, uv.y + uv.height}));
+        _list.AddQuad(texture, Vertex(local.Min(), uv.Min()),
+                      Vertex({local.x + local.width, local.y}, {uv.x + uv.width, uv.y}),
+                      Vertex(local.Max(), uv.Max()),
+                      Vertex({local.x, local.y + local.height}, {uv.x, uv.y + uv.height}));
     }
-    void Triangle(const Texture* texture, Vector2 a, Vector2 uvA, Vector2 b, Vector2 uvB, Vector2 c, Vector2 uvC) {
+    void Triangle(const Texture* texture, Vector2 a, Vector2 uvA, Vector2 b, Vector2 uvB, Vector2 c,
+                  Vector2 uvC) {
         _list.AddTriangle(texture, Vertex(a, uvA), Vertex(b, uvB), Vertex(c, uvC));
     }
 

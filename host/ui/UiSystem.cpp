@@ -26,8 +26,12 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
 
 UiSystem::~UiSystem() = default;
 
-Selectable* UiSystem::Pressed() const { return _pressed.Get(); }
-InputField* UiSystem::Focused() const { return _focused.Get(); }
+Selectable* UiSystem::Pressed() const {
+    return _pressed.Get();
+}
+InputField* UiSystem::Focused() const {
+    return _focused.Get();
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& c : _canvases)
@@ -44,11 +48,12 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled() || c->IsMarkedForDestroy() || !c->IsRootCanvas()) continue;
-        // World-space canvases lie under the screen's. Insertion keeps canvases of equal order in
-        // the order they came (and allocates nothing).
+        // World-space canvases lie under the screen's; among equals the first created is drawn
+        // first, however often they were switched off and on. Insertion allocates nothing.
         auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c, [](const Canvas* a, const Canvas* b) {
             if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-            return a->SortingOrder() < b->SortingOrder();
+            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            return a->CreationIndex() < b->CreationIndex();
         });
         _sorted.insert(at, c);
     }
@@ -56,7 +61,8 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     _selectables.clear();
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
-        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight), c->IsWorldSpace());
+        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight),
+                    c->IsWorldSpace());
     }
 }
 
@@ -67,8 +73,10 @@ void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsP
     if (rt) {
         rt->SyncWithParent();
         const RectTransform::Parts& parts = rt->UiParts();
-        if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled()) return;
-        if (CanvasGroup* group = parts.group; group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
+        if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled())
+            return;
+        if (CanvasGroup* group = parts.group;
+            group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
             if (group->IgnoreParentGroups()) {
                 alpha = group->Alpha();
                 blocks = group->BlocksRaycasts();
@@ -78,19 +86,21 @@ void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsP
             }
         }
         for (Graphic* g : parts.graphics)
-            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled()) _elements.push_back({g, alpha, blocks, pixelsPerUnit, world});
+            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled())
+                _elements.push_back({g, alpha, blocks, pixelsPerUnit, world});
         for (Selectable* s : parts.selectables)
             if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
     }
-    for (int i = 0, n = t.ChildCount(); i < n; ++i) CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit, world);
+    for (int i = 0, n = t.ChildCount(); i < n; ++i)
+        CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit, world);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
         if (it->world || !it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
         Vector2 local;
-        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(), screenPoint,
-                                                                      nullptr, local))
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(),
+                                                                      screenPoint, nullptr, local))
             continue;
         if (it->graphic->HitTest(local)) return it->graphic;
     }
@@ -131,7 +141,8 @@ void UiSystem::RunPhase(FramePhase phase, Scene&) {
         else
             SetFocus(nullptr);
     }
-    for (Selectable* s : _selectables) s->RefreshState();
+    for (Selectable* s : _selectables)
+        s->RefreshState();
 }
 
 void UiSystem::DeliverPointer() {

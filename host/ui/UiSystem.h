@@ -61,10 +61,10 @@ public:
 private:
     struct Element {
         Graphic* graphic;
-        float alpha;          // of the canvas groups above it
-        bool blocksRaycasts;  // false when a group above lets the pointer through
-        float pixelsPerUnit;  // of its canvas
-        bool world;           // on a world-space canvas
+        float alpha;         // of the canvas groups above it
+        bool blocksRaycasts; // false when a group above lets the pointer through
+        float pixelsPerUnit; // of its canvas
+        bool world;          // on a world-space canvas
     };
     void CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit, bool world);
     void DeliverPointer();

@@ -31,8 +31,11 @@ protected:
     static bool Covers(const UiDrawList& list, Vector2 p) {
         const auto& v = list.Vertices();
         for (size_t i = 0; i + 2 < v.size(); i += 3) {
-            auto side = [&](Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y); };
-            if (side(v[i].position, v[i + 1].position) >= 0 && side(v[i + 1].position, v[i + 2].position) >= 0 &&
+            auto side = [&](Vector2 a, Vector2 b) {
+                return (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            };
+            if (side(v[i].position, v[i + 1].position) >= 0 &&
+                side(v[i + 1].position, v[i + 2].position) >= 0 &&
                 side(v[i + 2].position, v[i].position) >= 0)
                 return true;
         }
@@ -76,12 +79,20 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginByTheFillAmount) {
         const float dir = c.clockwise ? -1.0f : 1.0f;
         const float end = c.startDegrees + dir * c.amount * 360;
         // The edge of the sweep sits at amount x 360 degrees: just inside is drawn, just past is not.
-        if (c.amount > 0) { EXPECT_TRUE(Covers(list, AtAngle(end - dir * 3))); }
-        if (c.amount < 1) { EXPECT_FALSE(Covers(list, AtAngle(end + dir * 3))); }
-        if (c.amount > 0.02f) { EXPECT_TRUE(Covers(list, AtAngle(c.startDegrees + dir * 2))); }
+        if (c.amount > 0) {
+            EXPECT_TRUE(Covers(list, AtAngle(end - dir * 3)));
+        }
+        if (c.amount < 1) {
+            EXPECT_FALSE(Covers(list, AtAngle(end + dir * 3)));
+        }
+        if (c.amount > 0.02f) {
+            EXPECT_TRUE(Covers(list, AtAngle(c.startDegrees + dir * 2)));
+        }
         // By symmetry, whole eighths cover that share of the area.
         float eighths = c.amount * 8;
-        if (std::fabs(eighths - std::round(eighths)) < 1e-4f) { EXPECT_NEAR(Area(list), c.amount * 200 * 100, 0.5f); }
+        if (std::fabs(eighths - std::round(eighths)) < 1e-4f) {
+            EXPECT_NEAR(Area(list), c.amount * 200 * 100, 0.5f);
+        }
     }
 }
 
@@ -96,10 +107,26 @@ TEST_F(ImageTest, BarFillsCropTheRectangleAndTheSprite) {
         Rect screen, uv;
     };
     const Case cases[] = {
-        {"from the left", Image::FillMethod::Horizontal, Image::Origin::Left, {100, 100, 60, 100}, {0, 0, 0.3f, 1}},
-        {"from the right", Image::FillMethod::Horizontal, Image::Origin::Right, {240, 100, 60, 100}, {0.7f, 0, 0.3f, 1}},
-        {"from the bottom", Image::FillMethod::Vertical, Image::Origin::Bottom, {100, 100, 200, 30}, {0, 0, 1, 0.3f}},
-        {"from the top", Image::FillMethod::Vertical, Image::Origin::Top, {100, 170, 200, 30}, {0, 0.7f, 1, 0.3f}},
+        {"from the left",
+         Image::FillMethod::Horizontal,
+         Image::Origin::Left,
+         {100, 100, 60, 100},
+         {0, 0, 0.3f, 1}},
+        {"from the right",
+         Image::FillMethod::Horizontal,
+         Image::Origin::Right,
+         {240, 100, 60, 100},
+         {0.7f, 0, 0.3f, 1}},
+        {"from the bottom",
+         Image::FillMethod::Vertical,
+         Image::Origin::Bottom,
+         {100, 100, 200, 30},
+         {0, 0, 1, 0.3f}},
+        {"from the top",
+         Image::FillMethod::Vertical,
+         Image::Origin::Top,
+         {100, 170, 200, 30},
+         {0, 0.7f, 1, 0.3f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,8 +137,9 @@ TEST_F(ImageTest, BarFillsCropTheRectangleAndTheSprite) {
         ASSERT_EQ(list.Vertices().size(), 6u);
         const UiVertex& bl = list.Vertices()[0];
         const UiVertex& tr = list.Vertices()[2];
-        uitest::ExpectRectNear({bl.position.x, bl.position.y, tr.position.x - bl.position.x, tr.position.y - bl.position.y},
-                               c.screen, 0.01f);
+        uitest::ExpectRectNear(
+            {bl.position.x, bl.position.y, tr.position.x - bl.position.x, tr.position.y - bl.position.y},
+            c.screen, 0.01f);
         uitest::ExpectRectNear({bl.uv.x, bl.uv.y, tr.uv.x - bl.uv.x, tr.uv.y - bl.uv.y}, c.uv, 1e-5f);
         EXPECT_EQ(list.Batches()[0].texture, img.GetSprite()->texture.get());
     }

@@ -20,14 +20,17 @@ protected:
         GameObject& o = Element("Name", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {540, 500}, {600, 100}});
         o.AddComponent<Image>();
         field = &o.AddComponent<InputField>();
-        GameObject& label = Element("Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &o.GetTransform());
+        GameObject& label =
+            Element("Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &o.GetTransform());
         text = &label.AddComponent<Text>();
-        GameObject& hint = Element("Placeholder", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &o.GetTransform());
+        GameObject& hint =
+            Element("Placeholder", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &o.GetTransform());
         placeholder = &hint.AddComponent<Text>();
         placeholder->SetText("Enter your name");
         field->SetTextComponent(text);
         field->SetPlaceholder(placeholder);
-        field->OnValueChanged().AddListener([this](const std::string& s) { events.push_back("changed " + s); });
+        field->OnValueChanged().AddListener(
+            [this](const std::string& s) { events.push_back("changed " + s); });
         field->OnEndEdit().AddListener([this](const std::string& s) { events.push_back("end " + s); });
         field->OnSubmit().AddListener([this](const std::string& s) { events.push_back("submit " + s); });
         world.Step();
@@ -65,8 +68,8 @@ TEST_F(InputFieldTest, APressFocusesAndTypingEditsUntilReturn) {
     EXPECT_FALSE(field->IsFocused());
     Type("x");
     EXPECT_EQ(field->GetText(), "Zo");
-    EXPECT_EQ(events, (std::vector<std::string>{"changed Zo", "changed Zoë!", "changed Zoë", "changed Zo", "submit Zo",
-                                                "end Zo"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"changed Zo", "changed Zoë!", "changed Zoë", "changed Zo",
+                                                "submit Zo", "end Zo"}));
 }
 
 TEST_F(InputFieldTest, EscapeRestoresAndAPressElsewhereEndsTheEdit) {

@@ -20,7 +20,9 @@ TEST_F(RectTransformTest, AnchorsPivotPositionAndSizeLayOutAgainstTheParent) {
         {"centred", {}, {490, 910, 100, 100}},
         {"bottom left corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 100}}, {10, 20, 100, 100}},
         {"top right corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}, {870, 1860, 200, 50}},
-        {"pivot away from the anchor", {{0.5f, 0}, {0.5f, 0}, {0, 1}, {0, 300}, {80, 40}}, {540, 260, 80, 40}},
+        {"pivot away from the anchor",
+         {{0.5f, 0}, {0.5f, 0}, {0, 1}, {0, 300}, {80, 40}},
+         {540, 260, 80, 40}},
         {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {20, 20, 1040, 1880}},
         {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 100}}, {0, 30, 1080, 100}},
         {"right half, shifted", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {0, 0}}, {550, 0, 540, 1920}},
@@ -61,12 +63,14 @@ TEST_F(RectTransformTest, TheLayoutScalesFromTheReferenceToAnyScreen) {
         Screen::SetSize(c.width, c.height);
         world.Step();
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
-        RectTransform& rt = RectTransform::Of(Element("Corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}));
+        RectTransform& rt =
+            RectTransform::Of(Element("Corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 50}}));
         world.Step();
         const float s = c.scale;
         ExpectRectNear(ScreenRect(rt), {c.width - 210 * s, c.height - 60 * s, 200 * s, 50 * s}, 0.02f);
         // The canvas covers the whole screen in canvas units.
-        ExpectRectNear(ScreenRect(canvas->GetRectTransform()), {0, 0, float(c.width), float(c.height)}, 0.02f);
+        ExpectRectNear(ScreenRect(canvas->GetRectTransform()), {0, 0, float(c.width), float(c.height)},
+                       0.02f);
         world.GetScene().Destroy(rt.GetGameObject());
     }
 }
@@ -88,7 +92,8 @@ TEST_F(RectTransformTest, ScaleModesPickTheScreenRatio) {
 }
 
 TEST_F(RectTransformTest, AResizedScreenCarriesAnchoredElementsAlong) {
-    RectTransform& corner = RectTransform::Of(Element("Corner", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 100}}));
+    RectTransform& corner =
+        RectTransform::Of(Element("Corner", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 100}}));
     canvas->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
     world.Step();
     Screen::SetSize(800, 600);
@@ -98,7 +103,8 @@ TEST_F(RectTransformTest, AResizedScreenCarriesAnchoredElementsAlong) {
 }
 
 TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
-    RectTransform& rt = RectTransform::Of(Element("Marker", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {50, 50}}));
+    RectTransform& rt =
+        RectTransform::Of(Element("Marker", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-100, -100}, {50, 50}}));
     // The pointer code resets the local position, then sets the anchored position.
     rt.GetTransform().SetLocalPosition({0, 0, 0});
     EXPECT_EQ(rt.AnchoredPosition(), Vector2(-540, -960));
@@ -143,7 +149,8 @@ TEST_F(RectTransformTest, ScreenPointsConvertIntoTheRectanglesOwnSpace) {
     rt.GetTransform().SetLocalEulerAngles({0, 0, -90});
     for (Vector2 p : {Vector2{30, 40}, Vector2{-12.5f, 170}}) {
         Vector3 world3 = rt.GetTransform().TransformPoint({p.x, p.y, 0});
-        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {world3.x, world3.y}, nullptr, local));
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {world3.x, world3.y},
+                                                                             nullptr, local));
         EXPECT_NEAR(local.x, p.x, 1e-3f);
         EXPECT_NEAR(local.y, p.y, 1e-3f);
     }

@@ -22,9 +22,11 @@ inline void Rasterize(const host::UiDrawList& list, host::Texture2D& target) {
                                (c.position.x - a.position.x) * (b.position.y - a.position.y);
             if (std::fabs(area) < 1e-9f) continue;
             int x0 = std::max(0, int(std::floor(std::min({a.position.x, b.position.x, c.position.x}))));
-            int x1 = std::min(target.Width() - 1, int(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
+            int x1 = std::min(target.Width() - 1,
+                              int(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
             int y0 = std::max(0, int(std::floor(std::min({a.position.y, b.position.y, c.position.y}))));
-            int y1 = std::min(target.Height() - 1, int(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
+            int y1 = std::min(target.Height() - 1,
+                              int(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     Vector2 p{x + 0.5f, y + 0.5f};
@@ -35,7 +37,8 @@ inline void Rasterize(const host::UiDrawList& list, host::Texture2D& target) {
                     };
                     float wa = edge(b, c), wb = edge(c, a), wc = edge(a, b);
                     if (wa < 0 || wb < 0 || wc < 0) continue;
-                    host::Color col = a.color.ToColor() * wa + b.color.ToColor() * wb + c.color.ToColor() * wc;
+                    host::Color col =
+                        a.color.ToColor() * wa + b.color.ToColor() * wb + c.color.ToColor() * wc;
                     if (texture && texture->Width() > 0) {
                         Vector2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
                         int tx = std::clamp(int(uv.x * texture->Width()), 0, texture->Width() - 1);

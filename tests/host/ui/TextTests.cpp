@@ -22,7 +22,8 @@ protected:
     }
     static int Coverage(const Texture2D& t) {
         int n = 0;
-        for (size_t i = 3; i < t.Pixels().size(); i += 4) n += t.Pixels()[i] > 128;
+        for (size_t i = 3; i < t.Pixels().size(); i += 4)
+            n += t.Pixels()[i] > 128;
         return n;
     }
 };

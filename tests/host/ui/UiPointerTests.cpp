@@ -67,12 +67,14 @@ TEST_F(UiPointerTest, WhatCannotBePressedBlocksOrLetsThroughAsItSays) {
     Image& image = *front.GetComponent<Image>();
     const Case cases[] = {
         {"interactable", [] {}, [] {}, "Front"},
-        {"not interactable: blocks", [&] { front.SetInteractable(false); }, [&] { front.SetInteractable(true); }, ""},
-        {"group not interactable: blocks", [&] { group.SetInteractable(false); }, [&] { group.SetInteractable(true); }, ""},
-        {"group lets raycasts through", [&] { group.SetBlocksRaycasts(false); }, [&] { group.SetBlocksRaycasts(true); },
-         "Back"},
-        {"image not a raycast target", [&] { image.SetRaycastTarget(false); }, [&] { image.SetRaycastTarget(true); },
-         "Back"},
+        {"not interactable: blocks", [&] { front.SetInteractable(false); },
+         [&] { front.SetInteractable(true); }, ""},
+        {"group not interactable: blocks", [&] { group.SetInteractable(false); },
+         [&] { group.SetInteractable(true); }, ""},
+        {"group lets raycasts through", [&] { group.SetBlocksRaycasts(false); },
+         [&] { group.SetBlocksRaycasts(true); }, "Back"},
+        {"image not a raycast target", [&] { image.SetRaycastTarget(false); },
+         [&] { image.SetRaycastTarget(true); }, "Back"},
         {"image disabled", [&] { image.SetEnabled(false); }, [&] { image.SetEnabled(true); }, "Back"},
         {"object inactive", [&] { front.GetGameObject().SetActive(false); },
          [&] { front.GetGameObject().SetActive(true); }, "Back"},
@@ -177,6 +179,42 @@ TEST_F(UiPointerTest, ThePointerOverAnElementIsReportedForGameCode) {
     world.Drag({540, 900});
     world.Step();
     EXPECT_FALSE(ui.PointerOverElement());
+}
+
+} // namespace
+
+#include "host/ui/InputField.h"
+#include "host/ui/UiFactory.h"
+
+namespace {
+
+TEST_F(UiPointerTest, FactoryElementsWorkAndEqualCanvasesKeepTheirOrder) {
+    // A second canvas of the same order, created later: on top.
+    Canvas& second = UiFactory::CreateCanvas(world.GetScene(), "Second");
+    int first = 0, top = 0;
+    UiFactory::CreateButton(canvas->GetTransform(), "First", UiLayout::At({0, 0}, {100, 100}, {300, 120}),
+                            "First", [&] { ++first; });
+    Button& b = UiFactory::CreateButton(second.GetTransform(), "Top",
+                                        UiLayout::At({0, 0}, {100, 100}, {300, 120}), "Top", [&] { ++top; });
+    InputField& field = UiFactory::CreateInputField(second.GetTransform(), "Name",
+                                                    UiLayout::Centered({0, 0}, {600, 100}), "Your name");
+    world.Step();
+    EXPECT_EQ(b.GetGameObject().GetComponentInChildren<Text>()->GetText(), "Top");
+    world.Tap({150, 150});
+    canvas->SetEnabled(false);
+    world.Step();
+    canvas->SetEnabled(true); // switched off and on: still under the second canvas
+    world.Tap({150, 150});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(top, 2);
+
+    world.Tap({540, 960});
+    Input::AddText("Ann");
+    world.Step();
+    EXPECT_EQ(field.TextComponent()->GetText(), "Ann");
+    EXPECT_FALSE(field.Placeholder()->Enabled());
+    // Stretched children fill the element inside their margins.
+    EXPECT_EQ(field.TextComponent()->GetRectTransform().GetRect(), Rect(-276, -42, 552, 84));
 }
 
 } // namespace

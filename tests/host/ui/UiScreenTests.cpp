@@ -44,7 +44,8 @@ TEST_F(UiScreenTest, AClickedCounterShowsItsNewCountOnScreen) {
     background.SetType(Image::Type::Sliced);
     background.SetColor({0.1f, 0.6f, 0.2f, 1});
     Button& b = button.AddComponent<Button>();
-    GameObject& labelObject = Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &button.GetTransform());
+    GameObject& labelObject =
+        Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &button.GetTransform());
     Text& label = labelObject.AddComponent<Text>();
     label.SetAlignment(Text::Anchor::MiddleCenter);
     label.SetFontSize(80);
@@ -67,7 +68,8 @@ TEST_F(UiScreenTest, AClickedCounterShowsItsNewCountOnScreen) {
     auto after = Picture();
     int changed = 0;
     for (int y = 110; y < 190; ++y)
-        for (int x = 130; x < 410; ++x) changed += !(before->GetPixel(x, y) == after->GetPixel(x, y));
+        for (int x = 130; x < 410; ++x)
+            changed += !(before->GetPixel(x, y) == after->GetPixel(x, y));
     EXPECT_GT(changed, 20); // the digit changed
     EXPECT_EQ(after->GetPixel(125, 150), green);
 }
