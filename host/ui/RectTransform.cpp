@@ -5,6 +5,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/RectMask.h"
 #include "host/ui/Selectable.h"
 
 namespace host {
@@ -53,6 +54,7 @@ const RectTransform::Parts& RectTransform::UiParts() const {
         _partsKey.emplace_back(c.SlotId(), c.Generation());
         if (auto* canvas = dynamic_cast<Canvas*>(&c)) _parts.canvas = canvas;
         if (auto* group = dynamic_cast<CanvasGroup*>(&c)) _parts.group = group;
+        if (auto* mask = dynamic_cast<RectMask*>(&c)) _parts.mask = mask;
         if (auto* g = dynamic_cast<Graphic*>(&c)) _parts.graphics.push_back(g);
         if (auto* s = dynamic_cast<Selectable*>(&c)) _parts.selectables.push_back(s);
     }

@@ -19,6 +19,7 @@ namespace host {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class RectMask;
 class Selectable;
 
 // The component of exactly that (final) type on the object, found without walking class
@@ -78,6 +79,7 @@ public:
     struct Parts {
         Canvas* canvas = nullptr;
         CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
         std::vector<Graphic*> graphics;
         std::vector<Selectable*> selectables;
     };

@@ -8,6 +8,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/InputField.h"
+#include "host/ui/RectMask.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/RectTransformUtility.h"
 #include "host/ui/Selectable.h"
@@ -61,12 +62,14 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     _selectables.clear();
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
-        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight),
-                    c->IsWorldSpace());
+        Inherited root;
+        root.pixelsPerUnit = c->ScaleFactorFor(screenWidth, screenHeight);
+        root.world = c->IsWorldSpace();
+        CollectTree(c->GetTransform(), root);
     }
 }
 
-void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit, bool world) {
+void UiSystem::CollectTree(Transform& t, Inherited state) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
     RectTransform* rt = FindExact<RectTransform>(object);
@@ -78,26 +81,48 @@ void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsP
         if (CanvasGroup* group = parts.group;
             group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
             if (group->IgnoreParentGroups()) {
-                alpha = group->Alpha();
-                blocks = group->BlocksRaycasts();
+                state.alpha = group->Alpha();
+                state.blocks = group->BlocksRaycasts();
             } else {
-                alpha *= group->Alpha();
-                blocks = blocks && group->BlocksRaycasts();
+                state.alpha *= group->Alpha();
+                state.blocks = state.blocks && group->BlocksRaycasts();
             }
         }
         for (Graphic* g : parts.graphics)
             if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled())
-                _elements.push_back({g, alpha, blocks, pixelsPerUnit, world});
+                _elements.push_back({g, state.alpha, state.blocks, state.pixelsPerUnit, state.world,
+                                     state.clipped, state.clip});
         for (Selectable* s : parts.selectables)
             if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
+        // A mask clips what lies below its element.
+        if (RectMask* mask = parts.mask;
+            mask && !state.world && !mask->IsMarkedForDestroy() && mask->IsActiveAndEnabled()) {
+            auto corners = rt->GetWorldCorners();
+            float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+            for (const Vector3& c : corners) {
+                x0 = std::min(x0, c.x);
+                x1 = std::max(x1, c.x);
+                y0 = std::min(y0, c.y);
+                y1 = std::max(y1, c.y);
+            }
+            if (state.clipped) {
+                x0 = std::max(x0, state.clip.x);
+                y0 = std::max(y0, state.clip.y);
+                x1 = std::min(x1, state.clip.x + state.clip.width);
+                y1 = std::min(y1, state.clip.y + state.clip.height);
+            }
+            state.clipped = true;
+            state.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
     }
     for (int i = 0, n = t.ChildCount(); i < n; ++i)
-        CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit, world);
+        CollectTree(*t.GetChild(i), state);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
         if (it->world || !it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+        if (it->clipped && !it->clip.Contains(screenPoint)) continue;
         Vector2 local;
         if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(),
                                                                       screenPoint, nullptr, local))
@@ -195,7 +220,9 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
             e.graphic->Populate(writer, e.pixelsPerUnit);
             continue;
         }
+        if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
         UiMeshWriter writer(_list, local, Color32::From(c));
+        if (e.clipped) writer.SetClip(e.clip);
         e.graphic->Populate(writer, e.pixelsPerUnit);
     }
     return _list;

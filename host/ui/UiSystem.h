@@ -65,8 +65,19 @@ private:
         bool blocksRaycasts; // false when a group above lets the pointer through
         float pixelsPerUnit; // of its canvas
         bool world;          // on a world-space canvas
+        bool clipped;        // below a mask
+        Rect clip;           // the masks' rectangle on the screen
     };
-    void CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit, bool world);
+    // What an element gets from the elements above it.
+    struct Inherited {
+        float alpha = 1;
+        bool blocks = true;
+        float pixelsPerUnit = 1;
+        bool world = false;
+        bool clipped = false;
+        Rect clip;
+    };
+    void CollectTree(Transform& t, Inherited state);
     void DeliverPointer();
 
     Scene& _scene;

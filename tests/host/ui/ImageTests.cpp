@@ -252,3 +252,44 @@ TEST_F(ImageTest, WorldSpaceCanvasesAreDrawnThroughTheCamera) {
 }
 
 } // namespace
+
+#include "host/ui/RectMask.h"
+
+namespace {
+
+TEST_F(ImageTest, AMaskCutsWhatLiesBelowItAndThePointerWithIt) {
+    // A 200 x 200 list panel at (100, 100) with a mask; a row 400 wide from x = 0, half above the panel.
+    GameObject& panel = Element("Panel", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}});
+    panel.AddComponent<RectMask>();
+    GameObject& row =
+        Element("Row", {{0, 0}, {0, 0}, {0, 0}, {-100, 150}, {400, 100}}, &panel.GetTransform());
+    Image& rowImage = row.AddComponent<Image>();
+    rowImage.SetSprite(ShapeSprites::RoundedBox(64, 64, 4));
+    GameObject& gone = Element("Gone", {{0, 0}, {0, 0}, {0, 0}, {0, 300}, {100, 100}}, &panel.GetTransform());
+    gone.AddComponent<Image>();
+
+    const UiDrawList& list = Draw();
+    EXPECT_NEAR(Area(list), 200 * 50, 0.5f); // only the row's part inside the panel
+    float minX = 1e9f, maxX = -1e9f, maxY = -1e9f, minU = 1e9f;
+    for (const UiVertex& v : list.Vertices()) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        maxY = std::max(maxY, v.position.y);
+        minU = std::min(minU, v.uv.x);
+    }
+    EXPECT_NEAR(minX, 100, 1e-3f);
+    EXPECT_NEAR(maxX, 300, 1e-3f);
+    EXPECT_NEAR(maxY, 300, 1e-3f);
+    EXPECT_NEAR(minU, 0.25f, 1e-4f); // the texture is cut with the rectangle
+
+    UiSystem& ui = world.GetScene().GetSystem<UiSystem>();
+    world.Step();
+    EXPECT_EQ(ui.Raycast({150, 280}), &rowImage);
+    EXPECT_EQ(ui.Raycast({50, 280}), nullptr); // the row, but cut away
+    EXPECT_EQ(ui.Raycast({50, 450}), nullptr); // the hidden element
+    panel.GetComponent<RectMask>()->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(ui.Raycast({50, 280}), &rowImage);
+}
+
+} // namespace
