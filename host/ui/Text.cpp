@@ -87,6 +87,9 @@ void Text::WrapLines(int pixelSize, int maxWidth, std::vector<LineSpan>& out) {
     while (para <= text.size()) {
         size_t paraEnd = text.find('\n', para);
         if (paraEnd == std::string_view::npos) paraEnd = text.size();
+        const size_t nextPara = paraEnd + 1;
+        // Text pasted from elsewhere may end its lines with "\r\n".
+        if (paraEnd > para && text[paraEnd - 1] == '\r') --paraEnd;
         if (maxWidth <= 0) {
             out.push_back({para, paraEnd - para, width(para, paraEnd)});
         } else {
@@ -121,7 +124,7 @@ void Text::WrapLines(int pixelSize, int maxWidth, std::vector<LineSpan>& out) {
             if (lineEnd > lineStart || out.empty() || lineStart == para)
                 out.push_back({lineStart, lineEnd - lineStart, width(lineStart, lineEnd)});
         }
-        para = paraEnd + 1;
+        para = nextPara;
     }
 }
 
