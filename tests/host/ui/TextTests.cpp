@@ -68,14 +68,14 @@ TEST_F(TextTest, WordsWrapToTheRectanglesWidth) {
         joined += t.Line(i);
     }
     EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");
-    t.SetText("one\r\ntwo");
-    t.Layout(1);
-    ASSERT_EQ(t.LineCount(), 2);
-    EXPECT_EQ(t.Line(0), "one");
     // No wrapping when overflow is allowed.
     t.SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
     t.Layout(1);
     EXPECT_EQ(t.LineCount(), 1);
+    t.SetText("one\r\ntwo");
+    t.Layout(1);
+    ASSERT_EQ(t.LineCount(), 2);
+    EXPECT_EQ(t.Line(0), "one");
 }
 
 TEST_F(TextTest, PreferredSizeMeasuresInCanvasUnits) {
