@@ -33,6 +33,7 @@ Text::Text(const Text& other)
       _lineSpacing(other._lineSpacing), _alignment(other._alignment),
       _horizontalOverflow(other._horizontalOverflow), _verticalOverflow(other._verticalOverflow),
       _bestFit(other._bestFit), _bestFitMin(other._bestFitMin), _bestFitMax(other._bestFitMax),
+      _shadow(other._shadow), _shadowColor(other._shadowColor), _shadowOffset(other._shadowOffset),
       _rendered(Texture2D::Create(0, 0, "Text")) {}
 
 void Text::SetText(std::string_view text) {
@@ -243,6 +244,15 @@ void Text::Populate(UiMeshWriter& mesh, float pixelsPerUnit) {
         Vector3 s = m.MultiplyPoint3x4({x, top - blockH, 0});
         x += (std::round(s.x) - s.x) / m.m[0][0];
         top += (std::round(s.y) - s.y) / m.m[1][1];
+    }
+    if (Rendered() && _shadow) {
+        const Color32 own = mesh.GetColor();
+        Color32 shade = Color32::From(_shadowColor);
+        shade.a = static_cast<uint8_t>(std::lround(shade.a * (own.a / 255.0f)));
+        mesh.SetColor(shade);
+        mesh.Quad(_rendered.get(), {x + _shadowOffset.x, top - blockH + _shadowOffset.y, blockW, blockH},
+                  {0, 0, 1, 1});
+        mesh.SetColor(own);
     }
     if (Rendered()) mesh.Quad(_rendered.get(), {x, top - blockH, blockW, blockH}, {0, 0, 1, 1});
 

@@ -166,6 +166,14 @@ TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle) {
         EXPECT_EQ(std::round(bl.x), bl.x); // whole pixels
         EXPECT_EQ(list.Batches()[0].texture, t.Rendered());
     }
+    // A shadow draws the same glyphs first, offset and in its colour.
+    t.SetColor({1, 1, 1, 0.5f});
+    t.SetShadow({0, 0, 0, 1}, {3, -3});
+    const UiDrawList& shaded = Draw();
+    ASSERT_EQ(shaded.Vertices().size(), 12u);
+    EXPECT_EQ(shaded.Vertices()[6].position - shaded.Vertices()[0].position, Vector2(-3, 3));
+    EXPECT_EQ(shaded.Vertices()[0].color, Color32(0, 0, 0, 128));
+    EXPECT_EQ(shaded.Batches().size(), 1u);
 }
 
 } // namespace
