@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "host/core/Input.h"
+#include "host/core/Time.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
@@ -32,7 +33,11 @@ TEST_F(UiPointerTest, ATapAtAPixelReachesTheButtonUnderIt) {
     world.Step();
     world.Tap({600, 320});
     world.Tap({100, 100}); // over nothing
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Start"}));
+    // Frozen game time (the photo album waits for its close button): presses still arrive.
+    Time::SetTimeScale(0);
+    world.Tap({480, 260});
+    Time::SetTimeScale(1);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Start"}));
 }
 
 TEST_F(UiPointerTest, TheTopmostElementTakesThePress) {
@@ -215,6 +220,46 @@ TEST_F(UiPointerTest, FactoryElementsWorkAndEqualCanvasesKeepTheirOrder) {
     EXPECT_FALSE(field.Placeholder()->Enabled());
     // Stretched children fill the element inside their margins.
     EXPECT_EQ(field.TextComponent()->GetRectTransform().GetRect(), Rect(-276, -42, 552, 84));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
+    // A row template kept inactive, copied three times into a list.
+    GameObject& list = Element("List", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& row = Element("Row", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-100, 150}});
+    row.AddComponent<Image>();
+    Button& rowButton = row.AddComponent<Button>();
+    GameObject& labelObject = Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &row.GetTransform());
+    labelObject.AddComponent<Text>().SetText("#0");
+    row.SetActive(false);
+    int clicks = 0;
+    rowButton.OnClickEvent().AddListener([&] { ++clicks; });
+
+    std::vector<Text*> labels;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& copy = world.GetScene().Instantiate(row, &list.GetTransform());
+        EXPECT_EQ(copy.Name(), "Row(Clone)");
+        copy.SetActive(true);
+        RectTransform::Of(copy).SetAnchoredPosition({0, -200.0f * i});
+        Text* label = copy.GetComponentInChildren<Text>();
+        label->SetText("#" + std::to_string(i + 1));
+        labels.push_back(label);
+    }
+    world.Step();
+    const UiDrawList& drawn = Draw();
+    EXPECT_EQ(drawn.Batches().size(), 6u); // three backgrounds and three labels, alternating
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_NE(labels[i]->Rendered(), nullptr);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(labels[i]->Rendered()->Id(), labels[j]->Rendered()->Id());
+    }
+    // The second row sits 200 below the first, in the list's top band.
+    world.Tap({540, 1920 - 200 - 75});
+    EXPECT_EQ(clicks, 1);
+    world.Tap({540, 1920 - 900}); // below the rows
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace
