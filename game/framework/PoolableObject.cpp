@@ -1,6 +1,7 @@
 #include "framework/PoolableObject.h"
 
 #include "framework/ObjectPool.h"
+#include "framework/ObjectSize.h"
 #include "host/core/GameObject.h"
 #include "level/LevelManager.h"
 
@@ -14,8 +15,8 @@ void PoolableObject::OnStart() {
 }
 
 void PoolableObject::OnEnable() {
-    // The world-space size comes from the object's collider, else its renderer, once those
-    // components exist in the host; until then it keeps its value.
+    // Without a collider or a renderer the size keeps its value.
+    ObjectSize::Measure(GetGameObject(), _size);
     if (LifeTime > 0) Invoke([this] { Destroy(); }, LifeTime);
 }
 

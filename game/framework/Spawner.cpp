@@ -1,6 +1,7 @@
 #include "framework/Spawner.h"
 
 #include "flow/GameManager.h"
+#include "framework/ObjectSize.h"
 #include "framework/PoolableObject.h"
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
@@ -12,7 +13,9 @@ using host::Random;
 
 host::Vector3 Spawner::SizeOf(const host::GameObject& obj) {
     if (auto* poolable = obj.GetComponent<Pooling::PoolableObject>()) return poolable->Size();
-    return host::Vector3::zero();
+    host::Vector3 size = host::Vector3::zero();
+    Pooling::ObjectSize::Measure(obj, size);
+    return size;
 }
 
 void Spawner::OnCreate() {

@@ -38,7 +38,8 @@ public:
     // Cuts the distance chain: the next distance check spawns at once.
     void ResetSpawner() { _lastSpawnedTransform.Reset(); }
 
-    // The size used for spacing: the PoolableObject's measured size, else zero.
+    // The size used for spacing: the PoolableObject's measured size, else the collider's or the
+    // renderer's (ObjectSize), else zero.
     static host::Vector3 SizeOf(const host::GameObject& obj);
 
 protected:
