@@ -2,15 +2,13 @@
 
 #include "host/core/GameObject.h"
 
-// Colliders and renderers come with the physics and render subsystems; each branch below is
-// compiled in as soon as its subsystem is part of the build.
-#if __has_include("host/physics/Collider.h")
+// Colliders and renderers come with the physics and render subsystems; CMake defines these
+// switches when the subsystem is in the tree (see this folder's CMakeLists.txt).
+#ifdef SR_HAVE_COLLIDER
 #include "host/physics/Collider.h"
-#define SR_HAVE_COLLIDER 1
 #endif
-#if __has_include("host/render/MeshRenderer.h")
+#ifdef SR_HAVE_RENDERER
 #include "host/render/MeshRenderer.h"
-#define SR_HAVE_RENDERER 1
 #endif
 
 namespace QVEngine::Scripts::Pooling {
