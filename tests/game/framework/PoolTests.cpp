@@ -6,6 +6,10 @@
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
 
+#ifdef SR_HAVE_COLLIDER
+#include "host/physics/BoxCollider.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -223,6 +227,24 @@ TEST(PoolableObject, WithoutLifetimeOrPoolItStaysUntilAsked) {
     p.Destroy();
     EXPECT_FALSE(coin.ActiveSelf()) << "its own template pool takes it back";
 }
+
+#ifdef SR_HAVE_COLLIDER
+TEST(PoolableObject, MeasuresItsColliderEachTimeItIsEnabled) {
+    PoolWorld w;
+    GameObject& o = w.world.Create("Crate");
+    o.SetActive(false);
+    auto& box = o.AddComponent<host::BoxCollider>();
+    box.SetSize({2, 3, 4});
+    o.GetTransform().SetLocalScale({2, 1, 1});
+    auto& p = o.AddComponent<PoolableObject>();
+    o.SetActive(true);
+    EXPECT_EQ(p.Size(), Vector3(4, 3, 4));
+    o.SetActive(false);
+    box.SetSize({1, 1, 1});
+    o.SetActive(true);
+    EXPECT_EQ(p.Size(), Vector3(2, 1, 1));
+}
+#endif
 
 TEST(LevelManagerPools, FreePoolsReturnsEverythingToItsPool) {
     PoolWorld w;

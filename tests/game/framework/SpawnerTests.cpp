@@ -4,6 +4,11 @@
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
 
+#ifdef SR_HAVE_COLLIDER
+#include "framework/PoolableObject.h"
+#include "host/physics/BoxCollider.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -152,6 +157,27 @@ TEST(Spawner, ADistanceSpawnerChainsObjectsAlongZ) {
     w.world.Step();
     EXPECT_EQ(w.ActiveCopies(), 3);
 }
+
+#ifdef SR_HAVE_COLLIDER
+TEST(Spawner, DistanceSpacingCountsHalfTheDepthsOfNeighbours) {
+    SpawnWorld w("Block");
+    w.templ->AddComponent<host::BoxCollider>().SetSize({1, 1, 2});
+    Spawner& s = w.Make(SpawnerType::Distance, 1, {0, 0, 10});
+    s.CalculateObjectSize = true;
+    s.MinimumGap = s.MaximumGap = {1, 1, 3};
+    w.spawnerObject->SetActive(true);
+    w.world.Step();
+    ASSERT_EQ(w.ActiveCopies(), 1);
+    // The next object is twice as deep: 10 + gap 3 + half of 2 + half of 4.
+    w.templ->GetComponent<host::BoxCollider>()->SetSize({1, 1, 4});
+    auto pool = LevelManager::Instance()->GetOrAddPool(*w.templ);
+    pool->FreeInstances.clear(); // the next hand-out is a fresh copy of the deeper template
+    w.spawnerObject->GetTransform().SetPosition({0, 0, 14.5f});
+    w.world.Step();
+    ASSERT_EQ(w.ActiveCopies(), 2);
+    EXPECT_FLOAT_EQ(pool->Instances().back()->GetTransform().Position().z, 16.0f);
+}
+#endif
 
 TEST(Spawner, AFullPoolThatMayNotGrowGivesNothingAndWidensTheGap) {
     SpawnWorld w;
