@@ -70,14 +70,17 @@ void AudioSource::SetLoop(bool loop) {
     if (loop == _loop) return;
     _loop = loop;
     if (_hasMain && !Finished(_main)) {
-        // The device cannot change a voice's looping; restart it where it stands.
-        double pos = PositionOf(_main);
+        // The device cannot change a sounding voice's looping, nor start one part-way: the clip
+        // starts over with the new setting (paused, if the source is).
         StopVoice(_main);
         _main.loop = loop;
-        _main.position = pos;
+        _main.position = 0;
         _main.since = Now();
-        if (!_paused && _main.clip)
-            _main.backendId = AudioDevice::Backend().Play(*_main.clip, EffectiveVolume(1), loop);
+        if (_main.clip) {
+            AudioBackend& out = AudioDevice::Backend();
+            _main.backendId = out.Play(*_main.clip, EffectiveVolume(1), loop);
+            if (_paused && _main.backendId) out.SetPaused(_main.backendId, true);
+        }
     }
 }
 
