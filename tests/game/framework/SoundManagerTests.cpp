@@ -49,6 +49,7 @@ struct SoundFixture {
         Build(withSpecial);
         if (start) world.Step();
     }
+    ~SoundFixture() { host::Haptics::SetEnabled(true); } // the switch is process-wide
     void Build(bool withSpecial) {
         host::GameObject& go = world.Create("SoundManager");
         manager = &go.AddComponent<SoundManager>();
