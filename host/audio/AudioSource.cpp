@@ -132,9 +132,11 @@ void AudioSource::Stop() {
         StopVoice(v);
     _oneShots.clear();
     _paused = false;
+    _pausedByApplication = false;
 }
 
 void AudioSource::Pause() {
+    _pausedByApplication = false; // a pause asked for in the background outlasts the background
     if (_paused) return;
     double now = Now();
     AudioBackend& out = AudioDevice::Backend();
@@ -150,6 +152,7 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::UnPause() {
+    _pausedByApplication = false;
     if (!_paused) return;
     _paused = false;
     double now = Now();
@@ -185,6 +188,15 @@ std::vector<AudioSource::OneShot> AudioSource::ActiveOneShots() const {
 
 void AudioSource::OnDisable() {
     Stop();
+}
+
+void AudioSource::OnApplicationPause(bool paused) {
+    if (paused && !_paused) {
+        Pause();
+        _pausedByApplication = true;
+    } else if (!paused && _pausedByApplication) {
+        UnPause();
+    }
 }
 
 void AudioSource::OnDestroy() {

@@ -59,6 +59,8 @@ public:
 protected:
     void OnDisable() override;
     void OnDestroy() override;
+    // A game sent to the background falls silent and picks up where it was when it returns.
+    void OnApplicationPause(bool paused) override;
 
 private:
     struct Voice {
@@ -82,6 +84,7 @@ private:
     bool _loop = false;
     bool _mute = false;
     bool _paused = false;
+    bool _pausedByApplication = false;
     bool _hasMain = false;
     Voice _main;
     std::vector<Voice> _oneShots;

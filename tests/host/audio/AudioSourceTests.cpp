@@ -50,6 +50,30 @@ TEST(AudioSource, NullDeviceKeepsPlaybackStateOnItsOwnClock) {
     EXPECT_FALSE(src.IsPlaying());
 }
 
+TEST(AudioSource, FallsSilentInTheBackgroundAndResumesWhereItWas) {
+    host::testing::World w;
+    AudioSource& music = w.Create("Music").AddComponent<AudioSource>();
+    AudioSource& held = w.Create("Held").AddComponent<AudioSource>();
+    for (AudioSource* s : {&music, &held}) {
+        s->SetClip(Beep(2.0f));
+        s->Play();
+    }
+    w.RunFor(0.5f);
+    held.Pause(); // paused by the game before the application went away
+    w.Pause(true);
+    EXPECT_TRUE(music.IsPaused());
+    w.RunFor(1.0f);
+    w.Pause(false);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_NEAR(music.Time(), 0.5f, 0.02f);
+    EXPECT_TRUE(held.IsPaused()) << "the game's own pause stands";
+
+    w.Pause(true);
+    music.Pause(); // the game pauses it while in the background
+    w.Pause(false);
+    EXPECT_TRUE(music.IsPaused());
+}
+
 TEST(AudioSource, PlaysOutWhileTheGameIsFrozen) {
     host::testing::World w;
     AudioSource& src = w.Create().AddComponent<AudioSource>();
