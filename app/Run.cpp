@@ -82,6 +82,8 @@ int Run(const Options& o) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
+    host::Log::Info(std::string("Shutter Run ") + host::Application::Version() + " started headless" +
+                    (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     {
         auto scene = std::make_unique<host::Scene>();
         GameScene::Build(*scene);

@@ -15,6 +15,9 @@ namespace {
 std::atomic<long> g_allocs{0};
 }
 
+// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -25,10 +28,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -45,8 +56,10 @@ public:
     host::Routine Loop() {
         for (;;) {
             ++ticks;
-            if (ticks % 2 == 0) co_await host::NextFrame{};
-            else co_await host::WaitForSeconds(0.01f);
+            if (ticks % 2 == 0)
+                co_await host::NextFrame{};
+            else
+                co_await host::WaitForSeconds(0.01f);
         }
     }
 };
@@ -58,7 +71,8 @@ void BM_SteadyFrame(benchmark::State& state) {
         host::GameObject& go = world.Create("Spinner");
         go.AddComponent<Spinner>();
     }
-    for (int i = 0; i < 100; ++i) world.Create("Ticker").AddComponent<Ticker>();
+    for (int i = 0; i < 100; ++i)
+        world.Create("Ticker").AddComponent<Ticker>();
     world.Step(10); // starts, routine frames and first waits are behind us
 
     long allocsBefore = g_allocs.load();
@@ -68,7 +82,8 @@ void BM_SteadyFrame(benchmark::State& state) {
         ++frames;
     }
     long allocs = g_allocs.load() - allocsBefore;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["routines"] = static_cast<double>(scene.Routines().ActiveCount());
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);

@@ -5,8 +5,14 @@ void GameInProgressState::Enter(GameState* /*from*/) {
     manager->StartGame();
 }
 
-void GameInProgressState::Exit(GameState* /*to*/) { GetGameObject().SetActive(false); }
+void GameInProgressState::Exit(GameState* /*to*/) {
+    GetGameObject().SetActive(false);
+}
 
-void GameInProgressState::GameOver() { manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::GameOver); }
+void GameInProgressState::GameOver() {
+    manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::GameOver);
+}
 
-void GameInProgressState::Win() { manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::Win); }
+void GameInProgressState::Win() {
+    manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::Win);
+}

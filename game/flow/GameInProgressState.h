@@ -7,7 +7,9 @@ public:
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
     void Tick() override {}
-    const std::string& GetName() const override { return QVEngine::Scripts::Variables::GameStateName::GameInProgress; }
+    const std::string& GetName() const override {
+        return QVEngine::Scripts::Variables::GameStateName::GameInProgress;
+    }
 
     void GameOver();
     void Win();

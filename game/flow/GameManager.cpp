@@ -11,15 +11,21 @@ namespace {
 void TraceSwitch(const GameManager::GameState* from, const GameManager::GameState* to) {
     if (!host::Trace::Enabled()) return;
     host::Trace::Event e("state");
-    if (from) e.Str("from", from->GetName());
-    else e.Null("from");
+    if (from)
+        e.Str("from", from->GetName());
+    else
+        e.Null("from");
     e.Str("to", to->GetName());
 }
 } // namespace
 
-void GameManager::OnEnable() { Register(); }
+void GameManager::OnEnable() {
+    Register();
+}
 
-void GameManager::OnStart() { host::Time::SetTargetFrameRate(TargetFrameRate); }
+void GameManager::OnStart() {
+    host::Time::SetTargetFrameRate(TargetFrameRate);
+}
 
 void GameManager::Register() {
     m_StateDict.clear();
@@ -100,12 +106,17 @@ GameManager::GameState* GameManager::FindState(const std::string& stateName) con
 }
 
 bool GameManager::IsGameInProgress() const {
-    return CurrentState && CurrentState->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
+    return CurrentState &&
+           CurrentState->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
 }
 
-void GameManager::StartGame() { LevelManager::Instance()->Reset(); }
+void GameManager::StartGame() {
+    LevelManager::Instance()->Reset();
+}
 
-void GameManager::StopGame() { LevelManager::Instance()->FreePools(); }
+void GameManager::StopGame() {
+    LevelManager::Instance()->FreePools();
+}
 
 void GameManager::Save() {
     if (DataManager* data = DataManager::Existing()) data->SaveData();

@@ -5,4 +5,6 @@ void GameOverState::Enter(GameState* /*from*/) {
     manager->PauseGame();
 }
 
-void GameOverState::Exit(GameState* /*to*/) { GetGameObject().SetActive(false); }
+void GameOverState::Exit(GameState* /*to*/) {
+    GetGameObject().SetActive(false);
+}

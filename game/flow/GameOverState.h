@@ -7,5 +7,7 @@ public:
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
     void Tick() override {}
-    const std::string& GetName() const override { return QVEngine::Scripts::Variables::GameStateName::GameOver; }
+    const std::string& GetName() const override {
+        return QVEngine::Scripts::Variables::GameStateName::GameOver;
+    }
 };

@@ -6,4 +6,6 @@ void LoadoutState::Enter(GameState* /*from*/) {
     manager->StopGame();
 }
 
-void LoadoutState::Exit(GameState* /*to*/) { GetGameObject().SetActive(false); }
+void LoadoutState::Exit(GameState* /*to*/) {
+    GetGameObject().SetActive(false);
+}

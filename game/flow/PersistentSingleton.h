@@ -8,8 +8,7 @@
 
 namespace QVEngine::Scripts::Tools {
 
-template <class T>
-class PersistentSingleton : public host::Component {
+template <class T> class PersistentSingleton : public host::Component {
 public:
     // Never null while a scene is loaded: finds the first active instance or creates a bare one.
     static T* Instance() {
@@ -44,7 +43,8 @@ protected:
         T* current = _instance.Get();
         if (!current) {
             _instance = self;
-            for (host::Transform* t = &GetTransform(); t; t = t->Parent()) t->GetGameObject().MarkDontDestroyOnLoad();
+            for (host::Transform* t = &GetTransform(); t; t = t->Parent())
+                t->GetGameObject().MarkDontDestroyOnLoad();
         } else if (current != self) {
             host::Destroy(GetGameObject());
         }

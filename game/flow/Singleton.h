@@ -8,8 +8,7 @@
 
 namespace QVEngine::Scripts::Tools {
 
-template <class T>
-class Singleton : public host::Component {
+template <class T> class Singleton : public host::Component {
 public:
     // Never null while a scene is loaded: finds the first active instance or creates a bare one.
     static T* Instance() {

@@ -5,4 +5,6 @@ void WinState::Enter(GameState* /*from*/) {
     manager->PauseGame();
 }
 
-void WinState::Exit(GameState* /*to*/) { GetGameObject().SetActive(false); }
+void WinState::Exit(GameState* /*to*/) {
+    GetGameObject().SetActive(false);
+}

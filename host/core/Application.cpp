@@ -14,15 +14,35 @@ std::string& DataPath() {
 }
 } // namespace
 
-bool Application::IsPlaying() { return g_playing; }
-void Application::SetIsPlaying(bool playing) { g_playing = playing; }
-const std::string& Application::PersistentDataPath() { return DataPath(); }
-void Application::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
-void Application::Quit() { g_quit = true; }
-bool Application::QuitRequested() { return g_quit; }
-void Application::ClearQuitRequest() { g_quit = false; }
-bool Application::IsPaused() { return g_paused; }
-void Application::SetPaused(bool paused) { g_paused = paused; }
-const char* Application::Version() { return "0.1.0"; }
+bool Application::IsPlaying() {
+    return g_playing;
+}
+void Application::SetIsPlaying(bool playing) {
+    g_playing = playing;
+}
+const std::string& Application::PersistentDataPath() {
+    return DataPath();
+}
+void Application::SetPersistentDataPath(std::string path) {
+    DataPath() = std::move(path);
+}
+void Application::Quit() {
+    g_quit = true;
+}
+bool Application::QuitRequested() {
+    return g_quit;
+}
+void Application::ClearQuitRequest() {
+    g_quit = false;
+}
+bool Application::IsPaused() {
+    return g_paused;
+}
+void Application::SetPaused(bool paused) {
+    g_paused = paused;
+}
+const char* Application::Version() {
+    return "0.1.0";
+}
 
 } // namespace host

@@ -34,8 +34,7 @@ public:
     bool IsStarted() const { return _started; }
     bool IsMarkedForDestroy() const { return _destroyMarked; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Routines: run at once up to their first wait; end when this object is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);

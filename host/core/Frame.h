@@ -24,9 +24,20 @@ namespace host {
 
 class Scene;
 
-enum class FramePhase : uint8_t { AfterInput, PhysicsStep, Navigation, Tweens, Animation, Render, EndOfFrame, Count };
+enum class FramePhase : uint8_t {
+    AfterInput,
+    PhysicsStep,
+    Navigation,
+    Tweens,
+    Animation,
+    Render,
+    EndOfFrame,
+    Count
+};
 
-constexpr uint32_t PhaseBit(FramePhase p) { return 1u << static_cast<uint32_t>(p); }
+constexpr uint32_t PhaseBit(FramePhase p) {
+    return 1u << static_cast<uint32_t>(p);
+}
 
 // A per-scene service of a host subsystem (the physics world, the crowd, the renderer).
 class SceneSystem {

@@ -34,8 +34,12 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
     if (!_scene->_loading && _activeInHierarchy && !_destroyMarked) _scene->ActivateComponent(c);
 }
 
-size_t GameObject::ChildCount() const { return _transform->_children.size(); }
-GameObject& GameObject::Child(size_t index) const { return _transform->_children[index]->GetGameObject(); }
+size_t GameObject::ChildCount() const {
+    return _transform->_children.size();
+}
+GameObject& GameObject::Child(size_t index) const {
+    return _transform->_children[index]->GetGameObject();
+}
 GameObject* GameObject::ParentObject() const {
     return _transform->Parent() ? &_transform->Parent()->GetGameObject() : nullptr;
 }
@@ -57,8 +61,10 @@ void GameObject::PropagateActive(bool active) {
         for (size_t i = 1; i < n; ++i) {
             if (_activeInHierarchy != active) return; // a moment flipped us back
             Component* c = _components[i].get();
-            if (active) _scene->ActivateComponent(c);
-            else _scene->DeactivateComponent(c, true);
+            if (active)
+                _scene->ActivateComponent(c);
+            else
+                _scene->DeactivateComponent(c, true);
         }
     }
     if (_activeInHierarchy != active) return;

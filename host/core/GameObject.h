@@ -46,8 +46,7 @@ public:
     bool IsMarkedForDestroy() const { return _destroyMarked; }
 
     // On an active object the component's OnCreate and OnEnable run before this returns.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from host::Component");
         static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -56,22 +55,19 @@ public:
         return ref;
     }
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components)
             if (!c->_destroyed)
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
             if (!c->_destroyed)
                 if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (size_t i = 0, n = ChildCount(); i < n; ++i)
@@ -85,8 +81,7 @@ public:
         for (size_t i = 0, n = ChildCount(); i < n; ++i)
             Child(i).template GetComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetComponentInParent() const {
+    template <class T> T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->ParentObject())
             if (T* found = o->template GetComponent<T>()) return found;
         return nullptr;
@@ -107,8 +102,7 @@ private:
     GameObject(Scene& scene, std::string name);
     GameObject(const GameObject& source, Scene& scene, CloneTag);
 
-    template <class T>
-    static Component* CloneOf(const Component& source) {
+    template <class T> static Component* CloneOf(const Component& source) {
         if constexpr (std::is_copy_constructible_v<T>) {
             return new T(static_cast<const T&>(source));
         } else {
@@ -132,8 +126,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components; // [0] is the Transform
 };
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
 

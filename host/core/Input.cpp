@@ -42,9 +42,15 @@ InputState& S() {
     return s;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < 3; }
-int KeyIndex(Key k) { return static_cast<int>(k); }
-bool ValidKey(Key k) { return KeyIndex(k) > 0 && KeyIndex(k) < KeyCount; }
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
+int KeyIndex(Key k) {
+    return static_cast<int>(k);
+}
+bool ValidKey(Key k) {
+    return KeyIndex(k) > 0 && KeyIndex(k) < KeyCount;
+}
 
 int AxisIndex(std::string_view name) {
     if (name == "Horizontal") return 0;
@@ -79,20 +85,36 @@ int ButtonIndex(std::string_view name) {
 }
 } // namespace
 
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().pointer[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().pointerDown[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().pointerUp[static_cast<size_t>(b)]; }
-Vector2 Input::MousePosition() { return S().pointerPosition; }
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().pointer[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().pointerDown[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().pointerUp[static_cast<size_t>(b)];
+}
+Vector2 Input::MousePosition() {
+    return S().pointerPosition;
+}
 
-int Input::TouchCount() { return S().touchCount; }
+int Input::TouchCount() {
+    return S().touchCount;
+}
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= S().touchCount) return {};
     return S().touchList[static_cast<size_t>(index)];
 }
 
-bool Input::GetKey(Key k) { return ValidKey(k) && S().keys[static_cast<size_t>(KeyIndex(k))]; }
-bool Input::GetKeyDown(Key k) { return ValidKey(k) && S().keysDown[static_cast<size_t>(KeyIndex(k))]; }
-bool Input::GetKeyUp(Key k) { return ValidKey(k) && S().keysUp[static_cast<size_t>(KeyIndex(k))]; }
+bool Input::GetKey(Key k) {
+    return ValidKey(k) && S().keys[static_cast<size_t>(KeyIndex(k))];
+}
+bool Input::GetKeyDown(Key k) {
+    return ValidKey(k) && S().keysDown[static_cast<size_t>(KeyIndex(k))];
+}
+bool Input::GetKeyUp(Key k) {
+    return ValidKey(k) && S().keysUp[static_cast<size_t>(KeyIndex(k))];
+}
 
 float Input::GetAxisRaw(std::string_view name) {
     int a = AxisIndex(name);
@@ -102,7 +124,9 @@ float Input::GetAxisRaw(std::string_view name) {
     return KeyAxis(a);
 }
 
-float Input::GetAxis(std::string_view name) { return GetAxisRaw(name); }
+float Input::GetAxis(std::string_view name) {
+    return GetAxisRaw(name);
+}
 
 bool Input::GetButton(std::string_view name) {
     int b = ButtonIndex(name);
@@ -117,7 +141,9 @@ bool Input::GetButtonUp(std::string_view name) {
     return b >= 0 && !S().fire[b] && S().firePrev[b];
 }
 
-std::string_view Input::InputString() { return S().text; }
+std::string_view Input::InputString() {
+    return S().text;
+}
 
 void Input::SetPointer(int b, bool down) {
     if (!ValidButton(b)) return;
@@ -127,7 +153,9 @@ void Input::SetPointer(int b, bool down) {
     s.pointerPending[i] = down;
 }
 
-void Input::SetPointerPosition(Vector2 p) { S().pointerPositionPending = p; }
+void Input::SetPointerPosition(Vector2 p) {
+    S().pointerPositionPending = p;
+}
 
 void Input::SetKey(Key k, bool down) {
     if (!ValidKey(k)) return;
@@ -147,7 +175,9 @@ void Input::SetTouch(int fingerId, Vector2 position, bool down) {
     S().touchesPending[static_cast<size_t>(fingerId)] = {down, position};
 }
 
-void Input::AddText(std::string_view utf8) { S().textPending.append(utf8); }
+void Input::AddText(std::string_view utf8) {
+    S().textPending.append(utf8);
+}
 
 void Input::Latch() {
     InputState& s = S();
@@ -178,9 +208,12 @@ void Input::Latch() {
         t.fingerId = static_cast<int>(f);
         t.position = p.position;
         t.deltaPosition = was ? p.position - s.touches[f].position : Vector2::zero();
-        if (p.down && !was) t.phase = TouchPhase::Began;
-        else if (!p.down) t.phase = TouchPhase::Ended;
-        else t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+        if (p.down && !was)
+            t.phase = TouchPhase::Began;
+        else if (!p.down)
+            t.phase = TouchPhase::Ended;
+        else
+            t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
         s.touches[f] = t;
         s.touchWasDown[f] = p.down;
         s.touchList[static_cast<size_t>(s.touchCount++)] = t;
@@ -193,6 +226,8 @@ void Input::Latch() {
     }
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
 } // namespace host

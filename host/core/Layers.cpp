@@ -7,11 +7,38 @@ namespace host {
 namespace {
 const std::array<std::string, Layers::Count>& Table() {
     // The engine's defaults (0-5), then the game's own layers from 8 on.
-    static const std::array<std::string, Layers::Count> table = {
-        "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-        "Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube", "GameCubeFalling", "Player",
-        "Spawner", "Gap", "", "", "", "", "", "",
-        "", "", "", "", "", "", "", ""};
+    static const std::array<std::string, Layers::Count> table = {"Default",
+                                                                 "TransparentFX",
+                                                                 "Ignore Raycast",
+                                                                 "",
+                                                                 "Water",
+                                                                 "UI",
+                                                                 "",
+                                                                 "",
+                                                                 "Character Controller",
+                                                                 "SeaTrigger",
+                                                                 "FOV",
+                                                                 "Laser",
+                                                                 "Wall",
+                                                                 "GameCube",
+                                                                 "GameCubeFalling",
+                                                                 "Player",
+                                                                 "Spawner",
+                                                                 "Gap",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 ""};
     return table;
 }
 } // namespace

@@ -26,16 +26,25 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -45,7 +54,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     // A sink that logs would recurse forever; its own messages reach only the console.
     if (s.depth > 0) return;
     ++s.depth;
-    for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].sink(level, text);
+    for (size_t i = 0; i < s.sinks.size(); ++i)
+        s.sinks[i].sink(level, text);
     --s.depth;
 }
 
@@ -62,8 +72,12 @@ void Log::RemoveSink(int id) {
                 sinks.end());
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { State().consoleMin = minimum; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    State().consoleMin = minimum;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture() {
     _sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -71,10 +85,13 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sinkId);
+}
 
 bool LogCapture::Has(std::string_view text) const {
-    return std::any_of(_messages.begin(), _messages.end(), [&](const LogMessage& m) { return m.text == text; });
+    return std::any_of(_messages.begin(), _messages.end(),
+                       [&](const LogMessage& m) { return m.text == text; });
 }
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
@@ -88,13 +105,13 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(_messages.begin(), _messages.end(), [&](const LogMessage& m) { return m.level == level; }));
+    return static_cast<int>(std::count_if(_messages.begin(), _messages.end(),
+                                          [&](const LogMessage& m) { return m.level == level; }));
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(_messages.begin(), _messages.end(), [&](const LogMessage& m) { return m.text == text; }));
+    return static_cast<int>(std::count_if(_messages.begin(), _messages.end(),
+                                          [&](const LogMessage& m) { return m.text == text; }));
 }
 
 } // namespace host

@@ -42,9 +42,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    bool Has(std::string_view text) const;                   // exact text, any level
-    bool Has(LogLevel level, std::string_view text) const;   // exact text at that level
-    bool Contains(std::string_view fragment) const;          // a substring of any message
+    bool Has(std::string_view text) const;                 // exact text, any level
+    bool Has(LogLevel level, std::string_view text) const; // exact text at that level
+    bool Contains(std::string_view fragment) const;        // a substring of any message
     int Count(LogLevel level) const;
     int Count(std::string_view text) const;
     const std::vector<LogMessage>& Messages() const { return _messages; }

@@ -3,7 +3,9 @@
 namespace host {
 
 namespace Mathf {
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -11,7 +13,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -24,9 +28,13 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-double RoundHalfToEven(double v) { return std::nearbyint(v); } // default FE_TONEAREST is halves-to-even
+double RoundHalfToEven(double v) {
+    return std::nearbyint(v);
+} // default FE_TONEAREST is halves-to-even
 
-int RoundToInt(float v) { return static_cast<int>(RoundHalfToEven(v)); }
+int RoundToInt(float v) {
+    return static_cast<int>(RoundHalfToEven(v));
+}
 } // namespace Mathf
 
 Vector2 Vector2::Normalized() const {
@@ -56,8 +64,12 @@ Vector3 Vector3::Normalized() const {
     float m = Magnitude();
     return m > 1e-5f ? *this / m : zero();
 }
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
     Vector3 d = target - current;
     float m = d.Magnitude();
@@ -69,7 +81,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     if (sq < 1e-15f) return zero();
     return onNormal * (Dot(v, onNormal) / sq);
 }
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     float sq = v.SqrMagnitude();
     if (sq > maxLength * maxLength) return v * (maxLength / std::sqrt(sq));
@@ -171,7 +185,8 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .Normalized();
 }
 
@@ -233,10 +248,22 @@ Color Color::Lerp(Color a, Color b, float t) {
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
     Matrix4x4 out;
     Vector3 cx = r * Vector3(s.x, 0, 0), cy = r * Vector3(0, s.y, 0), cz = r * Vector3(0, 0, s.z);
-    out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-    out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-    out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    out.m[0][0] = cx.x;
+    out.m[0][1] = cx.y;
+    out.m[0][2] = cx.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[1][2] = cy.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = cz.x;
+    out.m[2][1] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
     return out;
 }
 
@@ -244,7 +271,8 @@ Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float n, float f) {
     Matrix4x4 out;
     float c = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
     for (auto& col : out.m)
-        for (float& v : col) v = 0;
+        for (float& v : col)
+            v = 0;
     out.m[0][0] = c / aspect;
     out.m[1][1] = c;
     out.m[2][2] = (f + n) / (f - n);
@@ -269,7 +297,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][r] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][r] * o.m[c][k];
             out.m[c][r] = s;
         }
     return out;
@@ -338,7 +367,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     if (std::fabs(det) < 1e-20f) return out;
     float id = 1.0f / det;
     float* o = &out.m[0][0];
-    for (int i = 0; i < 16; ++i) o[i] = inv[i] * id;
+    for (int i = 0; i < 16; ++i)
+        o[i] = inv[i] * id;
     return out;
 }
 

@@ -45,7 +45,9 @@ uint32_t ObjectRegistry::Allocate(Object* ptr, uint32_t* generation) {
     return slot;
 }
 
-void ObjectRegistry::Bind(uint32_t slot, Object* ptr) { _slots[slot].ptr = ptr; }
+void ObjectRegistry::Bind(uint32_t slot, Object* ptr) {
+    _slots[slot].ptr = ptr;
+}
 
 void ObjectRegistry::Free(uint32_t slot) {
     if (slot == 0 || slot >= _count) return;
@@ -55,7 +57,9 @@ void ObjectRegistry::Free(uint32_t slot) {
     --g_live;
 }
 
-size_t ObjectRegistry::LiveCount() { return g_live; }
+size_t ObjectRegistry::LiveCount() {
+    return g_live;
+}
 
 bool RemapRef(uint32_t& slot, uint32_t& generation) {
     const RefRemap* remap = g_activeRemap;
@@ -68,7 +72,9 @@ bool RemapRef(uint32_t& slot, uint32_t& generation) {
 }
 } // namespace detail
 
-Object::Object() { _slot = detail::ObjectRegistry::Allocate(this, &_generation); }
+Object::Object() {
+    _slot = detail::ObjectRegistry::Allocate(this, &_generation);
+}
 
 Object::Object(const Object& other) {
     uint32_t slot = other._slot, gen = other._generation;
@@ -81,6 +87,8 @@ Object::Object(const Object& other) {
     }
 }
 
-Object::~Object() { detail::ObjectRegistry::Free(_slot); }
+Object::~Object() {
+    detail::ObjectRegistry::Free(_slot);
+}
 
 } // namespace host

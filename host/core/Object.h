@@ -57,8 +57,7 @@ private:
     uint32_t _generation = 0;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -84,8 +83,7 @@ public:
     bool IsNull() const { return Get() == nullptr; }
     void Reset() { _slot = _generation = 0; }
 
-    template <class U>
-    bool operator==(const Ref<U>& o) const {
+    template <class U> bool operator==(const Ref<U>& o) const {
         return static_cast<const void*>(Get()) == static_cast<const void*>(o.Get());
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }

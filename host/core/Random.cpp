@@ -4,7 +4,9 @@
 
 namespace host {
 
-Pcg32::Pcg32(uint64_t seed, uint64_t stream) { Seed(seed, stream); }
+Pcg32::Pcg32(uint64_t seed, uint64_t stream) {
+    Seed(seed, stream);
+}
 
 void Pcg32::Seed(uint64_t seed, uint64_t stream) {
     _state = 0;
@@ -55,16 +57,25 @@ float Pcg32::Range(float min, float maxInclusive) {
 
 namespace {
 Pcg32& Shared() {
-    static Pcg32 generator(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static Pcg32 generator(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return generator;
 }
 bool g_deterministic = false;
 } // namespace
 
-void Random::InitState(uint64_t seed) { Shared().Seed(seed); }
-Pcg32& Random::Generator() { return Shared(); }
-void Random::SetDeterministic(bool deterministic) { g_deterministic = deterministic; }
-bool Random::IsDeterministic() { return g_deterministic; }
+void Random::InitState(uint64_t seed) {
+    Shared().Seed(seed);
+}
+Pcg32& Random::Generator() {
+    return Shared();
+}
+void Random::SetDeterministic(bool deterministic) {
+    g_deterministic = deterministic;
+}
+bool Random::IsDeterministic() {
+    return g_deterministic;
+}
 
 Pcg32 Random::NewClockSeeded() {
     if (g_deterministic) {

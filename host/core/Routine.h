@@ -63,7 +63,9 @@ public:
         uint64_t waitOnId = 0;
         bool childDone = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -162,27 +164,29 @@ struct NextFrame {
 
 // Resumes in the first later frame in which the predicate holds. The predicate lives in the
 // routine's frame while it waits, so waiting allocates nothing.
-template <class F>
-struct WaitUntil {
+template <class F> struct WaitUntil {
     F predicate;
     explicit WaitUntil(F f) : predicate(std::move(f)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         detail::SuspendOn(h, WaitKind::Until, 0);
-        h.promise().predicate = [](const void* ctx) { return static_cast<bool>((*static_cast<const F*>(ctx))()); };
+        h.promise().predicate = [](const void* ctx) {
+            return static_cast<bool>((*static_cast<const F*>(ctx))());
+        };
         h.promise().predicateContext = &predicate;
     }
     void await_resume() const noexcept {}
 };
 
-template <class F>
-struct WaitWhile {
+template <class F> struct WaitWhile {
     F predicate;
     explicit WaitWhile(F f) : predicate(std::move(f)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         detail::SuspendOn(h, WaitKind::Until, 0);
-        h.promise().predicate = [](const void* ctx) { return !static_cast<bool>((*static_cast<const F*>(ctx))()); };
+        h.promise().predicate = [](const void* ctx) {
+            return !static_cast<bool>((*static_cast<const F*>(ctx))());
+        };
         h.promise().predicateContext = &predicate;
     }
     void await_resume() const noexcept {}

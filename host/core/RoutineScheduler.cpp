@@ -23,8 +23,12 @@ void SuspendOn(Routine::Handle h, WaitKind kind, double until) {
     p.predicate = nullptr;
     p.predicateContext = nullptr;
 }
-double GameTimeNow() { return Time::TimeAsDouble(); }
-double RealTimeNow() { return Time::RealtimeAsDouble(); }
+double GameTimeNow() {
+    return Time::TimeAsDouble();
+}
+double RealTimeNow() {
+    return Time::RealtimeAsDouble();
+}
 } // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
@@ -47,7 +51,8 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
     child.promise().waiterId = pp.id;
     detail::SuspendOn(parent, WaitKind::Child, 0);
     pp.childDone = false;
-    RoutineHandle h = pp.owner ? s->Start(Routine(child), pp.owner) : s->StartDetached(Routine(child), pp.token);
+    RoutineHandle h =
+        pp.owner ? s->Start(Routine(child), pp.owner) : s->StartDetached(Routine(child), pp.token);
     child = {};
     // The child ended within its first run: carry on without a frame's delay.
     if (!s->IsRunning(h)) {
@@ -67,15 +72,21 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const noexcept {
     h.promise().waitOnId = id;
 }
 
-RoutineScheduler::RoutineScheduler() { _entries.reserve(256); }
+RoutineScheduler::RoutineScheduler() {
+    _entries.reserve(256);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     if (g_current == this) g_current = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
-void RoutineScheduler::MakeCurrent() { g_current = this; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return g_current;
+}
+void RoutineScheduler::MakeCurrent() {
+    g_current = this;
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, bool delayedCall) {
     Routine::Handle h = routine.Release();
@@ -185,14 +196,22 @@ size_t RoutineScheduler::ActiveCount() const {
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p, long frame) const {
     switch (p.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return p.suspendFrame < frame;
-    case WaitKind::GameTime: return p.suspendFrame < frame && detail::GameTimeNow() + TimeEpsilon >= p.until;
-    case WaitKind::RealTime: return p.suspendFrame < frame && detail::RealTimeNow() + TimeEpsilon >= p.until;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::Until: return p.suspendFrame < frame && p.predicate && p.predicate(p.predicateContext);
-    case WaitKind::Child: return p.childDone;
-    case WaitKind::Handle: return !IsRunning(RoutineHandle{p.waitOnId});
+    case WaitKind::None:
+        return true;
+    case WaitKind::NextFrame:
+        return p.suspendFrame < frame;
+    case WaitKind::GameTime:
+        return p.suspendFrame < frame && detail::GameTimeNow() + TimeEpsilon >= p.until;
+    case WaitKind::RealTime:
+        return p.suspendFrame < frame && detail::RealTimeNow() + TimeEpsilon >= p.until;
+    case WaitKind::EndOfFrame:
+        return false;
+    case WaitKind::Until:
+        return p.suspendFrame < frame && p.predicate && p.predicate(p.predicateContext);
+    case WaitKind::Child:
+        return p.childDone;
+    case WaitKind::Handle:
+        return !IsRunning(RoutineHandle{p.waitOnId});
     }
     return true;
 }

@@ -29,7 +29,8 @@ Scene::~Scene() {
     // Objects destroyed by OnDestroy handlers join the next pass.
     for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {
         std::vector<Transform*> roots = _roots;
-        for (Transform* r : roots) Destroy(r->GetGameObject());
+        for (Transform* r : roots)
+            Destroy(r->GetGameObject());
         for (auto& o : _objects)
             if (!o->_destroyMarked) Destroy(*o);
         FlushDestroyed();
@@ -39,7 +40,9 @@ Scene::~Scene() {
     if (g_currentScene == this) g_currentScene = nullptr;
 }
 
-Scene* Scene::Current() { return g_currentScene; }
+Scene* Scene::Current() {
+    return g_currentScene;
+}
 
 void Scene::MakeCurrent() {
     g_currentScene = this;
@@ -50,8 +53,10 @@ void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     Transform& t = go.GetTransform();
     t._parent = parent;
-    if (parent) parent->_children.push_back(&t);
-    else _roots.push_back(&t);
+    if (parent)
+        parent->_children.push_back(&t);
+    else
+        _roots.push_back(&t);
     go._activeInHierarchy = go._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     _objects.push_back(std::move(object));
 }
@@ -63,7 +68,9 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return ref;
 }
 
-void Scene::RegisterComponent(Component* c) { _components.push_back(c); }
+void Scene::RegisterComponent(Component* c) {
+    _components.push_back(c);
+}
 
 void Scene::ActivateComponent(Component* c) {
     if (c->_destroyed) return;
@@ -97,11 +104,13 @@ void Scene::EndLoad() {
     // early by another's creation step see their own step run later.
     std::vector<GameObject*> objects;
     objects.reserve(_objects.size());
-    for (auto& o : _objects) objects.push_back(o.get());
+    for (auto& o : _objects)
+        objects.push_back(o.get());
     for (GameObject* go : objects) {
         if (go->_removed || !go->_activeInHierarchy) continue;
         size_t n = go->_components.size();
-        for (size_t i = 1; i < n && go->_activeInHierarchy; ++i) ActivateComponent(go->_components[i].get());
+        for (size_t i = 1; i < n && go->_activeInHierarchy; ++i)
+            ActivateComponent(go->_components[i].get());
     }
 }
 
@@ -133,9 +142,11 @@ void ReserveTree(const GameObject& go, detail::RefRemap& remap) {
         remap.map.emplace(o.SlotId(), e);
     };
     reserve(go);
-    for (size_t i = 0; i < go.ComponentCount(); ++i) reserve(go.ComponentAt(i));
+    for (size_t i = 0; i < go.ComponentCount(); ++i)
+        reserve(go.ComponentAt(i));
     Transform& t = go.GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i) ReserveTree(t.GetChild(i)->GetGameObject(), remap);
+    for (int i = 0; i < t.ChildCount(); ++i)
+        ReserveTree(t.GetChild(i)->GetGameObject(), remap);
 }
 } // namespace
 
@@ -151,8 +162,10 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
         if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);
     root.SetName(original.Name() + "(Clone)");
     bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
-    if (active && !_loading) root.PropagateActive(true);
-    else if (active) root._activeInHierarchy = true;
+    if (active && !_loading)
+        root.PropagateActive(true);
+    else if (active)
+        root._activeInHierarchy = true;
     return root;
 }
 
@@ -169,15 +182,19 @@ GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Qua
     root.SetName(original.Name() + "(Clone)");
     root.GetTransform().SetPositionAndRotation(position, rotation);
     bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
-    if (active && !_loading) root.PropagateActive(true);
-    else if (active) root._activeInHierarchy = true;
+    if (active && !_loading)
+        root.PropagateActive(true);
+    else if (active)
+        root._activeInHierarchy = true;
     return root;
 }
 
 void Scene::MarkTree(GameObject& object) {
     object._destroyMarked = true;
-    for (size_t i = 0; i < object._components.size(); ++i) object._components[i]->_destroyMarked = true;
-    for (Transform* child : object._transform->_children) MarkTree(child->GetGameObject());
+    for (size_t i = 0; i < object._components.size(); ++i)
+        object._components[i]->_destroyMarked = true;
+    for (Transform* child : object._transform->_children)
+        MarkTree(child->GetGameObject());
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -225,7 +242,8 @@ void Scene::FlushDestroyed() {
             size_t from = tree.size();
             tree.push_back(root);
             for (size_t i = from; i < tree.size(); ++i)
-                for (Transform* child : tree[i]->_transform->_children) tree.push_back(&child->GetGameObject());
+                for (Transform* child : tree[i]->_transform->_children)
+                    tree.push_back(&child->GetGameObject());
         }
         for (GameObject* go : tree) {
             if (go->_removed) continue;
@@ -249,7 +267,8 @@ void Scene::FlushDestroyed() {
         // Then removal.
         auto gone = [](Component* c) { return c->_destroyed; };
         _components.erase(std::remove_if(_components.begin(), _components.end(), gone), _components.end());
-        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), gone), _pendingStart.end());
+        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), gone),
+                            _pendingStart.end());
         for (Component* c : components) {
             GameObject& go = c->GetGameObject();
             if (go._removed) continue;
@@ -267,8 +286,9 @@ void Scene::FlushDestroyed() {
         _roots.erase(std::remove_if(_roots.begin(), _roots.end(),
                                     [](Transform* t) { return t->GetGameObject()._removed; }),
                      _roots.end());
-        _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](const auto& o) { return o->_removed; }),
-                       _objects.end());
+        _objects.erase(
+            std::remove_if(_objects.begin(), _objects.end(), [](const auto& o) { return o->_removed; }),
+            _objects.end());
     }
 }
 
@@ -302,7 +322,8 @@ void Scene::AddSystem(const void* key, std::unique_ptr<SceneSystem> system) {
 
 void Scene::RunSystems(FramePhase phase) {
     auto& list = _phaseSystems[static_cast<size_t>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) list[i]->RunPhase(phase, *this);
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->RunPhase(phase, *this);
 }
 
 void Scene::RunStarts() {
@@ -345,12 +366,17 @@ void Scene::CallLateUpdate() {
     }
 }
 
-void Destroy(GameObject& object) { object.GetScene().Destroy(object); }
-void Destroy(Component& component) { component.GetScene().Destroy(component); }
+void Destroy(GameObject& object) {
+    object.GetScene().Destroy(object);
+}
+void Destroy(Component& component) {
+    component.GetScene().Destroy(component);
+}
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return original.GetScene().Instantiate(original, parent);
 }
-GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return original.GetScene().Instantiate(original, position, rotation, parent);
 }
 

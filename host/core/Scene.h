@@ -41,8 +41,7 @@ public:
     void FlushDestroyed();
 
     // First component of type T on an object active in the hierarchy, in creation order.
-    template <class T>
-    T* FindFirstObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindFirstObjectOfType(bool includeInactive = false) const {
         for (Component* c : _components) {
             if (!c || c->_destroyMarked) continue;
             if (!includeInactive && !c->GetGameObject().ActiveInHierarchy()) continue;
@@ -50,8 +49,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : _components) {
             if (!c || c->_destroyMarked) continue;
@@ -78,16 +76,14 @@ public:
     RoutineScheduler& Routines() { return _routines; }
 
     // A subsystem's per-scene service, made on first use.
-    template <class S>
-    S& GetSystem() {
+    template <class S> S& GetSystem() {
         if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
         AddSystem(SystemKey<S>(), std::move(owned));
         return ref;
     }
-    template <class S>
-    S* FindSystem() const {
+    template <class S> S* FindSystem() const {
         for (const auto& e : _systems)
             if (e.key == SystemKey<S>()) return static_cast<S*>(e.system.get());
         return nullptr;
@@ -99,8 +95,7 @@ private:
     friend class Component;
     friend class Transform;
 
-    template <class S>
-    static const void* SystemKey() {
+    template <class S> static const void* SystemKey() {
         static const char key = 0;
         return &key;
     }

@@ -16,25 +16,61 @@ struct TimeState {
 TimeState g;
 } // namespace
 
-float Time::DeltaTime() { return g.inPhysics ? g.fixedDelta : g.delta; }
-float Time::UnscaledDeltaTime() { return g.unscaledDelta; }
-float Time::TimeSinceStart() { return static_cast<float>(g.inPhysics ? g.fixedTime : g.time); }
-float Time::RealtimeSinceStartup() { return static_cast<float>(g.realtime); }
-double Time::TimeAsDouble() { return g.time; }
-double Time::RealtimeAsDouble() { return g.realtime; }
-float Time::TimeScale() { return g.scale; }
-void Time::SetTimeScale(float scale) { g.scale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return g.fixedDelta; }
-void Time::SetFixedDeltaTime(float seconds) { g.fixedDelta = std::max(0.0001f, seconds); }
-float Time::FixedTime() { return static_cast<float>(g.fixedTime); }
-long Time::FrameCount() { return g.frameCount; }
-int Time::TargetFrameRate() { return g.targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { g.targetFrameRate = fps; }
-int Time::MaxPhysicsStepsPerFrame() { return g.maxSteps; }
-void Time::SetMaxPhysicsStepsPerFrame(int steps) { g.maxSteps = std::max(1, steps); }
-bool Time::InPhysicsStep() { return g.inPhysics; }
+float Time::DeltaTime() {
+    return g.inPhysics ? g.fixedDelta : g.delta;
+}
+float Time::UnscaledDeltaTime() {
+    return g.unscaledDelta;
+}
+float Time::TimeSinceStart() {
+    return static_cast<float>(g.inPhysics ? g.fixedTime : g.time);
+}
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(g.realtime);
+}
+double Time::TimeAsDouble() {
+    return g.time;
+}
+double Time::RealtimeAsDouble() {
+    return g.realtime;
+}
+float Time::TimeScale() {
+    return g.scale;
+}
+void Time::SetTimeScale(float scale) {
+    g.scale = std::max(0.0f, scale);
+}
+float Time::FixedDeltaTime() {
+    return g.fixedDelta;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    g.fixedDelta = std::max(0.0001f, seconds);
+}
+float Time::FixedTime() {
+    return static_cast<float>(g.fixedTime);
+}
+long Time::FrameCount() {
+    return g.frameCount;
+}
+int Time::TargetFrameRate() {
+    return g.targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    g.targetFrameRate = fps;
+}
+int Time::MaxPhysicsStepsPerFrame() {
+    return g.maxSteps;
+}
+void Time::SetMaxPhysicsStepsPerFrame(int steps) {
+    g.maxSteps = std::max(1, steps);
+}
+bool Time::InPhysicsStep() {
+    return g.inPhysics;
+}
 
-void Time::Reset() { g = TimeState{}; }
+void Time::Reset() {
+    g = TimeState{};
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     // A frame longer than a third of a second counts as a third: a stall must not teleport the game.
@@ -45,7 +81,11 @@ void Time::BeginFrame(float unscaledDelta) {
     ++g.frameCount;
 }
 
-void Time::AdvanceFixed() { g.fixedTime += g.fixedDelta; }
-void Time::SetInPhysicsStep(bool inStep) { g.inPhysics = inStep; }
+void Time::AdvanceFixed() {
+    g.fixedTime += g.fixedDelta;
+}
+void Time::SetInPhysicsStep(bool inStep) {
+    g.inPhysics = inStep;
+}
 
 } // namespace host

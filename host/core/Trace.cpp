@@ -46,7 +46,9 @@ void Trace::Close() {
     }
 }
 
-bool Trace::Enabled() { return State().file != nullptr || !State().listeners.empty(); }
+bool Trace::Enabled() {
+    return State().file != nullptr || !State().listeners.empty();
+}
 
 int Trace::AddListener(Listener listener) {
     int id = State().nextId++;
@@ -63,7 +65,8 @@ Trace::Event::Event(std::string_view name) : _active(Enabled()) {
     if (!_active) return;
     char head[96];
     double t = Time::TimeSinceStart();
-    int n = std::snprintf(head, sizeof head, "{\"frame\":%ld,\"time\":%.4f,\"event\":", Time::FrameCount(), t);
+    int n =
+        std::snprintf(head, sizeof head, "{\"frame\":%ld,\"time\":%.4f,\"event\":", Time::FrameCount(), t);
     Raw(std::string_view(head, static_cast<size_t>(n)));
     Escaped(name);
 }
@@ -78,7 +81,8 @@ Trace::Event::~Event() {
         std::fputc('\n', s.file);
         std::fflush(s.file);
     }
-    for (size_t i = 0; i < s.listeners.size(); ++i) s.listeners[i].fn(line);
+    for (size_t i = 0; i < s.listeners.size(); ++i)
+        s.listeners[i].fn(line);
 }
 
 void Trace::Event::Raw(std::string_view text) {
@@ -93,16 +97,22 @@ void Trace::Event::Escaped(std::string_view text) {
     Raw("\"");
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"') Raw("\\\"");
-        else if (c == '\\') Raw("\\\\");
-        else if (c == '\n') Raw("\\n");
-        else if (c == '\r') Raw("\\r");
-        else if (c == '\t') Raw("\\t");
+        if (c == '"')
+            Raw("\\\"");
+        else if (c == '\\')
+            Raw("\\\\");
+        else if (c == '\n')
+            Raw("\\n");
+        else if (c == '\r')
+            Raw("\\r");
+        else if (c == '\t')
+            Raw("\\t");
         else if (u < 0x20) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\u%04x", u);
             Raw(esc);
-        } else Raw(std::string_view(&c, 1));
+        } else
+            Raw(std::string_view(&c, 1));
     }
     Raw("\"");
 }

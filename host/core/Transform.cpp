@@ -34,7 +34,8 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = _localScale;
-    for (const Transform* t = _parent; t; t = t->_parent) s = Vector3::Scale(s, t->_localScale);
+    for (const Transform* t = _parent; t; t = t->_parent)
+        s = Vector3::Scale(s, t->_localScale);
     return s;
 }
 
@@ -56,19 +57,25 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
-    if (relativeTo == Space::World) SetPosition(Position() + delta);
-    else SetPosition(Position() + TransformDirection(delta));
+    if (relativeTo == Space::World)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(Vector3 euler, Space relativeTo) {
     Quaternion q = Quaternion::Euler(euler);
-    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * q);
-    else SetRotation(q * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -110,7 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
@@ -149,11 +157,14 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + clamped, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 void Transform::DetachChildren() {
     std::vector<Transform*> children = _children;
-    for (Transform* c : children) c->SetParent(nullptr, true);
+    for (Transform* c : children)
+        c->SetParent(nullptr, true);
 }
 
 } // namespace host

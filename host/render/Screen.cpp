@@ -10,13 +10,21 @@ int g_height = 960;
 float g_dpi = 0;
 } // namespace
 
-int Screen::Width() { return g_width; }
-int Screen::Height() { return g_height; }
+int Screen::Width() {
+    return g_width;
+}
+int Screen::Height() {
+    return g_height;
+}
 void Screen::SetSize(int width, int height) {
     g_width = std::max(1, width);
     g_height = std::max(1, height);
 }
-float Screen::Dpi() { return g_dpi; }
-void Screen::SetDpi(float dpi) { g_dpi = dpi; }
+float Screen::Dpi() {
+    return g_dpi;
+}
+void Screen::SetDpi(float dpi) {
+    g_dpi = dpi;
+}
 
 } // namespace host

@@ -7,13 +7,18 @@ namespace host {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
-Color32 Color32::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+Color32 Color32::From(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 Texture::Texture(int width, int height, std::string name)
-    : _width(std::max(0, width)), _height(std::max(0, height)), _id(g_nextTextureId++), _name(std::move(name)) {}
+    : _width(std::max(0, width)), _height(std::max(0, height)), _id(g_nextTextureId++),
+      _name(std::move(name)) {}
 
 Texture2D::Texture2D(int width, int height, std::string name)
     : Texture(width, height, std::move(name)), _pixels(static_cast<size_t>(_width) * _height * 4, 0) {}
@@ -35,13 +40,16 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
     _pixels[i + 3] = c.a;
 }
 
-void Texture2D::Fill(Color32 c) { FillRect(0, 0, _width, _height, c); }
+void Texture2D::Fill(Color32 c) {
+    FillRect(0, 0, _width, _height, c);
+}
 
 void Texture2D::FillRect(int x, int y, int w, int h, Color32 c) {
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(_width, x + w), y1 = std::min(_height, y + h);
     for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) SetPixel(xx, yy, c);
+        for (int xx = x0; xx < x1; ++xx)
+            SetPixel(xx, yy, c);
 }
 
 void Texture2D::Resize(int width, int height) {
@@ -53,7 +61,8 @@ void Texture2D::Resize(int width, int height) {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, std::string name) {
     auto s = std::make_shared<Sprite>();
-    if (texture) s->rect = Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    if (texture)
+        s->rect = Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
     s->texture = std::move(texture);
     s->name = std::move(name);
     return s;

@@ -68,9 +68,9 @@ private:
 // A region of a texture as the interface draws it.
 struct Sprite {
     std::shared_ptr<Texture2D> texture;
-    Rect rect;                    // pixels within the texture
-    Vector2 pivot{0.5f, 0.5f};    // normalised
-    Vector4 border;               // nine-slice borders in pixels: left, bottom, right, top
+    Rect rect;                 // pixels within the texture
+    Vector2 pivot{0.5f, 0.5f}; // normalised
+    Vector4 border;            // nine-slice borders in pixels: left, bottom, right, top
     std::string name;
 
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, std::string name = {});
