@@ -552,6 +552,18 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
         return false;
     float p[3];
     ToArray(onMesh, p);
+    // A target that moves a little (a chased runner, set every frame) slides the end of the path
+    // along instead of planning a new one.
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(agent._crowdIndex);
+    if (agent._motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        !ag->targetReplan && Vector3::Distance(onMesh, agent._destination) < 1.0f &&
+        ag->corridor.moveTargetPosition(p, m.query, &m.filter) &&
+        Vector3::Distance(FromArray(ag->corridor.getTarget()), onMesh) < 0.01f) {
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        ag->targetRef = ag->corridor.getLastPoly();
+        agent._destination = FromArray(ag->targetPos);
+        return true;
+    }
     if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
     agent._destination = onMesh;
     agent._motion = NavMeshAgent::Motion::Moving;

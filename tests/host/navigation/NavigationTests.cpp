@@ -307,3 +307,29 @@ TEST(Navigation, BlockingVolumeIsCutOutWithTheAgentsMargin) {
 
 } // namespace
 } // namespace host
+
+namespace host {
+namespace {
+
+TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
+    Level level;
+    level.Floor(30);
+    level.Wall({0, 1, 3}, {10, 2, 0.5f});
+    NavMeshAgent& chaser = level.Agent({-10, 0, 0});
+    chaser.SetSpeed(5);
+    level.world.Step();
+    Vector3 prey{-2, 0, 0};
+    for (int frame = 0; frame < 240; ++frame) {
+        // The prey walks along the wall and round its end to the other side.
+        if (prey.x < 6) prey.x += 0.05f;
+        else if (prey.z < 6) prey.z += 0.05f;
+        ASSERT_TRUE(chaser.SetDestination(prey));
+        level.world.Step();
+    }
+    level.world.RunFor(1.0f);
+    EXPECT_LT(Vector3::Distance(chaser.GetTransform().Position(), prey), 0.1f);
+    EXPECT_TRUE(chaser.HasPath());
+}
+
+} // namespace
+} // namespace host
