@@ -102,6 +102,9 @@ private:
     Vector3 _placedAt;        // where the agent last put its object; a difference is a move by hand
     bool _paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
     bool _placementWarned = false;
+    // The measured remaining distance, kept for the rest of the frame it was measured in.
+    mutable long _remainingFrame = -1;
+    mutable float _remainingCache = 0;
 };
 
 } // namespace host

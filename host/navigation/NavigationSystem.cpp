@@ -562,11 +562,13 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
         ag->targetRef = ag->corridor.getLastPoly();
         agent._destination = FromArray(ag->targetPos);
+        agent._remainingFrame = -1;
         return true;
     }
     if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
     agent._destination = onMesh;
     agent._motion = NavMeshAgent::Motion::Moving;
+    agent._remainingFrame = -1;
     return true;
 }
 
@@ -615,6 +617,21 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     if (agent._motion == NavMeshAgent::Motion::Arrived) return Vector3::Distance(pos, agent._destination);
     const dtPathCorridor& corridor = ag->corridor;
     if (corridor.getPathCount() == 0) return 0.0f;
+    // Once the end is among the corners the crowd steers by, they give the distance cheaply; game
+    // code asks every frame for every bot.
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+        dtVdist(&ag->cornerVerts[(ag->ncorners - 1) * 3], corridor.getTarget()) < 1e-3f) {
+        float length = 0;
+        Vector3 prev = pos;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            Vector3 c = FromArray(&ag->cornerVerts[i * 3]);
+            length += Vector3::Distance(prev, c);
+            prev = c;
+        }
+        return length;
+    }
+    if (agent._remainingFrame == Time::FrameCount()) return agent._remainingCache;
     int n = 0;
     const dtStatus st = m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
                                                   corridor.getPathCount(), m.corners, m.cornerFlags,
@@ -630,6 +647,8 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     // More corners than measured: the rest is at least the straight line.
     if (!(m.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
         length += Vector3::Distance(prev, FromArray(corridor.getTarget()));
+    agent._remainingFrame = Time::FrameCount();
+    agent._remainingCache = length;
     return length;
 }
 
@@ -661,6 +680,7 @@ void NavigationSystem::UpdateAgents(float dt) {
     if (dt > 0) crowd.update(dt, nullptr);
 
     for (NavMeshAgent* a : _agents) {
+        a->_remainingFrame = -1; // it moves now
         if (a->_crowdIndex < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
         if (a->_motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
