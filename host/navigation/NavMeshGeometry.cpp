@@ -31,6 +31,41 @@ void NavMeshGeometry::AddBox(Vector3 center, Vector3 h, Quaternion rotation, Nav
     Add(corners, faces, area);
 }
 
+void NavMeshGeometry::AddBlockingHull(const std::vector<Vector3>& points) {
+    if (points.size() < 3) return;
+    // Monotone chain over (x, z).
+    std::vector<Vector3> p = points;
+    std::sort(p.begin(), p.end(), [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto cross = [](Vector3 o, Vector3 a, Vector3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    std::vector<Vector3> hull(p.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+        hull[k++] = p[i - 1];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3) return; // seen from above it has no area
+    Volume v;
+    v.bottom = std::numeric_limits<float>::max();
+    v.top = -std::numeric_limits<float>::max();
+    for (const Vector3& q : points) {
+        v.bottom = std::min(v.bottom, q.y);
+        v.top = std::max(v.top, q.y);
+    }
+    for (const Vector3& q : hull) v.footprint.insert(v.footprint.end(), {q.x, v.bottom, q.z});
+    blocking.push_back(std::move(v));
+}
+
+void NavMeshGeometry::AddBlockingBox(const Bounds& box) {
+    const Vector3 mn = box.Min(), mx = box.Max();
+    AddBlockingHull({{mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mn.y, mx.z}, {mn.x, mn.y, mx.z},
+                     {mn.x, mx.y, mn.z}, {mx.x, mx.y, mx.z}});
+}
+
 void NavMeshGeometry::TriangleBounds(int t, float* bmin, float* bmax) const {
     for (int k = 0; k < 3; ++k) {
         bmin[k] = std::numeric_limits<float>::max();

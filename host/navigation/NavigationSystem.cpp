@@ -191,7 +191,7 @@ void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const s
     _extra.Add(vertices, triangles, area);
 }
 
-void NavigationSystem::AddBlockingVolume(const Bounds& box) { _extra.blocking.push_back(box); }
+void NavigationSystem::AddBlockingVolume(const Bounds& box) { _extra.AddBlockingBox(box); }
 
 void NavigationSystem::ClearExtraGeometry() { _extra = NavMeshGeometry{}; }
 
@@ -250,7 +250,7 @@ bool NavigationSystem::Build() {
     float bmin[3], bmax[3];
     geo.WalkableBounds(areas, bmin, bmax);
     // Heights rounded to whole cells put a floor at y = 0 exactly at 0 on the mesh.
-    bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 0.01f;
+    bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 0.001f;
     bmax[1] += s.headRoom;
 
     rcConfig cfg{};
@@ -361,13 +361,10 @@ bool NavigationSystem::Build() {
                 ok = rcBuildCompactHeightfield(&m.ctx, tc.walkableHeight, tc.walkableClimb, *solid, *chf);
             }
             if (ok) {
-                for (const Bounds& b : geo.blocking) {
-                    float vmin[3], vmax[3];
-                    ToArray(b.Min(), vmin);
-                    ToArray(b.Max(), vmax);
+                for (const NavMeshGeometry::Volume& v : geo.blocking) {
                     // A floor span tops out at the volume's bottom face when they touch.
-                    vmin[1] -= cfg.ch;
-                    rcMarkBoxArea(&m.ctx, vmin, vmax, RC_NULL_AREA, *chf);
+                    rcMarkConvexPolyArea(&m.ctx, v.footprint.data(), static_cast<int>(v.footprint.size() / 3),
+                                         v.bottom - cfg.ch, v.top, RC_NULL_AREA, *chf);
                 }
                 ok = rcErodeWalkableArea(&m.ctx, tc.walkableRadius, *chf) &&
                      rcBuildHeightfieldLayers(&m.ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);

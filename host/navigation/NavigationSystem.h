@@ -53,7 +53,9 @@ public:
     void SetBuildSettings(const BuildSettings& settings) { _settings = settings; }
     const BuildSettings& GetBuildSettings() const { return _settings; }
 
-    // Extra level geometry in world space, for levels built in code. Taken at every Build.
+    // Extra level geometry in world space, for levels built in code. Taken at every Build. Blocking
+    // triangles block as surfaces; hand a solid's volume to AddBlockingVolume as well, or the floor
+    // inside a thick wall stays walkable (unreachable, but agents could be placed there).
     void AddGeometry(const std::vector<Vector3>& vertices, const std::vector<int>& triangles, NavArea area);
     void AddBlockingVolume(const Bounds& box);
     void ClearExtraGeometry();

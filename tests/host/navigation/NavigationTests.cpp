@@ -26,7 +26,10 @@ struct Level {
         nav.AddGeometry(verts, g.triangles, area);
     }
     void Floor(float side) { Box({0, -0.25f, 0}, {side, 0.5f, side}, NavArea::Walkable); }
-    void Wall(Vector3 center, Vector3 size) { Box(center, size, NavArea::Blocking); }
+    void Wall(Vector3 center, Vector3 size) {
+        Box(center, size, NavArea::Blocking);
+        nav.AddBlockingVolume(Bounds(center, size));
+    }
 
     NavMeshAgent& Agent(Vector3 at) {
         GameObject& go = world.Create("Bot");
@@ -54,7 +57,7 @@ TEST(Navigation, AgentWalksAroundAWallToItsTarget) {
     Level level;
     level.Floor(20);
     // A wall across the middle, open only at the +x end.
-    const Vector3 wallCenter{-2, 1, 0}, wallSize{16, 2, 0.5f};
+    const Vector3 wallCenter{-2, 1.5f, 0}, wallSize{16, 3, 3}; // taller than the agents, thick
     level.Wall(wallCenter, wallSize);
     NavMeshAgent& a = level.Agent({-4, 0, -5});
     level.world.Step();
@@ -64,6 +67,8 @@ TEST(Navigation, AgentWalksAroundAWallToItsTarget) {
     float planned = 0;
     ASSERT_TRUE(level.nav.PathLength({-4, 0, -5}, {-4, 0, 5}, planned));
     EXPECT_GT(planned, 20.0f); // round the far end, not through
+    Vector3 inside;
+    EXPECT_FALSE(level.nav.SamplePosition({-2, 0, 0}, 0.3f, inside)); // no floor left within the wall
 
     std::vector<Vector3> track;
     ASSERT_TRUE(level.WalkUntilArrived(a, track));
