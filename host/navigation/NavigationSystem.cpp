@@ -321,6 +321,7 @@ bool NavigationSystem::Build() {
     // out, keep the agents' radius off every edge, and split into layers the tile cache rebuilds from.
     std::vector<int> tileTris;
     tileTris.reserve(static_cast<size_t>(geo.TriangleCount()) * 3);
+    std::vector<float> grown;
     std::vector<unsigned char> tileAreas;
     tileAreas.reserve(static_cast<size_t>(geo.TriangleCount()));
     bool ok = true;
@@ -362,9 +363,15 @@ bool NavigationSystem::Build() {
             }
             if (ok) {
                 for (const NavMeshGeometry::Volume& v : geo.blocking) {
+                    // Cells are cut by their centres and the outlines are simplified afterwards: a
+                    // cell more all round keeps the agents' full radius off the volume (off water).
+                    const int nv = static_cast<int>(v.footprint.size() / 3);
+                    grown.resize(static_cast<size_t>(nv) * 2 * 3 * 4);
+                    int ng = rcOffsetPoly(v.footprint.data(), nv, cfg.cs, grown.data(), nv * 2 * 4);
+                    const float* poly = ng >= 3 ? grown.data() : v.footprint.data();
                     // A floor span tops out at the volume's bottom face when they touch.
-                    rcMarkConvexPolyArea(&m.ctx, v.footprint.data(), static_cast<int>(v.footprint.size() / 3),
-                                         v.bottom - cfg.ch, v.top, RC_NULL_AREA, *chf);
+                    rcMarkConvexPolyArea(&m.ctx, poly, ng >= 3 ? ng : nv, v.bottom - cfg.ch, v.top, RC_NULL_AREA,
+                                         *chf);
                 }
                 ok = rcErodeWalkableArea(&m.ctx, tc.walkableRadius, *chf) &&
                      rcBuildHeightfieldLayers(&m.ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
@@ -784,7 +791,8 @@ void NavigationSystem::UpdateObstacles(float dt) {
         const Vector3 scale = t.LossyScale();
         const Vector3 center = t.TransformPoint(o->_center);
         const Vector3 size = Vector3::Scale(o->_size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-        const float margin = _settings.agentRadius;
+        // Cut by cell centres and simplified: a cell more keeps the full radius off it.
+        const float margin = _settings.agentRadius + _settings.cellSize;
         dtObstacleRef ref = 0;
         dtStatus st;
         if (o->_shape == NavMeshObstacleShape::Box) {

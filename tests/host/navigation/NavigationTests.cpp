@@ -104,7 +104,8 @@ TEST(Navigation, RunTimeObstacleIsWalkedAround) {
     std::vector<Vector3> track;
     ASSERT_TRUE(level.WalkUntilArrived(a, track));
     EXPECT_LT(Vector3::Distance(a.GetTransform().Position(), {8, 0, 0}), 0.05f);
-    for (const Vector3& p : track) ASSERT_FALSE(Inside(p, {0, 1, 0}, {1.2f, 1, 5.2f})) << p.x << ", " << p.z;
+    // Its centre keeps its radius (0.5) off the crate.
+    for (const Vector3& p : track) ASSERT_FALSE(Inside(p, {0, 1, 0}, {1.45f, 1, 5.45f})) << p.x << ", " << p.z;
 
     // Gone again: the straight way is open.
     Destroy(crate);
@@ -303,8 +304,8 @@ TEST(Navigation, BlockingVolumeIsCutOutWithTheAgentsMargin) {
     level.world.Step();
     Vector3 onMesh;
     EXPECT_FALSE(level.nav.SamplePosition({0, 0, 0}, 0.5f, onMesh));
-    EXPECT_FALSE(level.nav.SamplePosition({2.3f, 0, 0}, 0.1f, onMesh)); // within the radius of its edge
-    EXPECT_TRUE(level.nav.SamplePosition({3.0f, 0, 0}, 0.1f, onMesh));
+    EXPECT_FALSE(level.nav.SamplePosition({2.45f, 0, 0}, 0.01f, onMesh)); // within the radius of its edge
+    EXPECT_TRUE(level.nav.SamplePosition({3.0f, 0, 0}, 0.01f, onMesh));
     float around = 0;
     ASSERT_TRUE(level.nav.PathLength({-5, 0, 0}, {5, 0, 0}, around));
     EXPECT_GT(around, 10.5f);
