@@ -6,6 +6,10 @@
 //
 // Moving the object by hand (a reset to a spawn point) places the agent there at the next frame and
 // keeps its destination; Warp does the same at once and drops the path.
+//
+// The body is the Rigidbody on the agent's own object. A kinematic one (the usual case) is moved by
+// the agent; a dynamic one is moved by physics (a character knocked over) and the agent follows it,
+// planning on from wherever it ends up.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
@@ -13,6 +17,8 @@
 #include <cstdint>
 
 namespace host {
+
+class Rigidbody;
 
 // How hard the agent works to avoid the others; None walks straight through them.
 enum class ObstacleAvoidanceType : uint8_t {
@@ -102,6 +108,7 @@ private:
     Vector3 _placedAt;        // where the agent last put its object; a difference is a move by hand
     bool _paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
     bool _placementWarned = false;
+    Ref<Rigidbody> _body;
     // The measured remaining distance, kept for the rest of the frame it was measured in.
     mutable long _remainingFrame = -1;
     mutable float _remainingCache = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // Something agents go around that is not part of the built level: a movable crate, a closed door.
+// Unless its shape is set, it takes the shape of the box, sphere or upright capsule collider on its
+// object when it is first enabled.
 // While enabled and active it is cut out of the nav mesh (with the agents' radius of margin); paths
 // through it are planned again. The shape is in the object's space (scaled by it); a box turns with
 // the object about the vertical axis only.
@@ -49,7 +51,9 @@ public:
 
 private:
     friend class NavigationSystem;
+    void FitToCollider();
 
+    bool _shapeSet = false; // by the designer, or fitted
     NavMeshObstacleShape _shape = NavMeshObstacleShape::Box;
     Vector3 _center;
     Vector3 _size = Vector3::one();

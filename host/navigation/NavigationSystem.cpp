@@ -8,6 +8,7 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshGeometry.h"
 #include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/Rigidbody.h"
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -519,8 +520,12 @@ bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
     agent._placementWarned = false;
     agent._motion = NavMeshAgent::Motion::Idle;
     agent._destination = onMesh;
-    agent._placedAt = onMesh;
-    agent.GetTransform().SetPosition(onMesh);
+    if (MovedByPhysics(agent)) {
+        agent._placedAt = agent.GetTransform().Position();
+    } else {
+        agent._placedAt = onMesh;
+        agent.GetTransform().SetPosition(onMesh);
+    }
     return true;
 }
 
@@ -670,8 +675,17 @@ void NavigationSystem::UpdateAgents(float dt) {
             }
             continue;
         }
-        // Moved by hand since the last frame: the agent goes where the object went.
         Vector3 p = a->GetTransform().Position();
+        if (MovedByPhysics(*a)) {
+            // Physics has the body: the agent stands where it is and plans on from there.
+            dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+            ToArray(p, ag->npos);
+            dtVset(ag->vel, 0, 0, 0);
+            a->_placedAt = p;
+            if (a->_paramsDirty) PushParams(*a);
+            continue;
+        }
+        // Moved by hand since the last frame: the agent goes where the object went.
         if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
             NavMeshAgent::Motion motion = a->_motion;
             Vector3 dest = a->_destination;
@@ -723,6 +737,12 @@ void NavigationSystem::UpdateAgents(float dt) {
         }
 
         Transform& t = a->GetTransform();
+        if (MovedByPhysics(*a)) {
+            a->_placedAt = t.Position();
+            continue;
+        }
+        // A kinematic body on the object picks the new pose up at the next physics step, with the
+        // velocity that takes it there, so it pushes what it walks into.
         const Vector3 pos = FromArray(ag->npos);
         t.SetPosition(pos);
         a->_placedAt = pos;
@@ -731,8 +751,12 @@ void NavigationSystem::UpdateAgents(float dt) {
             Quaternion want = Quaternion::LookRotation({v.x, 0, v.z});
             t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a->_angularSpeed * dt));
         }
-        MoveBody(*a, pos);
     }
+}
+
+bool NavigationSystem::MovedByPhysics(NavMeshAgent& agent) {
+    const Rigidbody* body = BodyOf(agent);
+    return body && !body->IsKinematic() && body->IsInPhysicsWorld();
 }
 
 // --- Obstacles. ---

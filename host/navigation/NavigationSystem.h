@@ -22,6 +22,7 @@ namespace host {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+class Rigidbody;
 
 class NavigationSystem final : public SceneSystem {
 public:
@@ -98,8 +99,8 @@ private:
     Vector3 AgentVelocity(const NavMeshAgent& agent) const;
     void UpdateObstacles(float dt);
     void UpdateAgents(float dt);
-    // Carries the agent's kinematic body along with its object.
-    static void MoveBody(NavMeshAgent& agent, Vector3 position);
+    static Rigidbody* BodyOf(NavMeshAgent& agent);
+    static bool MovedByPhysics(NavMeshAgent& agent);
 
     Scene& _scene;
     BuildSettings _settings;

@@ -4,6 +4,9 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshObstacle.h"
 #include "host/navigation/NavigationSystem.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/Rigidbody.h"
 #include "host/testing/World.h"
 
 #include <cmath>
@@ -12,23 +15,29 @@
 namespace host {
 namespace {
 
-// A small level: a floor slab with its top at y = 0 and walls on it.
+// A small level: a floor slab with its top at y = 0 and walls on it, built from colliders as a
+// level designer marks them.
 struct Level {
     testing::World world;
     NavigationSystem& nav = world.GetScene().GetSystem<NavigationSystem>();
+    GameObject* walls = nullptr;
 
-    void Box(Vector3 center, Vector3 size, NavArea area) {
-        NavMeshGeometry g;
-        g.AddBox(center, size * 0.5f, Quaternion::identity(), area);
-        std::vector<Vector3> verts;
-        for (int i = 0; i < g.VertexCount(); ++i)
-            verts.push_back({g.vertices[i * 3], g.vertices[i * 3 + 1], g.vertices[i * 3 + 2]});
-        nav.AddGeometry(verts, g.triangles, area);
+    BoxCollider& Box(Vector3 center, Vector3 size, Transform* parent = nullptr) {
+        GameObject& go = world.Create("Box", parent);
+        go.GetTransform().SetPosition(center);
+        BoxCollider& box = go.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        return box;
     }
-    void Floor(float side) { Box({0, -0.25f, 0}, {side, 0.5f, side}, NavArea::Walkable); }
+    void Floor(float side) {
+        Box({0, -0.25f, 0}, {side, 0.5f, side}).GetGameObject().AddComponent<NavMeshStatic>(NavArea::Walkable);
+    }
     void Wall(Vector3 center, Vector3 size) {
-        Box(center, size, NavArea::Blocking);
-        nav.AddBlockingVolume(Bounds(center, size));
+        if (!walls) {
+            walls = &world.Create("Walls");
+            walls->AddComponent<NavMeshStatic>(NavArea::Blocking);
+        }
+        Box(center, size, &walls->GetTransform());
     }
 
     NavMeshAgent& Agent(Vector3 at) {
@@ -297,10 +306,13 @@ TEST(Navigation, WarpPlacesTheAgentAndDropsItsPath) {
     EXPECT_LT(Vector3::Distance(a.GetTransform().Position(), {-5, 0, -5}), 0.05f);
 }
 
-TEST(Navigation, BlockingVolumeIsCutOutWithTheAgentsMargin) {
+TEST(Navigation, BlockingTriggerIsCutOutWithTheAgentsMargin) {
     Level level;
     level.Floor(20);
-    level.nav.AddBlockingVolume(Bounds({0, -0.1f, 0}, {4, 0.4f, 4})); // a pool sunk in the floor
+    // Water: a trigger volume sunk in the floor.
+    BoxCollider& water = level.Box({0, -0.1f, 0}, {4, 0.4f, 4});
+    water.SetIsTrigger(true);
+    water.GetGameObject().AddComponent<NavMeshStatic>(NavArea::Blocking);
     level.world.Step();
     Vector3 onMesh;
     EXPECT_FALSE(level.nav.SamplePosition({0, 0, 0}, 0.5f, onMesh));
@@ -309,6 +321,79 @@ TEST(Navigation, BlockingVolumeIsCutOutWithTheAgentsMargin) {
     float around = 0;
     ASSERT_TRUE(level.nav.PathLength({-5, 0, 0}, {5, 0, 0}, around));
     EXPECT_GT(around, 10.5f);
+}
+
+TEST(Navigation, OnlyMarkedStaticCollidersMakeTheMesh) {
+    Level level;
+    level.Floor(20);
+    // Not marked: agents walk through where it stands.
+    level.Box({0, 1, 0}, {2, 2, 2});
+    // Under a walkable marker but with a body: it moves, so it is no level.
+    BoxCollider& crate = level.Box({0, 1, 4}, {2, 2, 2}, &level.Box({0, 3, 4}, {0.1f, 0.1f, 0.1f}).GetTransform());
+    crate.GetTransform().Parent()->GetGameObject().AddComponent<NavMeshStatic>(NavArea::Blocking);
+    crate.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    // A marked wall stands at -4.
+    level.Wall({0, 1, -4}, {2, 2, 2});
+    level.world.Step();
+    Vector3 onMesh;
+    EXPECT_TRUE(level.nav.SamplePosition({0, 0, 0}, 0.05f, onMesh));
+    EXPECT_TRUE(level.nav.SamplePosition({0, 0, 4}, 0.05f, onMesh));
+    EXPECT_FALSE(level.nav.SamplePosition({0, 0, -4}, 0.5f, onMesh));
+    EXPECT_FALSE(level.nav.SamplePosition({0, 2, -4}, 0.5f, onMesh)); // not on its top either
+    EXPECT_EQ(level.nav.GetStats().sourceTriangles, 12 * 3); // floor, wall, and the marker's own little box
+}
+
+TEST(Navigation, NothingMarkedWalkableIsReported) {
+    testing::World world;
+    world.Create("Floor").AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    GameObject& bot = world.Create("Bot");
+    NavMeshAgent& agent = bot.AddComponent<NavMeshAgent>();
+    world.Step();
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_TRUE(world.Logs().Has(LogLevel::Warning, "The nav mesh has nothing walkable to build on: mark the "
+                                                    "floor's colliders with a NavMeshStatic."));
+}
+
+// A bot moved by its agent is a kinematic body, seen by the triggers it walks through (glass breaks).
+class TriggerLog final : public Component {
+public:
+    std::vector<std::string> entered;
+    void OnTriggerEnter(Collider& other) override { entered.push_back(other.GetGameObject().Name()); }
+};
+
+TEST(Navigation, AgentCarriesItsKinematicBodyThroughTriggers) {
+    Level level;
+    level.Floor(20);
+    BoxCollider& glass = level.Box({0, 1, 0}, {0.2f, 2, 4});
+    glass.SetIsTrigger(true);
+    TriggerLog& log = glass.GetGameObject().AddComponent<TriggerLog>();
+    NavMeshAgent& a = level.Agent({-5, 0, 0});
+    GameObject& bot = a.GetGameObject();
+    CapsuleCollider& body = bot.AddComponent<CapsuleCollider>();
+    body.SetCenter({0, 1, 0});
+    Rigidbody& rb = bot.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    level.world.Step();
+    ASSERT_TRUE(a.SetDestination({5, 0, 0}));
+    std::vector<Vector3> track;
+    ASSERT_TRUE(level.WalkUntilArrived(a, track));
+    EXPECT_EQ(log.entered, std::vector<std::string>{"Bot"});
+    EXPECT_NEAR(rb.Position().x, 5.0f, 0.05f);
+}
+
+TEST(Navigation, ObstacleTakesTheShapeOfItsCollider) {
+    Level level;
+    level.Floor(24);
+    level.world.Step();
+    // A long crate: the default obstacle would be a unit box.
+    BoxCollider& crate = level.Box({0, 1, 0}, {2, 2, 8});
+    crate.GetGameObject().AddComponent<Rigidbody>().SetMass(100);
+    NavMeshObstacle& obstacle = crate.GetGameObject().AddComponent<NavMeshObstacle>();
+    EXPECT_EQ(obstacle.Size(), Vector3(2, 2, 8));
+    level.world.Step();
+    Vector3 onMesh;
+    EXPECT_FALSE(level.nav.SamplePosition({0, 0, 3.5f}, 0.2f, onMesh));
+    EXPECT_TRUE(level.nav.SamplePosition({0, 0, 5.5f}, 0.2f, onMesh));
 }
 
 } // namespace
