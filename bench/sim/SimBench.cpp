@@ -3,7 +3,7 @@
 // with physics at 50 steps a second. The same bodies and agents also run on bare Bullet and a bare
 // Detour crowd in the same process, so that the host's own cost shows as the ratio host_vs_bare.
 // Heap allocations of the host's frames are counted through a replaced global operator new and the
-// libraries' own allocation hooks.
+// allocation hooks of Bullet and Detour (Recast runs only while the mesh is built).
 
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
@@ -27,12 +27,12 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
-#include <recastnavigation/RecastAlloc.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -47,7 +47,6 @@ void* CountedMalloc(size_t n) {
 }
 void* CountedBulletAlloc(size_t n) { return CountedMalloc(n); }
 void* CountedDetourAlloc(size_t n, dtAllocHint) { return CountedMalloc(n); }
-void* CountedRecastAlloc(size_t n, rcAllocHint) { return CountedMalloc(n); }
 void PlainFree(void* p) { std::free(p); }
 } // namespace
 
@@ -103,10 +102,21 @@ struct Spec {
                               {1.2f, 1.2f, 1.2f}});
         for (int i = 0; i < 10; ++i)
             triggers.push_back({{-25 + 5.5f * static_cast<float>(i), 1, 24}, {3, 2, 3}});
-        for (int i = 0; i <= runners; ++i) {
-            // Rows of starts spread over the open middle of the floor.
-            const int per = 23;
-            starts.push_back({-22 + 2.0f * static_cast<float>(i % per), 0, -26 + 2.2f * static_cast<float>(i / per)});
+        // Rows of starts over the floor, clear of walls and crates.
+        auto clear = [this](Vector3 p) {
+            auto near = [p](const Box& b) {
+                return std::fabs(p.x - b.center.x) < b.size.x * 0.5f + 1.2f &&
+                       std::fabs(p.z - b.center.z) < b.size.z * 0.5f + 1.2f;
+            };
+            for (const Box& b : walls)
+                if (near(b)) return false;
+            for (const Box& b : crates)
+                if (near(b)) return false;
+            return true;
+        };
+        for (int k = 0; static_cast<int>(starts.size()) <= runners; ++k) {
+            const Vector3 p{-27 + 1.5f * static_cast<float>(k % 37), 0, -27 + 1.5f * static_cast<float>(k / 37)};
+            if (clear(p)) starts.push_back(p);
         }
         for (int i = 0; i < 64; ++i) destinations.push_back({-27 + 54 * next(), 0, -27 + 54 * next()});
     }
@@ -340,7 +350,7 @@ struct BareWorld {
             for (int f = 0; f < 12; ++f) {
                 for (int k = 0; k < 3; ++k) tris.push_back(base + faces[f * 3 + k]);
                 // Only the top faces walk.
-                areas.push_back(area != RC_NULL_AREA && f == 1 ? area : RC_NULL_AREA);
+                areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
             }
         };
         addBox(spec.floor, RC_WALKABLE_AREA);
@@ -408,7 +418,10 @@ struct BareWorld {
         params.buildBvTree = true;
         unsigned char* data = nullptr;
         int size = 0;
-        dtCreateNavMeshData(&params, &data, &size);
+        if (!dtCreateNavMeshData(&params, &data, &size)) {
+            std::fprintf(stderr, "the bare nav mesh could not be built\n");
+            std::abort();
+        }
         navMesh = dtAllocNavMesh();
         navMesh->init(data, size, DT_TILE_FREE_DATA);
         rcFreePolyMeshDetail(dmesh);
@@ -427,7 +440,7 @@ struct BareWorld {
             accumulator -= kStep;
             world.stepSimulation(kStep, 0);
         }
-        const int n = crowd->getAgentCount();
+        const int n = static_cast<int>(agentBodies.size());
         const int monster = static_cast<int>(agentBodies.size()) - 1;
         // The runners re-target on arrival; the monster follows the first runner every frame.
         for (int i = 0; i < n; ++i) {
@@ -500,7 +513,6 @@ BENCHMARK(BM_SimFrame)->ArgName("runners")->Arg(6)->Arg(499)->Unit(benchmark::kM
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(CountedBulletAlloc, PlainFree);
     dtAllocSetCustom(CountedDetourAlloc, PlainFree);
-    rcAllocSetCustom(CountedRecastAlloc, PlainFree);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
