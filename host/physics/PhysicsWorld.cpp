@@ -32,6 +32,9 @@ constexpr float TriggerOffset = 0.0f;
 // Rays longer than this are cut: Bullet works in single precision.
 constexpr float MaxRayLength = 1.0e5f;
 constexpr size_t ReservedPairs = 1024;
+// A kinematic body that moves further than this in one step has been put there, not moved there.
+constexpr float TeleportDistance = 2.0f;
+constexpr float TeleportDegrees = 90.0f;
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -78,6 +81,7 @@ struct BodyEntry {
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
+    Quaternion stepRot;
     Vector3 stepVelocity;
     bool hasMovePos = false;
     bool hasMoveRot = false;
@@ -395,6 +399,7 @@ struct PhysicsWorld::Impl {
         b.body->setGravity(rb.UseGravity() && !kinematic ? world.getGravity() : btVector3(0, 0, 0));
         b.inWorld = true;
         b.stepPos = b.pos;
+        b.stepRot = b.rot;
     }
 
     // Brings Bullet's set of objects up to date with the components.
@@ -452,9 +457,18 @@ struct PhysicsWorld::Impl {
                 b.rot = q;
             }
             if (inStep) {
-                if (b.motion == Motion::Kinematic) b.stepVelocity = dt > 0 ? (p - b.stepPos) / dt : Vector3::zero();
-                else b.stepVelocity = Host(b.body->getLinearVelocity());
+                if (b.motion == Motion::Kinematic) {
+                    // A kinematic body moved by its transform is swept from its last pose, so that it
+                    // pushes what it meets; a jump (a warp, a reset) is a teleport that pushes nothing.
+                    bool jump = Vector3::Distance(p, b.stepPos) > TeleportDistance ||
+                                Quaternion::Angle(q, b.stepRot) > TeleportDegrees;
+                    if (jump) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+                    b.stepVelocity = jump || dt <= 0 ? Vector3::zero() : (p - b.stepPos) / dt;
+                } else {
+                    b.stepVelocity = Host(b.body->getLinearVelocity());
+                }
                 b.stepPos = p;
+                b.stepRot = q;
             }
         }
         for (auto& e : colliders) {
@@ -905,6 +919,7 @@ void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotati
     b.pos = position;
     b.rot = rotation;
     b.stepPos = position; // a teleport is no motion
+    b.stepRot = rotation;
 }
 
 void PhysicsWorld::MoveTo(Rigidbody& body, const Vector3* position, const Quaternion* rotation) {
