@@ -32,6 +32,9 @@ constexpr float TriggerOffset = 0.0f;
 // Rays longer than this are cut: Bullet works in single precision.
 constexpr float MaxRayLength = 1.0e5f;
 constexpr size_t ReservedPairs = 1024;
+// A kinematic body that moves further than this in one step has been put there, not moved there.
+constexpr float TeleportDistance = 2.0f;
+constexpr float TeleportDegrees = 90.0f;
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -68,13 +71,17 @@ struct BodyEntry {
     bool live = false;
     bool dirty = true;
     Motion motion = Motion::Dynamic;
+    // A body with one solid collider uses that shape itself, placed at `local` from the object
+    // (Bullet puts the centre of mass at the shape); several make a compound, with `local` identity.
     std::unique_ptr<btCompoundShape> compound;
+    btTransform local = btTransform::getIdentity();
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<int> children; // collider entries by child index
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
+    Quaternion stepRot;
     Vector3 stepVelocity;
     bool hasMovePos = false;
     bool hasMoveRot = false;
@@ -119,6 +126,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> previous; // touching after the last step, by key
     std::vector<Pair> current;
     std::vector<Event> events;
+    std::vector<Event> stays;
     std::vector<int> scratch;
 
     struct Filter : btOverlapFilterCallback {
@@ -137,7 +145,8 @@ struct PhysicsWorld::Impl {
         bodies.reserve(128);
         previous.reserve(ReservedPairs);
         current.reserve(ReservedPairs);
-        events.reserve(ReservedPairs);
+        events.reserve(2 * ReservedPairs);
+        stays.reserve(ReservedPairs);
         scratch.reserve(64);
     }
 
@@ -153,15 +162,17 @@ struct PhysicsWorld::Impl {
         Motion motion;
         bool trigger;
         int body;
+        bool solid;
     };
     Side SideOf(const btCollisionObject* o) const {
         int i = o->getUserIndex();
-        if (o->getUserIndex2() == TagBody) return {bodies[i].motion, false, i};
+        if (o->getUserIndex2() == TagBody) return {bodies[i].motion, false, i, !bodies[i].children.empty()};
         const ColliderEntry& e = colliders[i];
-        return {e.motion, e.trigger, e.body};
+        return {e.motion, e.trigger, e.body, true};
     }
     bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
         Side a = SideOf(o0), b = SideOf(o1);
+        if (!a.solid || !b.solid) return false; // a body whose only colliders are triggers
         if (a.body >= 0 && a.body == b.body) return false; // parts of one body
         if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
         bool dynamic = a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
@@ -317,28 +328,43 @@ struct PhysicsWorld::Impl {
         std::sort(scratch.begin(), scratch.end(), [&](int x, int y) {
             return colliders[x].owner->CreationSerial() < colliders[y].owner->CreationSerial();
         });
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(scratch.size()));
+        // One solid collider is the common case; a compound would cost a heap allocation for every
+        // new pair and every step it touches something.
+        std::unique_ptr<btCompoundShape> compound;
+        btCollisionShape* shape = nullptr;
         b.children.clear();
-        for (int ci : scratch) {
-            ColliderEntry& e = colliders[ci];
-            compound->addChildShape(inverse * ShapePose(e), e.shape.get());
-            e.child = static_cast<int>(b.children.size());
-            b.children.push_back(ci);
+        b.local = btTransform::getIdentity();
+        if (scratch.size() == 1) {
+            ColliderEntry& e = colliders[scratch[0]];
+            b.local = inverse * ShapePose(e);
+            shape = e.shape.get();
+            e.child = 0;
+            b.children.push_back(scratch[0]);
+        } else {
+            compound = std::make_unique<btCompoundShape>(true, static_cast<int>(scratch.size()));
+            for (int ci : scratch) {
+                ColliderEntry& e = colliders[ci];
+                compound->addChildShape(inverse * ShapePose(e), e.shape.get());
+                e.child = static_cast<int>(b.children.size());
+                b.children.push_back(ci);
+            }
+            shape = compound.get();
         }
+        pose = pose * b.local;
 
         bool kinematic = b.motion == Motion::Kinematic;
         btScalar mass = kinematic ? 0 : rb.Mass();
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+            if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
             else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
         }
         bool fresh = !b.body;
         if (fresh) {
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
             b.body = std::make_unique<btRigidBody>(info);
         } else {
-            b.body->setCollisionShape(compound.get());
+            b.body->setCollisionShape(shape);
             b.body->setMassProps(mass, inertia);
         }
         b.compound = std::move(compound);
@@ -373,6 +399,7 @@ struct PhysicsWorld::Impl {
         b.body->setGravity(rb.UseGravity() && !kinematic ? world.getGravity() : btVector3(0, 0, 0));
         b.inWorld = true;
         b.stepPos = b.pos;
+        b.stepRot = b.rot;
     }
 
     // Brings Bullet's set of objects up to date with the components.
@@ -422,7 +449,7 @@ struct PhysicsWorld::Impl {
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
             if (!SameVector(p, b.pos) || !SameRotation(q, b.rot)) {
-                btTransform pose(Bt(q), Bt(p));
+                btTransform pose = btTransform(Bt(q), Bt(p)) * b.local;
                 b.body->setWorldTransform(pose);
                 if (b.motion == Motion::Dynamic) b.body->setInterpolationWorldTransform(pose);
                 world.updateSingleAabb(b.body.get());
@@ -430,9 +457,18 @@ struct PhysicsWorld::Impl {
                 b.rot = q;
             }
             if (inStep) {
-                if (b.motion == Motion::Kinematic) b.stepVelocity = dt > 0 ? (p - b.stepPos) / dt : Vector3::zero();
-                else b.stepVelocity = Host(b.body->getLinearVelocity());
+                if (b.motion == Motion::Kinematic) {
+                    // A kinematic body moved by its transform is swept from its last pose, so that it
+                    // pushes what it meets; a jump (a warp, a reset) is a teleport that pushes nothing.
+                    bool jump = Vector3::Distance(p, b.stepPos) > TeleportDistance ||
+                                Quaternion::Angle(q, b.stepRot) > TeleportDegrees;
+                    if (jump) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+                    b.stepVelocity = jump || dt <= 0 ? Vector3::zero() : (p - b.stepPos) / dt;
+                } else {
+                    b.stepVelocity = Host(b.body->getLinearVelocity());
+                }
                 b.stepPos = p;
+                b.stepRot = q;
             }
         }
         for (auto& e : colliders) {
@@ -528,25 +564,28 @@ struct PhysicsWorld::Impl {
 
     void BuildEvents() {
         events.clear();
+        stays.clear();
         // Pairs of colliders that left the world since are forgotten without a report.
         previous.erase(std::remove_if(previous.begin(), previous.end(),
                                       [&](const Pair& p) { return !Valid(p.a, p.ga) || !Valid(p.b, p.gb); }),
                        previous.end());
+        // Exits first, then enters, then stays; within each, the pairs' order. Three passes keep
+        // that order without a sort that would need a buffer.
         size_t i = 0, j = 0;
-        while (i < previous.size() || j < current.size()) {
-            if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
-                events.push_back({EventKind::Exit, previous[i++]});
-            } else if (i == previous.size() || current[j].key < previous[i].key) {
-                events.push_back({EventKind::Enter, current[j++]});
-            } else {
-                if (current[j].trigger) events.push_back({EventKind::Stay, current[j]});
-                ++i;
-                ++j;
-            }
+        while (i < previous.size()) {
+            while (j < current.size() && current[j].key < previous[i].key) ++j;
+            if (j == current.size() || current[j].key != previous[i].key) events.push_back({EventKind::Exit, previous[i]});
+            ++i;
         }
-        // Exits first, then enters, then stays; within each, the pairs' order.
-        std::stable_sort(events.begin(), events.end(),
-                         [](const Event& x, const Event& y) { return x.kind < y.kind; });
+        i = j = 0;
+        while (j < current.size()) {
+            while (i < previous.size() && previous[i].key < current[j].key) ++i;
+            bool stayed = i < previous.size() && previous[i].key == current[j].key;
+            if (!stayed) events.push_back({EventKind::Enter, current[j]});
+            else if (current[j].trigger) stays.push_back({EventKind::Stay, current[j]});
+            ++j;
+        }
+        events.insert(events.end(), stays.begin(), stays.end());
         previous.swap(current);
     }
 
@@ -606,7 +645,7 @@ struct PhysicsWorld::Impl {
     void WriteBack() {
         for (auto& b : bodies) {
             if (!b.live || !b.inWorld || b.motion != Motion::Dynamic) continue;
-            const btTransform& pose = b.body->getWorldTransform();
+            btTransform pose = b.body->getWorldTransform() * b.local.inverse();
             Transform& t = b.owner->GetTransform();
             t.SetPositionAndRotation(Host(pose.getOrigin()), Host(pose.getRotation()));
             b.pos = t.Position();
@@ -759,7 +798,8 @@ bool PhysicsWorld::RaycastOne(const Collider& collider, const Ray& ray, RaycastH
     } else if (e.body >= 0 && e.child >= 0) {
         BodyEntry& b = w.bodies[e.body];
         object = b.body.get();
-        pose = b.body->getWorldTransform() * b.compound->getChildTransform(e.child);
+        pose = b.compound ? b.body->getWorldTransform() * b.compound->getChildTransform(e.child)
+                          : b.body->getWorldTransform();
     } else {
         return false;
     }
@@ -872,13 +912,14 @@ void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotati
     BodyEntry& b = _impl->bodies[body._entry];
     b.hasMovePos = b.hasMoveRot = false;
     if (!b.body || !b.inWorld) return; // placed from its transform when it is built
-    btTransform pose(Bt(rotation), Bt(position));
+    btTransform pose = btTransform(Bt(rotation), Bt(position)) * b.local;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     _impl->world.updateSingleAabb(b.body.get());
     b.pos = position;
     b.rot = rotation;
     b.stepPos = position; // a teleport is no motion
+    b.stepRot = rotation;
 }
 
 void PhysicsWorld::MoveTo(Rigidbody& body, const Vector3* position, const Quaternion* rotation) {

@@ -320,6 +320,38 @@ TEST(PhysicsCollisions, FallingBoxLandsOnceAndLeavesWhenLifted) {
     EXPECT_EQ(calls, (Calls{"Crate:CollisionExit(Floor)@101"}));
 }
 
+TEST(PhysicsCollisions, KinematicBodyMovedByItsTransformHitsAtItsSpeedUnlessItJumps) {
+    struct Case {
+        const char* name;
+        float stepZ; // moved this far along z every step, by its transform
+        float expectedSpeed;
+    };
+    const Case cases[] = {
+        {"swept at 10 a second", 0.2f, 10.0f},
+        {"put there in one jump", 6.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(OneStepFrames());
+        Calls calls;
+        GameObject& ball = w.Create("Ball");
+        ball.AddComponent<Rigidbody>().SetUseGravity(false);
+        ball.AddComponent<SphereCollider>();
+        auto& rec = ball.AddComponent<ContactRecorder>(&calls);
+        GameObject& pad = w.Create("Pad");
+        pad.GetTransform().SetPosition({0, 0, -6.7f});
+        pad.AddComponent<Rigidbody>().SetIsKinematic(true);
+        pad.AddComponent<BoxCollider>();
+        for (int i = 0; i < 40 && calls.empty(); ++i) {
+            pad.GetTransform().Translate({0, 0, c.stepZ}, Space::World);
+            w.Step(1);
+        }
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].substr(0, 25), "Ball:CollisionEnter(Pad)@");
+        EXPECT_NEAR(rec.lastRelativeVelocity.Magnitude(), c.expectedSpeed, 0.5f);
+    }
+}
+
 TEST(PhysicsBodies, FallsUnderGravityAndWritesItsPoseBack) {
     World w(OneStepFrames());
     GameObject& ball = w.Create("Ball");
