@@ -109,9 +109,13 @@ private:
     bool _paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
     bool _placementWarned = false;
     Ref<Rigidbody> _body;
-    // The measured remaining distance, kept for the rest of the frame it was measured in.
-    mutable long _remainingFrame = -1;
-    mutable float _remainingCache = 0;
+    // The path's length after its first corner, as last measured, and what it was measured for.
+    mutable bool _tailValid = false;
+    mutable float _tailFrom[3] = {};
+    mutable float _tailTo[3] = {};
+    mutable uint32_t _tailLastPoly = 0;
+    mutable uint32_t _tailMeshVersion = 0;
+    mutable float _tailLength = 0;
 };
 
 } // namespace host

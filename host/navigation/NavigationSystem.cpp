@@ -452,6 +452,7 @@ bool NavigationSystem::Build() {
         _stats.polygons += tile->header->polyCount;
     }
     _stats.built = true;
+    ++_meshVersion;
     _stats.buildMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 
@@ -571,13 +572,13 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
         ag->targetRef = ag->corridor.getLastPoly();
         agent._destination = FromArray(ag->targetPos);
-        agent._remainingFrame = -1;
+        agent._tailValid = false;
         return true;
     }
     if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
     agent._destination = onMesh;
     agent._motion = NavMeshAgent::Motion::Moving;
-    agent._remainingFrame = -1;
+    agent._tailValid = false;
     return true;
 }
 
@@ -640,7 +641,12 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
         }
         return length;
     }
-    if (agent._remainingFrame == Time::FrameCount()) return agent._remainingCache;
+    // Further away, the part of the path after its first corner changes only when the path does:
+    // measured once, it is reused while that corner, the end and the mesh stay the same.
+    if (agent._tailValid && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        dtVdist(ag->cornerVerts, agent._tailFrom) < 0.01f && dtVdist(corridor.getTarget(), agent._tailTo) < 1e-4f &&
+        agent._tailLastPoly == corridor.getLastPoly() && agent._tailMeshVersion == _meshVersion)
+        return Vector3::Distance(pos, FromArray(ag->cornerVerts)) + agent._tailLength;
     int n = 0;
     const dtStatus st = m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
                                                   corridor.getPathCount(), m.corners, m.cornerFlags,
@@ -656,8 +662,13 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     // More corners than measured: the rest is at least the straight line.
     if (!(m.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
         length += Vector3::Distance(prev, FromArray(corridor.getTarget()));
-    agent._remainingFrame = Time::FrameCount();
-    agent._remainingCache = length;
+    const Vector3 first = FromArray(m.corners);
+    agent._tailValid = true;
+    dtVcopy(agent._tailFrom, m.corners);
+    dtVcopy(agent._tailTo, corridor.getTarget());
+    agent._tailLastPoly = corridor.getLastPoly();
+    agent._tailMeshVersion = _meshVersion;
+    agent._tailLength = length - Vector3::Distance(pos, first);
     return length;
 }
 
@@ -698,7 +709,6 @@ void NavigationSystem::UpdateAgents(float dt) {
     if (dt > 0) crowd.update(dt, nullptr);
 
     for (NavMeshAgent* a : _agents) {
-        a->_remainingFrame = -1; // it moves now
         if (a->_crowdIndex < 0) continue;
         dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
         if (a->_motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
@@ -848,6 +858,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
     for (int i = 0; i < kMaxTileUpdates && !upToDate; ++i)
         if (dtStatusFailed(cache.update(dt, m.navMesh, &upToDate))) break;
     _tilesUpToDate = upToDate;
+    ++_meshVersion;
     if (upToDate)
         for (NavMeshObstacle* o : _obstacles)
             if (o->_carvedRef != 0) o->_carveApplied = true;

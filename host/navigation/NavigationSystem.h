@@ -107,6 +107,7 @@ private:
     Stats _stats;
     bool _buildTried = false;
     bool _tilesUpToDate = true;
+    uint32_t _meshVersion = 0; // moves whenever tiles are rebuilt
     NavMeshGeometry _extra;
     std::unique_ptr<Impl> _impl;
     std::vector<NavMeshAgent*> _agents;       // enabled agents, in the order they were enabled

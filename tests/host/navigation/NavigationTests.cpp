@@ -192,6 +192,14 @@ TEST(Navigation, RemainingDistanceFollowsThePathNotTheStraightLine) {
     ASSERT_TRUE(level.nav.PathLength(a.GetTransform().Position(), {-4, 0, 5}, planned));
     EXPECT_NEAR(a.RemainingDistance(), planned, 0.3f);
     EXPECT_GT(a.RemainingDistance(), 20.0f);
+    // Asked every frame on the way round, as the game's bots ask it.
+    for (int frame = 1; frame <= 240; ++frame) {
+        level.world.Step();
+        const float remaining = a.RemainingDistance();
+        if (frame % 20 != 0) continue;
+        ASSERT_TRUE(level.nav.PathLength(a.GetTransform().Position(), {-4, 0, 5}, planned));
+        ASSERT_NEAR(remaining, planned, 0.3f) << "frame " << frame;
+    }
 }
 
 TEST(Navigation, BadRequestsLogAndChangeNothing) {
