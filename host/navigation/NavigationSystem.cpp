@@ -662,9 +662,11 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     // More corners than measured: the rest is at least the straight line.
     if (!(m.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
         length += Vector3::Distance(prev, FromArray(corridor.getTarget()));
-    const Vector3 first = FromArray(m.corners);
+    // The straight path starts at the agent itself; the crowd's corners begin after it.
+    if (n < 2) return length;
+    const Vector3 first = FromArray(&m.corners[3]);
     agent._tailValid = true;
-    dtVcopy(agent._tailFrom, m.corners);
+    dtVcopy(agent._tailFrom, &m.corners[3]);
     dtVcopy(agent._tailTo, corridor.getTarget());
     agent._tailLastPoly = corridor.getLastPoly();
     agent._tailMeshVersion = _meshVersion;
