@@ -302,6 +302,9 @@ struct PhysicsWorld::Impl {
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
         if (e.motion != Motion::Static) e.object->setActivationState(DISABLE_DEACTIVATION);
+        // Solid level geometry counts as asleep, so that bodies resting on it cost nothing until
+        // something wakes them. Triggers stay awake: they must keep seeing sleepers inside them.
+        else if (!e.trigger) e.object->setActivationState(ISLAND_SLEEPING);
         e.object->setWorldTransform(ShapePose(e));
         e.object->setUserIndex(index);
         e.object->setUserIndex2(TagCollider);
@@ -474,6 +477,7 @@ struct PhysicsWorld::Impl {
                 b.stepRot = q;
             }
         }
+        bool movedSolid = false;
         for (auto& e : colliders) {
             if (!e.live || !e.inWorld) continue;
             const Transform& t = e.owner->GetTransform();
@@ -489,7 +493,12 @@ struct PhysicsWorld::Impl {
             }
             e.object->setWorldTransform(btTransform(Bt(q), Bt(p)) * e.offset);
             world.updateSingleAabb(e.object.get());
+            if (e.motion == Motion::Static && !e.trigger) movedSolid = true;
         }
+        // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.
+        if (movedSolid)
+            for (auto& b : bodies)
+                if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
         if (rescaled) SyncStructure();
     }
 

@@ -76,5 +76,22 @@ TEST(PhysicsSleep, KinematicBodyWakesWhatItWalksInto) {
     EXPECT_GT(crate.GetTransform().Position().x, 2.0f);
 }
 
+// Level geometry moved from under a sleeping body lets it fall.
+TEST(PhysicsSleep, SleeperFallsWhenTheFloorIsMovedAway) {
+    testing::World world;
+    GameObject& floor = world.Create("Trapdoor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    GameObject& crate = world.Create("Crate");
+    crate.GetTransform().SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    world.RunFor(5.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    floor.GetTransform().SetPosition({10, -0.5f, 0});
+    world.RunFor(1.0f);
+    EXPECT_LT(crate.GetTransform().Position().y, -2.0f);
+}
+
 } // namespace
 } // namespace host
