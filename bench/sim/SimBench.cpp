@@ -45,9 +45,15 @@ void* CountedMalloc(size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void* CountedBulletAlloc(size_t n) { return CountedMalloc(n); }
-void* CountedDetourAlloc(size_t n, dtAllocHint) { return CountedMalloc(n); }
-void PlainFree(void* p) { std::free(p); }
+void* CountedBulletAlloc(size_t n) {
+    return CountedMalloc(n);
+}
+void* CountedDetourAlloc(size_t n, dtAllocHint) {
+    return CountedMalloc(n);
+}
+void PlainFree(void* p) {
+    std::free(p);
+}
 } // namespace
 
 // The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
@@ -61,10 +67,18 @@ void* operator new[](std::size_t n) {
     if (void* p = CountedMalloc(n)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -89,17 +103,18 @@ struct Spec {
     std::vector<Vector3> destinations; // visited in turn by each runner, from its own offset
 
     explicit Spec(int runners) {
-        walls = {{{0, 1, 29.5f}, {60, 2, 1}},   {{0, 1, -29.5f}, {60, 2, 1}}, {{29.5f, 1, 0}, {1, 2, 58}},
-                 {{-29.5f, 1, 0}, {1, 2, 58}},  {{-12, 1, 8}, {24, 2, 1}},    {{14, 1, -6}, {1, 2, 26}},
-                 {{0, 1, -18}, {18, 2, 1}},     {{-18, 1, -8}, {1, 2, 14}},   {{12, 1, 18}, {14, 2, 1}}};
+        walls = {{{0, 1, 29.5f}, {60, 2, 1}},  {{0, 1, -29.5f}, {60, 2, 1}}, {{29.5f, 1, 0}, {1, 2, 58}},
+                 {{-29.5f, 1, 0}, {1, 2, 58}}, {{-12, 1, 8}, {24, 2, 1}},    {{14, 1, -6}, {1, 2, 26}},
+                 {{0, 1, -18}, {18, 2, 1}},    {{-18, 1, -8}, {1, 2, 14}},   {{12, 1, 18}, {14, 2, 1}}};
         uint32_t seed = 7;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
         for (int i = 0; i < 20; ++i)
-            crates.push_back({{-24 + 12 * static_cast<float>(i % 5) + 3, 0.6f, -22 + 11 * static_cast<float>(i / 5)},
-                              {1.2f, 1.2f, 1.2f}});
+            crates.push_back(
+                {{-24 + 12 * static_cast<float>(i % 5) + 3, 0.6f, -22 + 11 * static_cast<float>(i / 5)},
+                 {1.2f, 1.2f, 1.2f}});
         for (int i = 0; i < 10; ++i)
             triggers.push_back({{-25 + 5.5f * static_cast<float>(i), 1, 24}, {3, 2, 3}});
         // Rows of starts over the floor, clear of walls and crates.
@@ -115,10 +130,12 @@ struct Spec {
             return true;
         };
         for (int k = 0; static_cast<int>(starts.size()) <= runners; ++k) {
-            const Vector3 p{-27 + 1.5f * static_cast<float>(k % 37), 0, -27 + 1.5f * static_cast<float>(k / 37)};
+            const Vector3 p{-27 + 1.5f * static_cast<float>(k % 37), 0,
+                            -27 + 1.5f * static_cast<float>(k / 37)};
             if (clear(p)) starts.push_back(p);
         }
-        for (int i = 0; i < 64; ++i) destinations.push_back({-27 + 54 * next(), 0, -27 + 54 * next()});
+        for (int i = 0; i < 64; ++i)
+            destinations.push_back({-27 + 54 * next(), 0, -27 + 54 * next()});
     }
 };
 
@@ -251,8 +268,10 @@ struct BareWorld {
     btRigidBody* AddBody(btCollisionShape* shape, Vector3 at, float mass, bool kinematic) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia));
+        motions.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
+        auto body = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia));
         btRigidBody* raw = body.get();
         if (kinematic) {
             raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -272,12 +291,15 @@ struct BareWorld {
     BareWorld(const Spec& s, int runners) : spec(s) {
         world.setGravity(btVector3(0, -9.81f, 0));
         AddBody(BoxShape(spec.floor.size), spec.floor.center, 0, false);
-        for (const Box& b : spec.walls) AddBody(BoxShape(b.size), b.center, 0, false);
-        for (const Box& b : spec.crates) AddBody(BoxShape(b.size), b.center, b.size.x * b.size.y * b.size.z * 500, false);
+        for (const Box& b : spec.walls)
+            AddBody(BoxShape(b.size), b.center, 0, false);
+        for (const Box& b : spec.crates)
+            AddBody(BoxShape(b.size), b.center, b.size.x * b.size.y * b.size.z * 500, false);
         for (const Box& b : spec.triggers) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(BoxShape(b.size));
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
             o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
             objects.push_back(std::move(o));
@@ -323,7 +345,8 @@ struct BareWorld {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(navMesh);
-        for (auto& o : objects) world.removeCollisionObject(o.get());
+        for (auto& o : objects)
+            world.removeCollisionObject(o.get());
     }
 
     dtPolyRef Place(Vector3 at, float* out) {
@@ -348,14 +371,17 @@ struct BareWorld {
             static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                           2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
             for (int f = 0; f < 12; ++f) {
-                for (int k = 0; k < 3; ++k) tris.push_back(base + faces[f * 3 + k]);
+                for (int k = 0; k < 3; ++k)
+                    tris.push_back(base + faces[f * 3 + k]);
                 // Only the top faces walk.
                 areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
             }
         };
         addBox(spec.floor, RC_WALKABLE_AREA);
-        for (const Box& b : spec.walls) addBox(b, RC_NULL_AREA);
-        for (const Box& b : spec.crates) addBox(b, RC_NULL_AREA);
+        for (const Box& b : spec.walls)
+            addBox(b, RC_NULL_AREA);
+        for (const Box& b : spec.crates)
+            addBox(b, RC_NULL_AREA);
 
         rcContext ctx(false);
         rcConfig cfg{};
@@ -377,8 +403,8 @@ struct BareWorld {
         rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
         rcHeightfield* hf = rcAllocHeightfield();
         rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-        rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                             static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
+        rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                             areas.data(), static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
@@ -393,7 +419,8 @@ struct BareWorld {
         rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
         rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
         rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-        for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
 
         dtNavMeshCreateParams params{};
         params.verts = pmesh->verts;
@@ -452,13 +479,15 @@ struct BareWorld {
                 if (ref) crowd->requestMoveTarget(i, ref, p);
                 continue;
             }
-            if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING || ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
+            if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
                 ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
                 continue;
             const bool near = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
                               dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= 0.5f;
             if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || near) {
-                const Vector3 d = spec.destinations[nextDestination[static_cast<size_t>(i)]++ % spec.destinations.size()];
+                const Vector3 d =
+                    spec.destinations[nextDestination[static_cast<size_t>(i)]++ % spec.destinations.size()];
                 dtPolyRef ref = Place(d, p);
                 if (ref) crowd->requestMoveTarget(i, ref, p);
             }
@@ -472,7 +501,9 @@ struct BareWorld {
     }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void BM_SimFrame(benchmark::State& state) {
     const int runners = static_cast<int>(state.range(0));

@@ -11,7 +11,9 @@
 namespace host {
 
 namespace {
-NavigationSystem* Existing(const NavMeshAgent& a) { return a.GetScene().FindSystem<NavigationSystem>(); }
+NavigationSystem* Existing(const NavMeshAgent& a) {
+    return a.GetScene().FindSystem<NavigationSystem>();
+}
 } // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -20,7 +22,9 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       _height(other._height), _autoBraking(other._autoBraking), _isStopped(other._isStopped),
       _avoidance(other._avoidance) {}
 
-void NavMeshAgent::OnEnable() { GetScene().GetSystem<NavigationSystem>().AddAgent(*this); }
+void NavMeshAgent::OnEnable() {
+    GetScene().GetSystem<NavigationSystem>().AddAgent(*this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (NavigationSystem* nav = Existing(*this)) nav->RemoveAgent(*this);
@@ -79,12 +83,15 @@ namespace {
 // Negative sizes and rates make no sense to a walker: they are taken as 0.
 float NonNegative(float v, const char* what, const NavMeshAgent& a) {
     if (v >= 0) return v;
-    Log::Warning(std::string("A negative agent ") + what + " on " + a.GetGameObject().Name() + " is taken as 0.");
+    Log::Warning(std::string("A negative agent ") + what + " on " + a.GetGameObject().Name() +
+                 " is taken as 0.");
     return 0.0f;
 }
 } // namespace
 
-void NavMeshAgent::SetStoppingDistance(float units) { _stoppingDistance = NonNegative(units, "stopping distance", *this); }
+void NavMeshAgent::SetStoppingDistance(float units) {
+    _stoppingDistance = NonNegative(units, "stopping distance", *this);
+}
 void NavMeshAgent::SetSpeed(float v) {
     _speed = NonNegative(v, "speed", *this);
     _paramsDirty = true;
@@ -93,7 +100,9 @@ void NavMeshAgent::SetAcceleration(float v) {
     _acceleration = NonNegative(v, "acceleration", *this);
     _paramsDirty = true;
 }
-void NavMeshAgent::SetAngularSpeed(float v) { _angularSpeed = NonNegative(v, "angular speed", *this); }
+void NavMeshAgent::SetAngularSpeed(float v) {
+    _angularSpeed = NonNegative(v, "angular speed", *this);
+}
 void NavMeshAgent::SetRadius(float v) {
     _radius = std::max(0.01f, NonNegative(v, "radius", *this));
     _paramsDirty = true;
@@ -121,7 +130,12 @@ void NavMeshAgent::SetObstacleAvoidanceQuality(int quality) {
     SetObstacleAvoidance(static_cast<ObstacleAvoidanceType>(quality));
 }
 
-bool NavMeshAgent::IsOnNavMesh() const { return IsActiveAndEnabled() && _crowdIndex >= 0; }
+bool NavMeshAgent::IsOnNavMesh() const {
+    if (!IsActiveAndEnabled()) return false;
+    // Asked before the first frame (a reset at start): the mesh is built for the answer.
+    GetScene().GetSystem<NavigationSystem>().EnsureBuilt();
+    return _crowdIndex >= 0;
+}
 
 bool NavMeshAgent::Warp(Vector3 position) {
     if (!IsActiveAndEnabled()) {

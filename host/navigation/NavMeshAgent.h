@@ -102,7 +102,7 @@ private:
     ObstacleAvoidanceType _avoidance = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
 
     // Run-time state, owned by the NavigationSystem.
-    int _crowdIndex = -1;     // slot in the crowd; -1 while not on the mesh
+    int _crowdIndex = -1; // slot in the crowd; -1 while not on the mesh
     Motion _motion = Motion::Idle;
     Vector3 _destination;     // on the mesh
     Vector3 _placedAt;        // where the agent last put its object; a difference is a move by hand

@@ -80,14 +80,15 @@ void GatherColliderGeometry(Scene& scene, NavMeshGeometry& out) {
             const Vector3 center = t.TransformPoint(box.Center());
             out.AddBox(center, half, t.Rotation(), area);
             for (int i = 0; i < 8; ++i)
-                points.push_back(center + t.Rotation() * Vector3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                points.push_back(center + t.Rotation() * Vector3{(i & 1) ? half.x : -half.x,
+                                                                 (i & 2) ? half.y : -half.y,
                                                                  (i & 4) ? half.z : -half.z});
             break;
         }
         case Collider::Kind::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(*c);
-            RoundShape(t.TransformPoint(sphere.Center()), sphere.WorldRadius(), 0, Quaternion::identity(), area, out,
-                       points);
+            RoundShape(t.TransformPoint(sphere.Center()), sphere.WorldRadius(), 0, Quaternion::identity(),
+                       area, out, points);
             break;
         }
         case Collider::Kind::Capsule: {
@@ -96,8 +97,8 @@ void GatherColliderGeometry(Scene& scene, NavMeshGeometry& out) {
             Quaternion axis = t.Rotation();
             if (capsule.GetDirection() == CapsuleCollider::XAxis) axis = axis * Quaternion::Euler(0, 0, 90);
             if (capsule.GetDirection() == CapsuleCollider::ZAxis) axis = axis * Quaternion::Euler(90, 0, 0);
-            RoundShape(t.TransformPoint(capsule.Center()), r, std::max(0.0f, capsule.WorldHeight() * 0.5f - r), axis,
-                       area, out, points);
+            RoundShape(t.TransformPoint(capsule.Center()), r,
+                       std::max(0.0f, capsule.WorldHeight() * 0.5f - r), axis, area, out, points);
             break;
         }
         case Collider::Kind::Mesh: {
@@ -105,7 +106,8 @@ void GatherColliderGeometry(Scene& scene, NavMeshGeometry& out) {
             const std::shared_ptr<Mesh>& mesh = meshCollider.SharedMesh();
             if (!mesh) break;
             const Matrix4x4 m = t.LocalToWorldMatrix();
-            for (const Vector3& v : mesh->Vertices()) points.push_back(m.MultiplyPoint3x4(v + meshCollider.Center()));
+            for (const Vector3& v : mesh->Vertices())
+                points.push_back(m.MultiplyPoint3x4(v + meshCollider.Center()));
             out.Add(points, mesh->Triangles(), area);
             // A mesh may be hollow or bent (a room, an arch): only its surfaces block.
             points.clear();

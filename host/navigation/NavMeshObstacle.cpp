@@ -6,9 +6,9 @@
 namespace host {
 
 NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
-    : Component(other), _shapeSet(other._shapeSet), _shape(other._shape), _center(other._center), _size(other._size),
-      _carveOnlyStationary(other._carveOnlyStationary), _moveThreshold(other._moveThreshold),
-      _timeToStationary(other._timeToStationary) {}
+    : Component(other), _shapeSet(other._shapeSet), _shape(other._shape), _center(other._center),
+      _size(other._size), _carveOnlyStationary(other._carveOnlyStationary),
+      _moveThreshold(other._moveThreshold), _timeToStationary(other._timeToStationary) {}
 
 void NavMeshObstacle::SetShape(NavMeshObstacleShape shape) {
     _shape = shape;

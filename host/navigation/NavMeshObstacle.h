@@ -62,13 +62,13 @@ private:
     float _timeToStationary = 0.5f;
 
     // Run-time state, owned by the NavigationSystem.
-    uint32_t _carvedRef = 0;   // the tile cache's obstacle; 0 when none
+    uint32_t _carvedRef = 0; // the tile cache's obstacle; 0 when none
     bool _carveApplied = false;
-    bool _shapeDirty = true;   // cut again at the next frame
-    Vector3 _carvedPosition;   // object position of the current cut
+    bool _shapeDirty = true; // cut again at the next frame
+    Vector3 _carvedPosition; // object position of the current cut
     Quaternion _carvedRotation;
-    Vector3 _lastPosition;     // last frame's, to tell standing still
-    float _stillFor = 0;       // seconds
+    Vector3 _lastPosition; // last frame's, to tell standing still
+    float _stillFor = 0;   // seconds
 };
 
 } // namespace host

@@ -29,12 +29,12 @@ namespace host {
 
 namespace {
 
-constexpr int kLayersPerTile = 4;     // floors stacked in one tile; more are dropped
+constexpr int kLayersPerTile = 4; // floors stacked in one tile; more are dropped
 constexpr unsigned short kWalkFlag = 1;
-constexpr int kMaxCorners = 256;      // straight-path corners measured for the remaining distance
+constexpr int kMaxCorners = 256; // straight-path corners measured for the remaining distance
 constexpr int kQueryNodes = 4096;
-constexpr float kArriveSnap = 0.05f;  // closer than this to the end of its path, an agent is there
-constexpr int kMaxTileUpdates = 256;  // tile rebuilds per frame, a bound and not a budget
+constexpr float kArriveSnap = 0.05f; // closer than this to the end of its path, an agent is there
+constexpr int kMaxTileUpdates = 256; // tile rebuilds per frame, a bound and not a budget
 
 // Layers are built once at start and read back for every obstacle change; they are small enough
 // to keep as they are.
@@ -74,7 +74,8 @@ struct LinearAllocator final : dtTileCacheAlloc {
 };
 
 struct MeshProcess final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             // Unflagged polygons are filtered out by every query: mark each walkable one.
             if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) {
@@ -93,12 +94,14 @@ struct RecastContext final : rcContext {
 
 int NextPow2(int v) {
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 int Log2(int v) {
     int r = 0;
-    while ((1 << (r + 1)) <= v) ++r;
+    while ((1 << (r + 1)) <= v)
+        ++r;
     return r;
 }
 
@@ -107,7 +110,9 @@ void ToArray(Vector3 v, float* out) {
     out[1] = v.y;
     out[2] = v.z;
 }
-Vector3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
+Vector3 FromArray(const float* a) {
+    return {a[0], a[1], a[2]};
+}
 
 float YawRadians(Quaternion q) {
     Vector3 f = q * Vector3::forward();
@@ -123,7 +128,8 @@ float QueryRangeFor(ObstacleAvoidanceType t, float radius) {
 
 unsigned char UpdateFlagsFor(ObstacleAvoidanceType t) {
     unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (t != ObstacleAvoidanceType::NoObstacleAvoidance) flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (t != ObstacleAvoidanceType::NoObstacleAvoidance)
+        flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     return flags;
 }
 // Low, medium, good and high are the crowd's avoidance settings 0 to 3.
@@ -183,8 +189,10 @@ NavigationSystem::NavigationSystem(Scene& scene) : _scene(scene), _impl(std::mak
 }
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* a : _agents) a->_crowdIndex = -1;
-    for (NavMeshObstacle* o : _obstacles) o->_carvedRef = 0;
+    for (NavMeshAgent* a : _agents)
+        a->_crowdIndex = -1;
+    for (NavMeshObstacle* o : _obstacles)
+        o->_carvedRef = 0;
 }
 
 void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
@@ -192,11 +200,17 @@ void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const s
     _extra.Add(vertices, triangles, area);
 }
 
-void NavigationSystem::AddBlockingVolume(const Bounds& box) { _extra.AddBlockingBox(box); }
+void NavigationSystem::AddBlockingVolume(const Bounds& box) {
+    _extra.AddBlockingBox(box);
+}
 
-void NavigationSystem::ClearExtraGeometry() { _extra = NavMeshGeometry{}; }
+void NavigationSystem::ClearExtraGeometry() {
+    _extra = NavMeshGeometry{};
+}
 
-bool NavigationSystem::IsBuilt() const { return _impl->navMesh != nullptr; }
+bool NavigationSystem::IsBuilt() const {
+    return _impl->navMesh != nullptr;
+}
 
 void NavigationSystem::EnsureBuilt() {
     if (_buildTried) return;
@@ -207,7 +221,8 @@ bool NavigationSystem::Build() {
     const auto started = std::chrono::steady_clock::now();
     _buildTried = true;
     Impl& m = *_impl;
-    for (NavMeshAgent* a : _agents) a->_crowdIndex = -1;
+    for (NavMeshAgent* a : _agents)
+        a->_crowdIndex = -1;
     for (NavMeshObstacle* o : _obstacles) {
         o->_carvedRef = 0;
         o->_carveApplied = false;
@@ -244,7 +259,8 @@ bool NavigationSystem::Build() {
     if (!anyWalkable) {
         Log::Warning("The nav mesh has nothing walkable to build on: mark the floor's colliders with a "
                      "NavMeshStatic.");
-        for (NavMeshAgent* a : _agents) a->_placementWarned = true;
+        for (NavMeshAgent* a : _agents)
+            a->_placementWarned = true;
         return false;
     }
 
@@ -341,7 +357,8 @@ bool NavigationSystem::Build() {
             for (int t = 0; t < geo.TriangleCount(); ++t) {
                 float tmin[3], tmax[3];
                 geo.TriangleBounds(t, tmin, tmax);
-                if (tmax[0] < tc.bmin[0] || tmin[0] > tc.bmax[0] || tmax[2] < tc.bmin[2] || tmin[2] > tc.bmax[2])
+                if (tmax[0] < tc.bmin[0] || tmin[0] > tc.bmax[0] || tmax[2] < tc.bmin[2] ||
+                    tmin[2] > tc.bmax[2])
                     continue;
                 tileTris.insert(tileTris.end(), &geo.triangles[t * 3], &geo.triangles[t * 3] + 3);
                 tileAreas.push_back(areas[t]);
@@ -371,8 +388,8 @@ bool NavigationSystem::Build() {
                     int ng = rcOffsetPoly(v.footprint.data(), nv, cfg.cs, grown.data(), nv * 2 * 4);
                     const float* poly = ng >= 3 ? grown.data() : v.footprint.data();
                     // A floor span tops out at the volume's bottom face when they touch.
-                    rcMarkConvexPolyArea(&m.ctx, poly, ng >= 3 ? ng : nv, v.bottom - cfg.ch, v.top, RC_NULL_AREA,
-                                         *chf);
+                    rcMarkConvexPolyArea(&m.ctx, poly, ng >= 3 ? ng : nv, v.bottom - cfg.ch, v.top,
+                                         RC_NULL_AREA, *chf);
                 }
                 ok = rcErodeWalkableArea(&m.ctx, tc.walkableRadius, *chf) &&
                      rcBuildHeightfieldLayers(&m.ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
@@ -399,7 +416,8 @@ bool NavigationSystem::Build() {
                 int dataSize = 0;
                 ok = dtStatusSucceed(dtBuildTileCacheLayer(&m.compressor, &header, layer.heights, layer.areas,
                                                            layer.cons, &data, &dataSize));
-                if (ok && dtStatusFailed(m.tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                if (ok && dtStatusFailed(
+                              m.tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
                     dtFree(data);
                     ok = false;
                 }
@@ -491,7 +509,8 @@ bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
     if (!m.FindNearest(position, {reach, std::max(4.0f, agent._height * 2.0f), reach}, ref, onMesh)) {
         if (!agent._placementWarned) {
             agent._placementWarned = true;
-            Log::Warning("The agent on " + agent.GetGameObject().Name() + " is not close enough to the nav mesh.");
+            Log::Warning("The agent on " + agent.GetGameObject().Name() +
+                         " is not close enough to the nav mesh.");
         }
         return false;
     }
@@ -644,13 +663,14 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     // Further away, the part of the path after its first corner changes only when the path does:
     // measured once, it is reused while that corner, the end and the mesh stay the same.
     if (agent._tailValid && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-        dtVdist(ag->cornerVerts, agent._tailFrom) < 0.01f && dtVdist(corridor.getTarget(), agent._tailTo) < 1e-4f &&
+        dtVdist(ag->cornerVerts, agent._tailFrom) < 0.01f &&
+        dtVdist(corridor.getTarget(), agent._tailTo) < 1e-4f &&
         agent._tailLastPoly == corridor.getLastPoly() && agent._tailMeshVersion == _meshVersion)
         return Vector3::Distance(pos, FromArray(ag->cornerVerts)) + agent._tailLength;
     int n = 0;
-    const dtStatus st = m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
-                                                  corridor.getPathCount(), m.corners, m.cornerFlags,
-                                                  m.cornerPolys, &n, kMaxCorners, 0);
+    const dtStatus st =
+        m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                                  m.corners, m.cornerFlags, m.cornerPolys, &n, kMaxCorners, 0);
     if (dtStatusFailed(st) || n == 0) return Vector3::Distance(pos, FromArray(corridor.getTarget()));
     float length = 0;
     Vector3 prev = pos;
@@ -684,7 +704,8 @@ void NavigationSystem::UpdateAgents(float dt) {
             Vector3 p = a->GetTransform().Position();
             if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
                 a->_placedAt = p;
-                if (PlaceAgent(*a, p) && a->_motion != NavMeshAgent::Motion::Idle) RequestMove(*a, a->_destination);
+                if (PlaceAgent(*a, p) && a->_motion != NavMeshAgent::Motion::Idle)
+                    RequestMove(*a, a->_destination);
             }
             continue;
         }
@@ -723,7 +744,8 @@ void NavigationSystem::UpdateAgents(float dt) {
                 along += Vector3::Distance(prev, c);
                 prev = c;
             }
-            const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            const bool endInSight =
+                ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
             if (endInSight && !ag->partial && along <= std::max(a->_stoppingDistance, kArriveSnap)) {
                 if (a->_stoppingDistance < kArriveSnap) {
                     dtVcopy(ag->npos, ag->corridor.getTarget());
@@ -826,7 +848,8 @@ void NavigationSystem::UpdateObstacles(float dt) {
         }
         const Vector3 scale = t.LossyScale();
         const Vector3 center = t.TransformPoint(o->_center);
-        const Vector3 size = Vector3::Scale(o->_size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vector3 size =
+            Vector3::Scale(o->_size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         // Cut by cell centres and simplified: a cell more keeps the full radius off it.
         const float margin = _settings.agentRadius + _settings.cellSize;
         dtObstacleRef ref = 0;
@@ -896,7 +919,8 @@ bool NavigationSystem::PathLength(Vector3 from, Vector3 to, float& length) {
     m.query->findStraightPath(sa, sb, path.data(), npath, m.corners, m.cornerFlags, m.cornerPolys, &n,
                               kMaxCorners, 0);
     length = 0;
-    for (int i = 1; i < n; ++i) length += Vector3::Distance(FromArray(&m.corners[(i - 1) * 3]), FromArray(&m.corners[i * 3]));
+    for (int i = 1; i < n; ++i)
+        length += Vector3::Distance(FromArray(&m.corners[(i - 1) * 3]), FromArray(&m.corners[i * 3]));
     return true;
 }
 

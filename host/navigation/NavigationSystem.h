@@ -30,14 +30,14 @@ public:
     struct BuildSettings {
         float agentRadius = 0.5f;
         float agentHeight = 2.0f;
-        float maxClimb = 0.4f;      // step height agents walk up
-        float maxSlope = 45.0f;     // degrees
-        float cellSize = 0.3f;      // horizontal resolution
+        float maxClimb = 0.4f;  // step height agents walk up
+        float maxSlope = 45.0f; // degrees
+        float cellSize = 0.3f;  // horizontal resolution
         float cellHeight = 0.2f;
-        int tileCells = 48;         // a tile is this many cells square; obstacles rebuild whole tiles
+        int tileCells = 48; // a tile is this many cells square; obstacles rebuild whole tiles
         int maxObstacles = 256;
         int maxAgents = 128;
-        float headRoom = 2.0f;      // added above the geometry's top
+        float headRoom = 2.0f; // added above the geometry's top
     };
     struct Stats {
         bool built = false;

@@ -30,7 +30,9 @@ struct Level {
         return box;
     }
     void Floor(float side) {
-        Box({0, -0.25f, 0}, {side, 0.5f, side}).GetGameObject().AddComponent<NavMeshStatic>(NavArea::Walkable);
+        Box({0, -0.25f, 0}, {side, 0.5f, side})
+            .GetGameObject()
+            .AddComponent<NavMeshStatic>(NavArea::Walkable);
     }
     void Wall(Vector3 center, Vector3 size) {
         if (!walls) {
@@ -51,7 +53,8 @@ struct Level {
         return world.RunUntil(
             [&] {
                 track.push_back(a.GetTransform().Position());
-                return a.HasPath() && !a.PathPending() && a.RemainingDistance() <= a.StoppingDistance() + 1e-3f &&
+                return a.HasPath() && !a.PathPending() &&
+                       a.RemainingDistance() <= a.StoppingDistance() + 1e-3f &&
                        a.Velocity().Magnitude() < 0.01f;
             },
             timeout);
@@ -114,7 +117,8 @@ TEST(Navigation, RunTimeObstacleIsWalkedAround) {
     ASSERT_TRUE(level.WalkUntilArrived(a, track));
     EXPECT_LT(Vector3::Distance(a.GetTransform().Position(), {8, 0, 0}), 0.05f);
     // Its centre keeps its radius (0.5) off the crate.
-    for (const Vector3& p : track) ASSERT_FALSE(Inside(p, {0, 1, 0}, {1.45f, 1, 5.45f})) << p.x << ", " << p.z;
+    for (const Vector3& p : track)
+        ASSERT_FALSE(Inside(p, {0, 1, 0}, {1.45f, 1, 5.45f})) << p.x << ", " << p.z;
 
     // Gone again: the straight way is open.
     Destroy(crate);
@@ -170,7 +174,8 @@ TEST(Navigation, StoppingAndRemainingDistance) {
         const float gap = 10 - a.GetTransform().Position().x;
         EXPECT_LE(a.RemainingDistance(), c.stopping + 1e-3f);
         EXPECT_NEAR(gap, c.stopping, 0.1f); // brakes to stand at the stopping distance, no overshoot
-        for (const Vector3& p : track) EXPECT_LE(p.x, 10 - c.stopping + 0.1f);
+        for (const Vector3& p : track)
+            EXPECT_LE(p.x, 10 - c.stopping + 0.1f);
         EXPECT_TRUE(a.HasPath()); // arrived, not forgotten
 
         a.ResetPath();
@@ -208,13 +213,15 @@ TEST(Navigation, BadRequestsLogAndChangeNothing) {
     NavMeshAgent& a = level.Agent({0, 0, 0});
     level.world.Step();
     EXPECT_FALSE(a.SetDestination({100, 0, 100}));
-    EXPECT_TRUE(level.world.Logs().Has(LogLevel::Warning, "No part of the nav mesh is near the destination of Bot."));
+    EXPECT_TRUE(
+        level.world.Logs().Has(LogLevel::Warning, "No part of the nav mesh is near the destination of Bot."));
     EXPECT_FALSE(a.HasPath());
 
     a.SetEnabled(false);
     EXPECT_FALSE(a.IsOnNavMesh());
     EXPECT_FALSE(a.SetDestination({2, 0, 2}));
-    EXPECT_TRUE(level.world.Logs().Has(LogLevel::Error, "SetDestination needs an enabled agent on the nav mesh (Bot)."));
+    EXPECT_TRUE(level.world.Logs().Has(LogLevel::Error,
+                                       "SetDestination needs an enabled agent on the nav mesh (Bot)."));
     a.ResetPath(); // harmless when disabled
 
     a.SetObstacleAvoidanceQuality(7);
@@ -256,12 +263,15 @@ TEST(Navigation, AvoidanceQualityDecidesWhetherAgentsPassThroughEachOther) {
         float closest = 100;
         level.world.RunUntil(
             [&] {
-                closest = std::min(closest, Vector3::Distance(a.GetTransform().Position(), b.GetTransform().Position()));
+                closest = std::min(
+                    closest, Vector3::Distance(a.GetTransform().Position(), b.GetTransform().Position()));
                 return false;
             },
             5.0f);
-        if (c.keepApart) EXPECT_GT(closest, 0.8f);
-        else EXPECT_LT(closest, 0.2f);
+        if (c.keepApart)
+            EXPECT_GT(closest, 0.8f);
+        else
+            EXPECT_LT(closest, 0.2f);
         EXPECT_LT(Vector3::Distance(a.GetTransform().Position(), {6, 0, 0}), 0.3f);
     }
 }
@@ -337,7 +347,8 @@ TEST(Navigation, OnlyMarkedStaticCollidersMakeTheMesh) {
     // Not marked: agents walk through where it stands.
     level.Box({0, 1, 0}, {2, 2, 2});
     // Under a walkable marker but with a body: it moves, so it is no level.
-    BoxCollider& crate = level.Box({0, 1, 4}, {2, 2, 2}, &level.Box({0, 3, 4}, {0.1f, 0.1f, 0.1f}).GetTransform());
+    BoxCollider& crate =
+        level.Box({0, 1, 4}, {2, 2, 2}, &level.Box({0, 3, 4}, {0.1f, 0.1f, 0.1f}).GetTransform());
     crate.GetTransform().Parent()->GetGameObject().AddComponent<NavMeshStatic>(NavArea::Blocking);
     crate.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
     // A marked wall stands at -4.
@@ -420,8 +431,10 @@ TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
     Vector3 prey{-2, 0, 0};
     for (int frame = 0; frame < 240; ++frame) {
         // The prey walks along the wall and round its end to the other side.
-        if (prey.x < 6) prey.x += 0.05f;
-        else if (prey.z < 6) prey.z += 0.05f;
+        if (prey.x < 6)
+            prey.x += 0.05f;
+        else if (prey.z < 6)
+            prey.z += 0.05f;
         ASSERT_TRUE(chaser.SetDestination(prey));
         level.world.Step();
     }
