@@ -106,6 +106,8 @@ private:
     Motion _motion = Motion::Idle;
     Vector3 _destination;     // on the mesh
     Vector3 _placedAt;        // where the agent last put its object; a difference is a move by hand
+    Vector3 _stoppedAt;       // where it came to stand on arrival
+    float _pathEnd[3] = {};   // the end of the path it arrived by (short of the destination if partial)
     bool _paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
     bool _placementWarned = false;
     Ref<Rigidbody> _body;

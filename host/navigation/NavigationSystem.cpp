@@ -643,7 +643,8 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     if (agent._crowdIndex < 0) return 0.0f;
     const dtCrowdAgent* ag = m.crowd->getAgent(agent._crowdIndex);
     const Vector3 pos = FromArray(ag->npos);
-    if (agent._motion == NavMeshAgent::Motion::Arrived) return Vector3::Distance(pos, agent._destination);
+    if (agent._motion == NavMeshAgent::Motion::Arrived)
+        return Vector3::Distance(pos, FromArray(agent._pathEnd));
     const dtPathCorridor& corridor = ag->corridor;
     if (corridor.getPathCount() == 0) return 0.0f;
     // Once the end is among the corners the crowd steers by, they give the distance cheaply; game
@@ -746,28 +747,25 @@ void NavigationSystem::UpdateAgents(float dt) {
             }
             const bool endInSight =
                 ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
-            if (endInSight && !ag->partial && along <= std::max(a->_stoppingDistance, kArriveSnap)) {
-                if (a->_stoppingDistance < kArriveSnap) {
-                    dtVcopy(ag->npos, ag->corridor.getTarget());
-                }
+            // A path that cannot reach its destination ends where it can: the agent stops there.
+            const float stopAt = ag->partial ? 0.0f : a->_stoppingDistance;
+            float want = a->_isStopped ? 0.0f : a->_speed;
+            if (endInSight && along <= std::max(stopAt, kArriveSnap)) {
+                if (stopAt < kArriveSnap) dtVcopy(ag->npos, ag->corridor.getTarget());
+                dtVcopy(a->_pathEnd, ag->corridor.getTarget());
                 StopAgent(*a);
                 a->_motion = NavMeshAgent::Motion::Arrived;
-            } else if (endInSight && ag->partial && along <= kArriveSnap) {
-                StopAgent(*a);
-                a->_motion = NavMeshAgent::Motion::Arrived;
+                a->_stoppedAt = FromArray(ag->npos);
             } else if (a->_autoBraking && endInSight) {
                 // Brakes with its own acceleration to stand still at the stopping distance.
-                const float left = std::max(0.0f, along - a->_stoppingDistance);
-                const float limit = std::min(a->_speed, std::sqrt(2.0f * a->_acceleration * left) + 0.05f);
-                const float want = a->_isStopped ? 0.0f : limit;
-                if (std::fabs(ag->params.maxSpeed - want) > 1e-4f) {
-                    ag->params.maxSpeed = want;
-                }
+                const float left = std::max(0.0f, along - stopAt);
+                want = std::min(want, std::sqrt(2.0f * a->_acceleration * left) + 0.05f);
             }
+            if (a->_motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
         } else if (a->_motion == NavMeshAgent::Motion::Arrived && !a->_isStopped) {
             // Pushed well away from where it stopped: it walks back.
-            const float d = Vector3::Distance(FromArray(ag->npos), a->_destination);
-            if (d > a->_stoppingDistance + std::max(0.25f, a->_radius)) RequestMove(*a, a->_destination);
+            if (Vector3::Distance(FromArray(ag->npos), a->_stoppedAt) > std::max(0.25f, a->_radius))
+                RequestMove(*a, a->_destination);
         }
 
         Transform& t = a->GetTransform();

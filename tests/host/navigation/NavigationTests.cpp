@@ -445,3 +445,46 @@ TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
 
 } // namespace
 } // namespace host
+
+namespace host {
+namespace {
+
+TEST(Navigation, UnreachableDestinationEndsAtTheNearestPointAndStaysThere) {
+    Level level;
+    level.Floor(30);
+    // A closed pen round the destination.
+    level.Wall({5, 1, 0}, {6, 2, 0.5f});
+    level.Wall({5, 1, 6}, {6, 2, 0.5f});
+    level.Wall({2, 1, 3}, {0.5f, 2, 6.5f});
+    level.Wall({8, 1, 3}, {0.5f, 2, 6.5f});
+    NavMeshAgent& a = level.Agent({-8, 0, 3});
+    level.world.Step();
+    ASSERT_TRUE(a.SetDestination({5, 0, 3}));
+    std::vector<Vector3> track;
+    ASSERT_TRUE(level.WalkUntilArrived(a, track));
+    EXPECT_TRUE(a.PathIsPartial());
+    EXPECT_LT(a.GetTransform().Position().x, 2.0f); // outside the pen, at its wall
+    EXPECT_GT(a.GetTransform().Position().x, 0.5f);
+    const Vector3 stood = a.GetTransform().Position();
+    level.world.RunFor(2.0f);
+    EXPECT_LT(Vector3::Distance(a.GetTransform().Position(), stood), 0.01f);
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_LE(a.RemainingDistance(), a.StoppingDistance() + 1e-3f);
+}
+
+TEST(Navigation, SecondTripAfterArrivalGoesAtFullSpeed) {
+    Level level;
+    level.Floor(30);
+    level.Wall({0, 1, 3}, {0.5f, 2, 16}); // hides the second destination round its end
+    NavMeshAgent& a = level.Agent({-10, 0, 0});
+    level.world.Step();
+    ASSERT_TRUE(a.SetDestination({-8, 0, 0}));
+    std::vector<Vector3> track;
+    ASSERT_TRUE(level.WalkUntilArrived(a, track));
+    ASSERT_TRUE(a.SetDestination({8, 0, 0}));
+    level.world.RunFor(1.0f);
+    EXPECT_NEAR(a.Velocity().Magnitude(), a.Speed(), 0.05f);
+}
+
+} // namespace
+} // namespace host
