@@ -243,6 +243,13 @@ struct HostWorld {
         }
     }
     void Frame() { scene.RunFrame(kFrame); }
+    double WalkingShare() {
+        auto agents = scene.FindObjectsOfType<host::NavMeshAgent>();
+        double walking = 0;
+        for (host::NavMeshAgent* a : agents)
+            if (a->Velocity().Magnitude() > 0.1f) ++walking;
+        return agents.empty() ? 0 : walking / static_cast<double>(agents.size());
+    }
 };
 
 // --- The bare version: the same bodies in a Bullet world of its own, the same agents in a crowd. ---
@@ -461,6 +468,13 @@ struct BareWorld {
         filter.setIncludeFlags(1);
     }
 
+    double WalkingShare() {
+        double walking = 0;
+        for (size_t i = 0; i < agentBodies.size(); ++i)
+            if (dtVlen(crowd->getAgent(static_cast<int>(i))->vel) > 0.1f) ++walking;
+        return walking / static_cast<double>(agentBodies.size());
+    }
+
     void Frame() {
         accumulator += kFrame;
         while (accumulator + 1e-7 >= kStep) {
@@ -536,6 +550,9 @@ void BM_SimFrame(benchmark::State& state) {
     state.counters["host_vs_bare"] = bareTime > 0 ? hostTime / bareTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
     state.counters["agents"] = runners + 1;
+    // Both worlds should be busy alike: the share of agents walking at the end.
+    state.counters["host_walking"] = host.WalkingShare();
+    state.counters["bare_walking"] = bare.WalkingShare();
 }
 BENCHMARK(BM_SimFrame)->ArgName("runners")->Arg(6)->Arg(499)->Unit(benchmark::kMicrosecond);
 
