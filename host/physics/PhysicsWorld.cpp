@@ -1,5 +1,6 @@
 #include "host/physics/PhysicsWorld.h"
 
+#include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
@@ -53,6 +54,7 @@ struct ColliderEntry {
     Motion motion = Motion::Static;
     int body = -1;  // body entry it moves with
     int child = -1; // index in that body's compound (solid colliders of a body)
+    int layer = 0;  // of its object when it was built
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> vertices; // kept alive for the mesh shape, which does not copy
@@ -78,6 +80,7 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<int> children; // collider entries by child index
+    uint32_t layers = 0;       // of the solid colliders
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
@@ -163,16 +166,26 @@ struct PhysicsWorld::Impl {
         bool trigger;
         int body;
         bool solid;
+        uint32_t layers; // of its colliders
     };
     Side SideOf(const btCollisionObject* o) const {
         int i = o->getUserIndex();
-        if (o->getUserIndex2() == TagBody) return {bodies[i].motion, false, i, !bodies[i].children.empty()};
+        if (o->getUserIndex2() == TagBody) {
+            const BodyEntry& b = bodies[i];
+            return {b.motion, false, i, !b.children.empty(), b.layers};
+        }
         const ColliderEntry& e = colliders[i];
-        return {e.motion, e.trigger, e.body, true};
+        return {e.motion, e.trigger, e.body, true, 1u << e.layer};
+    }
+    static bool LayersMeet(uint32_t a, uint32_t b) {
+        for (; a; a &= a - 1)
+            if (Physics::LayerCollisionMask(__builtin_ctz(a)) & b) return true;
+        return false;
     }
     bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
         Side a = SideOf(o0), b = SideOf(o1);
         if (!a.solid || !b.solid) return false; // a body whose only colliders are triggers
+        if (!LayersMeet(a.layers, b.layers)) return false;
         if (a.body >= 0 && a.body == b.body) return false; // parts of one body
         if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
         bool dynamic = a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
@@ -238,6 +251,7 @@ struct PhysicsWorld::Impl {
         e.vertices.clear();
         e.indices.clear();
         Collider& c = *e.owner;
+        e.layer = c.GetGameObject().Layer();
         const Transform& t = c.GetTransform();
         Vector3 signedScale = t.LossyScale();
         Vector3 s{std::fabs(signedScale.x), std::fabs(signedScale.y), std::fabs(signedScale.z)};
@@ -333,6 +347,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;
         btCollisionShape* shape = nullptr;
         b.children.clear();
+        b.layers = 0;
+        for (int ci : scratch) b.layers |= 1u << colliders[ci].layer;
         b.local = btTransform::getIdentity();
         if (scratch.size() == 1) {
             ColliderEntry& e = colliders[scratch[0]];
@@ -437,7 +453,7 @@ struct PhysicsWorld::Impl {
     // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
     // fast they moved.
     void SyncPoses(bool inStep, float dt) {
-        bool rescaled = false;
+        bool rebuild = false;
         for (auto& b : bodies) {
             if (!b.live || !b.inWorld) continue;
             Transform& t = b.owner->GetTransform();
@@ -472,7 +488,14 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto& e : colliders) {
-            if (!e.live || !e.inWorld) continue;
+            if (!e.live) continue;
+            if (e.owner->GetGameObject().Layer() != e.layer) {
+                // Pairs depend on layers: a collider that changed layer is paired afresh.
+                e.dirty = true;
+                structureDirty = rebuild = true;
+                continue;
+            }
+            if (!e.inWorld) continue;
             const Transform& t = e.owner->GetTransform();
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
@@ -481,13 +504,13 @@ struct PhysicsWorld::Impl {
             e.rot = q;
             if (!SameVector(t.LossyScale(), e.scale)) {
                 e.dirty = true;
-                structureDirty = rescaled = true;
+                structureDirty = rebuild = true;
                 continue;
             }
             e.object->setWorldTransform(btTransform(Bt(q), Bt(p)) * e.offset);
             world.updateSingleAabb(e.object.get());
         }
-        if (rescaled) SyncStructure();
+        if (rebuild) SyncStructure();
     }
 
     void Sync(bool inStep, float dt) {
@@ -594,7 +617,8 @@ struct PhysicsWorld::Impl {
     bool DeliverTo(GameObject& target, const Event& ev, int self, uint32_t gs, int other, uint32_t go,
                    Collision& collision) {
         Collider& otherCollider = *colliders[other].owner;
-        for (size_t i = 1; i < target.ComponentCount(); ++i) {
+        // Components added by a handler hear from the next step on.
+        for (size_t i = 1, n = target.ComponentCount(); i < n && i < target.ComponentCount(); ++i) {
             Component& c = target.ComponentAt(i);
             if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy()) continue;
             if (ev.pair.trigger) {
@@ -730,6 +754,12 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->Sync(false, 0); }
+
+void PhysicsWorld::RepairAll() {
+    for (auto& e : _impl->colliders)
+        if (e.live) e.dirty = true;
+    _impl->structureDirty = true;
+}
 
 size_t PhysicsWorld::ColliderCount() const {
     return _impl->colliders.size() - _impl->freeColliders.size();

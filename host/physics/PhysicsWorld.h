@@ -48,6 +48,9 @@ public:
                  QueryTriggerInteraction triggers);
     // Brings Bullet up to date with the transforms now (queries do it themselves).
     void SyncTransforms();
+    // Pairs every collider afresh at the next sync (after the layer matrix changed); overlaps
+    // that go on are not reported again.
+    void RepairAll();
 
     size_t ColliderCount() const;
     size_t BodyCount() const;

@@ -292,6 +292,40 @@ TEST(PhysicsTriggers, TriggerOnAChildOfABodyReportsToBothObjects) {
     EXPECT_EQ(probe.GetComponent<SphereCollider>()->AttachedRigidbody(), runner.GetComponent<Rigidbody>());
 }
 
+TEST(PhysicsLayers, BodiesPassThroughAViewSurfaceTheirLayerIgnoresWhileProbesSeeIt) {
+    struct Case {
+        const char* name;
+        bool ignore;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"layers meet", false,
+         {"Runner:CollisionEnter(Fan)@1", "FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
+        {"layers ignore each other", true, {"FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(OneStepFrames());
+        Physics::IgnoreLayerCollision(Layers::NameToLayer("FOV"), Layers::NameToLayer("Character Controller"),
+                                      c.ignore);
+        Calls calls;
+        MakeFan(w, {0, 1, 0});
+        GameObject& runner = w.Create("Runner");
+        runner.SetLayer("Character Controller");
+        runner.GetTransform().SetPosition({0, 1, 5});
+        runner.AddComponent<Rigidbody>().SetUseGravity(false);
+        runner.AddComponent<CapsuleCollider>();
+        runner.AddComponent<ContactRecorder>(&calls);
+        GameObject& probe = w.Create("FovProbe", &runner.GetTransform());
+        probe.AddComponent<SphereCollider>().SetIsTrigger(true);
+        probe.AddComponent<ContactRecorder>(&calls);
+        w.Step(1);
+        Physics::ResetLayerCollisions();
+        EXPECT_EQ(calls, c.expected);
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 8));
+}
+
 TEST(PhysicsCollisions, FallingBoxLandsOnceAndLeavesWhenLifted) {
     World w(OneStepFrames());
     Calls calls;
