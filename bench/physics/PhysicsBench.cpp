@@ -1,5 +1,5 @@
 // One steady-state physics frame of a small level: a floor and walls, 20 dynamic crates at rest,
-// 6 kinematic runners walking in circles (each with a trigger probe), 10 static triggers and a
+// kinematic runners walking in circles (each with a trigger probe), 10 static triggers and a
 // view surface. Every heap allocation is counted, Bullet's included, by interposing malloc.
 
 #include "host/core/Component.h"
@@ -64,7 +64,7 @@ public:
     void OnTriggerEnter(Collider&) override { ++triggers; }
 };
 
-void Build(testing::World& w) {
+void Build(testing::World& w, int runners) {
     GameObject& floor = w.Create("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
@@ -102,11 +102,13 @@ void Build(testing::World& w) {
     view.SetLayer("FOV");
     view.GetTransform().SetPosition({0, 0.5f, -20});
     view.AddComponent<MeshCollider>().SetSharedMesh(fan);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < runners; ++i) {
         GameObject& r = w.Create("Runner");
         r.SetLayer("Character Controller");
         auto& walker = r.AddComponent<Walker>();
-        walker.centre = {-15.0f + 6.0f * static_cast<float>(i), 1, -8};
+        // Rows of circles 6 apart, so that runners meet triggers and each other only now and then.
+        walker.centre = {-27.0f + 6.0f * static_cast<float>(i % 10), 1, -27.0f + 2.0f * static_cast<float>(i / 10)};
+        walker.radius = 2.5f;
         walker.phase = static_cast<float>(i);
         r.GetTransform().SetPosition(walker.centre);
         r.AddComponent<Rigidbody>().SetIsKinematic(true);
@@ -122,7 +124,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     testing::World::Options o;
     o.frameTime = 0.02f; // one physics step a frame
     testing::World w(o);
-    Build(w);
+    Build(w, static_cast<int>(state.range(0)));
     w.Step(200); // crates settle, every pair has been seen
     long frames = 0, allocs = 0;
     for (auto _ : state) {
@@ -135,7 +137,8 @@ void BM_PhysicsFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(w.GetScene()).TouchingPairCount());
 }
-BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
+// The level's 6 runners, then a crowd of 500 to show how the cost grows.
+BENCHMARK(BM_PhysicsFrame)->Arg(6)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
