@@ -7,6 +7,8 @@
 #include "host/physics/Collision.h"
 #include "host/physics/Rigidbody.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -64,6 +66,12 @@ void Ragdoll::KnockOver(Vector3 push, float impactSpeed) {
 
 void Ragdoll::OnCollisionEnter(Collision& collision) {
     float speed = collision.RelativeVelocity().Magnitude();
+    // A light body (a shard) hitting a heavy character counts for its share of the masses; what
+    // does not yield to physics (kinematic and static things) counts in full.
+    const Rigidbody* own = GetComponent<Rigidbody>();
+    const Rigidbody* other = collision.GetRigidbody();
+    if (own && other && !other->IsKinematic() && !own->IsKinematic())
+        speed *= std::min(1.0f, other->Mass() / own->Mass());
     if (speed <= _knockOverSpeed) return;
     // The push on this character: along the contact normal, else against the relative motion.
     Vector3 push = collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
