@@ -495,6 +495,47 @@ TEST(PhysicsBodies, ExplosionLiftsWithUpwardsModifierAndIgnoresKinematicBodies) 
     EXPECT_EQ(k.GetTransform().Position(), Vector3(-2, 0, 0));
 }
 
+TEST(PhysicsWorldSteps, SameSceneSameSteps) {
+    auto run = [](std::vector<Vector3>& out) {
+        World w(OneStepFrames());
+        GameObject& floor = w.Create("Floor");
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        std::vector<GameObject*> crates;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& c = w.Create("Crate");
+            c.GetTransform().SetPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0});
+            c.GetTransform().SetEulerAngles({7.0f * static_cast<float>(i), 11.0f * static_cast<float>(i), 0});
+            c.AddComponent<Rigidbody>();
+            c.AddComponent<BoxCollider>();
+            crates.push_back(&c);
+        }
+        w.Step(150);
+        for (GameObject* c : crates) out.push_back(c->GetTransform().Position());
+    };
+    std::vector<Vector3> first, second;
+    run(first);
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].y, second[i].y);
+        EXPECT_EQ(first[i].z, second[i].z);
+    }
+}
+
+TEST(PhysicsWorldSteps, CopiesOfATemplateTakePartOnTheirOwn) {
+    World w(OneStepFrames());
+    Calls calls;
+    MakeFan(w, {0, 1, 0});
+    GameObject& probe = MakeProbe(w, calls, {0, 1.2f, 5});
+    GameObject& copy = w.GetScene().Instantiate(probe, Vector3(2, 1.2f, 5), Quaternion::identity());
+    w.Step(1);
+    EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe(Clone):Enter(Fan)@1"}));
+    EXPECT_EQ(PhysicsWorld::Of(w.GetScene()).BodyCount(), 2u);
+    EXPECT_TRUE(copy.GetComponent<SphereCollider>()->IsTrigger());
+}
+
 // --- Ray casts. ---
 
 struct RayScene {
