@@ -15,6 +15,9 @@ namespace {
 std::atomic<long> g_allocs{0};
 }
 
+// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
