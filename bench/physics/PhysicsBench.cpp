@@ -58,7 +58,8 @@ public:
     int triggers = 0;
     void OnPhysicsStep() override {
         phase += Time::FixedDeltaTime();
-        GetComponent<Rigidbody>()->MovePosition(centre + Vector3(std::cos(phase), 0, std::sin(phase)) * radius);
+        GetComponent<Rigidbody>()->MovePosition(centre +
+                                                Vector3(std::cos(phase), 0, std::sin(phase)) * radius);
     }
     void OnTriggerStay(Collider&) override { ++triggers; }
     void OnTriggerEnter(Collider&) override { ++triggers; }
@@ -107,7 +108,8 @@ void Build(testing::World& w, int runners) {
         r.SetLayer("Character Controller");
         auto& walker = r.AddComponent<Walker>();
         // Rows of circles 6 apart, so that runners meet triggers and each other only now and then.
-        walker.centre = {-27.0f + 6.0f * static_cast<float>(i % 10), 1, -27.0f + 2.0f * static_cast<float>(i / 10)};
+        walker.centre = {-27.0f + 6.0f * static_cast<float>(i % 10), 1,
+                         -27.0f + 2.0f * static_cast<float>(i / 10)};
         walker.radius = 2.5f;
         walker.phase = static_cast<float>(i);
         r.GetTransform().SetPosition(walker.centre);
@@ -134,7 +136,8 @@ void BM_PhysicsFrame(benchmark::State& state) {
         allocs += g_allocs.load(std::memory_order_relaxed) - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(w.GetScene()).TouchingPairCount());
 }
 // The level's 6 runners, then a crowd of 500 to show how the cost grows.

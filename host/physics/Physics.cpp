@@ -27,8 +27,10 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
         return;
     }
     auto set = [&](int a, int b) {
-        if (ignore) g_ignored[a] |= 1u << b;
-        else g_ignored[a] &= ~(1u << b);
+        if (ignore)
+            g_ignored[a] |= 1u << b;
+        else
+            g_ignored[a] &= ~(1u << b);
     };
     set(layer1, layer2);
     set(layer2, layer1);
@@ -41,7 +43,8 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 }
 
 void Physics::ResetLayerCollisions() {
-    for (uint32_t& row : g_ignored) row = 0;
+    for (uint32_t& row : g_ignored)
+        row = 0;
     Repair();
 }
 
@@ -50,8 +53,8 @@ uint32_t Physics::LayerCollisionMask(int layer) {
     return ~g_ignored[layer];
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
@@ -68,18 +71,30 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     return PhysicsWorld::Of(*scene).Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::QueriesHitTriggers() { return g_queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { g_queriesHitTriggers = hit; }
+bool Physics::QueriesHitTriggers() {
+    return g_queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    g_queriesHitTriggers = hit;
+}
 
-Vector3 Physics::Gravity() { return g_gravity; }
+Vector3 Physics::Gravity() {
+    return g_gravity;
+}
 void Physics::SetGravity(Vector3 gravity) {
     g_gravity = gravity;
     if (Scene* scene = Scene::Current())
         if (PhysicsWorld* world = scene->FindSystem<PhysicsWorld>()) world->SetGravity(gravity);
 }
 
-Rigidbody* Collision::GetRigidbody() const { return _other->AttachedRigidbody(); }
-GameObject& Collision::GetGameObject() const { return _other->GetGameObject(); }
-Transform& Collision::GetTransform() const { return _other->GetTransform(); }
+Rigidbody* Collision::GetRigidbody() const {
+    return _other->AttachedRigidbody();
+}
+GameObject& Collision::GetGameObject() const {
+    return _other->GetGameObject();
+}
+Transform& Collision::GetTransform() const {
+    return _other->GetTransform();
+}
 
 } // namespace host

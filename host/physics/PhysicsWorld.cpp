@@ -12,8 +12,8 @@
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +37,25 @@ constexpr size_t ReservedPairs = 1024;
 constexpr float TeleportDistance = 2.0f;
 constexpr float TeleportDegrees = 90.0f;
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 Host(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion Host(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 Host(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion Host(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool SameRotation(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool SameVector(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool SameRotation(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 struct ColliderEntry {
     Collider* owner = nullptr;
@@ -262,7 +274,8 @@ struct PhysicsWorld::Impl {
         switch (c.GetKind()) {
         case Collider::Kind::Box: {
             Vector3 h = Vector3::Scale(static_cast<BoxCollider&>(c).Size(), s) * 0.5f;
-            h = {std::max(std::fabs(h.x), 1e-4f), std::max(std::fabs(h.y), 1e-4f), std::max(std::fabs(h.z), 1e-4f)};
+            h = {std::max(std::fabs(h.x), 1e-4f), std::max(std::fabs(h.y), 1e-4f),
+                 std::max(std::fabs(h.z), 1e-4f)};
             auto box = std::make_unique<btBoxShape>(Bt(h));
             // Bullet keeps the margin inside the box; thin boxes need a thinner one.
             box->setMargin(std::min(0.04f, 0.2f * std::min(h.x, std::min(h.y, h.z))));
@@ -270,16 +283,19 @@ struct PhysicsWorld::Impl {
             break;
         }
         case Collider::Kind::Sphere:
-            e.shape = std::make_unique<btSphereShape>(std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
+            e.shape = std::make_unique<btSphereShape>(
+                std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
             break;
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<CapsuleCollider&>(c);
             float r = std::max(cap.WorldRadius(), 1e-4f);
             float cylinder = std::max(0.0f, cap.WorldHeight() - 2.0f * r);
-            if (cap.GetDirection() == CapsuleCollider::XAxis) e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (cap.GetDirection() == CapsuleCollider::XAxis)
+                e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             else if (cap.GetDirection() == CapsuleCollider::ZAxis)
                 e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            else e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
             break;
         }
         case Collider::Kind::Mesh: {
@@ -287,10 +303,12 @@ struct PhysicsWorld::Impl {
             const Mesh* mesh = mc.SharedMesh().get();
             if (!mesh || mesh->TriangleCount() == 0) break; // takes part in nothing until it has one
             e.vertices.reserve(mesh->Vertices().size());
-            for (const Vector3& v : mesh->Vertices()) e.vertices.push_back(Bt(Vector3::Scale(v, signedScale)));
+            for (const Vector3& v : mesh->Vertices())
+                e.vertices.push_back(Bt(Vector3::Scale(v, signedScale)));
             bool hull = mc.Convex() || (e.motion == Motion::Dynamic && !e.trigger);
             if (hull) {
-                auto shape = std::make_unique<btConvexHullShape>(e.vertices[0].m_floats, static_cast<int>(e.vertices.size()),
+                auto shape = std::make_unique<btConvexHullShape>(e.vertices[0].m_floats,
+                                                                 static_cast<int>(e.vertices.size()),
                                                                  static_cast<int>(sizeof(btVector3)));
                 shape->setMargin(0.01f);
                 e.shape = std::move(shape);
@@ -298,7 +316,8 @@ struct PhysicsWorld::Impl {
                 e.indices = mesh->Triangles();
                 e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                     mesh->TriangleCount(), e.indices.data(), 3 * static_cast<int>(sizeof(int)),
-                    static_cast<int>(e.vertices.size()), e.vertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
+                    static_cast<int>(e.vertices.size()), e.vertices[0].m_floats,
+                    static_cast<int>(sizeof(btVector3)));
                 e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
             }
             break;
@@ -319,7 +338,8 @@ struct PhysicsWorld::Impl {
         e.object->setWorldTransform(ShapePose(e));
         e.object->setUserIndex(index);
         e.object->setUserIndex2(TagCollider);
-        world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
         e.inWorld = true;
     }
 
@@ -348,7 +368,8 @@ struct PhysicsWorld::Impl {
         btCollisionShape* shape = nullptr;
         b.children.clear();
         b.layers = 0;
-        for (int ci : scratch) b.layers |= 1u << colliders[ci].layer;
+        for (int ci : scratch)
+            b.layers |= 1u << colliders[ci].layer;
         b.local = btTransform::getIdentity();
         if (scratch.size() == 1) {
             ColliderEntry& e = colliders[scratch[0]];
@@ -372,8 +393,10 @@ struct PhysicsWorld::Impl {
         btScalar mass = kinematic ? 0 : rb.Mass();
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
+            if (!b.children.empty())
+                shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
         }
         bool fresh = !b.body;
         if (fresh) {
@@ -526,7 +549,8 @@ struct PhysicsWorld::Impl {
         if (b.children.empty()) return -1;
         if (b.children.size() == 1) return b.children[0];
         // Compounds name their part with (-1, child); a mesh inside one names its triangle instead.
-        if (partId == -1 && index >= 0 && static_cast<size_t>(index) < b.children.size()) return b.children[index];
+        if (partId == -1 && index >= 0 && static_cast<size_t>(index) < b.children.size())
+            return b.children[index];
         return b.children[0];
     }
 
@@ -577,7 +601,8 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < current.size(); ++i) {
             if (out > 0 && current[out - 1].key == current[i].key) {
                 Pair& kept = current[out - 1];
-                if (kept.contactCount < Collision::MaxContacts) kept.contacts[kept.contactCount++] = current[i].contacts[0];
+                if (kept.contactCount < Collision::MaxContacts)
+                    kept.contacts[kept.contactCount++] = current[i].contacts[0];
                 continue;
             }
             current[out++] = current[i];
@@ -596,16 +621,21 @@ struct PhysicsWorld::Impl {
         // that order without a sort that would need a buffer.
         size_t i = 0, j = 0;
         while (i < previous.size()) {
-            while (j < current.size() && current[j].key < previous[i].key) ++j;
-            if (j == current.size() || current[j].key != previous[i].key) events.push_back({EventKind::Exit, previous[i]});
+            while (j < current.size() && current[j].key < previous[i].key)
+                ++j;
+            if (j == current.size() || current[j].key != previous[i].key)
+                events.push_back({EventKind::Exit, previous[i]});
             ++i;
         }
         i = j = 0;
         while (j < current.size()) {
-            while (i < previous.size() && previous[i].key < current[j].key) ++i;
+            while (i < previous.size() && previous[i].key < current[j].key)
+                ++i;
             bool stayed = i < previous.size() && previous[i].key == current[j].key;
-            if (!stayed) events.push_back({EventKind::Enter, current[j]});
-            else if (current[j].trigger) stays.push_back({EventKind::Stay, current[j]});
+            if (!stayed)
+                events.push_back({EventKind::Enter, current[j]});
+            else if (current[j].trigger)
+                stays.push_back({EventKind::Stay, current[j]});
             ++j;
         }
         events.insert(events.end(), stays.begin(), stays.end());
@@ -622,12 +652,17 @@ struct PhysicsWorld::Impl {
             Component& c = target.ComponentAt(i);
             if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy()) continue;
             if (ev.pair.trigger) {
-                if (ev.kind == EventKind::Enter) c.OnTriggerEnter(otherCollider);
-                else if (ev.kind == EventKind::Stay) c.OnTriggerStay(otherCollider);
-                else c.OnTriggerExit(otherCollider);
+                if (ev.kind == EventKind::Enter)
+                    c.OnTriggerEnter(otherCollider);
+                else if (ev.kind == EventKind::Stay)
+                    c.OnTriggerStay(otherCollider);
+                else
+                    c.OnTriggerExit(otherCollider);
             } else {
-                if (ev.kind == EventKind::Enter) c.OnCollisionEnter(collision);
-                else c.OnCollisionExit(collision);
+                if (ev.kind == EventKind::Enter)
+                    c.OnCollisionEnter(collision);
+                else
+                    c.OnCollisionExit(collision);
             }
             if (!Valid(self, gs) || !Valid(other, go)) return false;
         }
@@ -652,7 +687,8 @@ struct PhysicsWorld::Impl {
         int body = colliders[self].body;
         GameObject* bodyObject = body >= 0 ? &bodies[body].owner->GetGameObject() : nullptr;
         if (!DeliverTo(own, ev, self, gs, other, go, collision)) return false;
-        if (bodyObject && bodyObject != &own) return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
+        if (bodyObject && bodyObject != &own)
+            return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
         return true;
     }
 
@@ -741,19 +777,25 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Scene& scene) : _impl(std::make_unique<Impl>(scene)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    return scene.GetSystem<PhysicsWorld>();
+}
 
 void PhysicsWorld::RunPhase(FramePhase phase, Scene&) {
     if (phase == FramePhase::PhysicsStep) _impl->Step();
 }
 
-Vector3 PhysicsWorld::Gravity() const { return Host(_impl->world.getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return Host(_impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->world.setGravity(Bt(gravity)); // bodies without gravity keep theirs
 }
 
-void PhysicsWorld::SyncTransforms() { _impl->Sync(false, 0); }
+void PhysicsWorld::SyncTransforms() {
+    _impl->Sync(false, 0);
+}
 
 void PhysicsWorld::RepairAll() {
     for (auto& e : _impl->colliders)
@@ -764,13 +806,18 @@ void PhysicsWorld::RepairAll() {
 size_t PhysicsWorld::ColliderCount() const {
     return _impl->colliders.size() - _impl->freeColliders.size();
 }
-size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size() - _impl->freeBodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+    return _impl->bodies.size() - _impl->freeBodies.size();
+}
 size_t PhysicsWorld::TouchingPairCount() const {
     size_t n = 0;
-    for (const Pair& p : _impl->previous) n += _impl->Valid(p.a, p.ga) && _impl->Valid(p.b, p.gb);
+    for (const Pair& p : _impl->previous)
+        n += _impl->Valid(p.a, p.ga) && _impl->Valid(p.b, p.gb);
     return n;
 }
-uint64_t PhysicsWorld::StepCount() const { return _impl->steps; }
+uint64_t PhysicsWorld::StepCount() const {
+    return _impl->steps;
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._entry >= 0) return;
@@ -973,18 +1020,31 @@ void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, ForceMode mode, bo
     btVector3 f = Bt(force);
     if (!torque) {
         switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(f * body.Mass()); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(f * body.Mass());
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor());
+            break;
         }
     } else {
         switch (mode) {
-        case ForceMode::Force: rb.applyTorque(f); break;
-        case ForceMode::Acceleration:
-            rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * f);
+        case ForceMode::Force:
+            rb.applyTorque(f);
             break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(f); break;
+        case ForceMode::Acceleration: // over one step, whatever the inertia
+            rb.setAngularVelocity(rb.getAngularVelocity() +
+                                  f * Time::FixedDeltaTime() * rb.getAngularFactor());
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             rb.setAngularVelocity(rb.getAngularVelocity() + f * rb.getAngularFactor());
             break;
@@ -1000,8 +1060,10 @@ bool PhysicsWorld::BodyBounds(const Rigidbody& body, Bounds& out) const {
         if (!e.live || e.trigger) continue;
         if (w.ResolveBody(*e.owner) != body._entry) continue;
         Bounds b = e.owner->GetBounds();
-        if (!any) out = b;
-        else out.Encapsulate(b);
+        if (!any)
+            out = b;
+        else
+            out.Encapsulate(b);
         any = true;
     }
     return any;

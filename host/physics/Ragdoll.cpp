@@ -14,11 +14,14 @@ namespace host {
 namespace {
 constexpr float FallBlendSeconds = 0.1f;
 constexpr float GetUpBlendSeconds = 0.2f;
-const char* GetUpState(bool onBack) { return onBack ? "GetUpSupine" : "GetUpProne"; }
+const char* GetUpState(bool onBack) {
+    return onBack ? "GetUpSupine" : "GetUpProne";
+}
 } // namespace
 
 Ragdoll::Ragdoll(const Ragdoll& other)
-    : Component(other), _mode(other._mode), _knockOverSpeed(other._knockOverSpeed), _lieSeconds(other._lieSeconds) {}
+    : Component(other), _mode(other._mode), _knockOverSpeed(other._knockOverSpeed),
+      _lieSeconds(other._lieSeconds) {}
 
 Animator* Ragdoll::FindAnimator() const {
     GameObject& go = GetGameObject();
@@ -74,7 +77,8 @@ void Ragdoll::OnCollisionEnter(Collision& collision) {
         speed *= std::min(1.0f, other->Mass() / own->Mass());
     if (speed <= _knockOverSpeed) return;
     // The push on this character: along the contact normal, else against the relative motion.
-    Vector3 push = collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
+    Vector3 push =
+        collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
     KnockOver(push, speed);
 }
 
@@ -96,12 +100,15 @@ void Ragdoll::OnUpdate() {
     if (a) {
         if (!a->IsCurrentState(GetUpState(_onBack))) StandUp();
     } else {
-        float length = _onBack ? CharacterControllers::GetUpSupineSeconds : CharacterControllers::GetUpProneSeconds;
+        float length =
+            _onBack ? CharacterControllers::GetUpSupineSeconds : CharacterControllers::GetUpProneSeconds;
         if (_timer >= length) StandUp();
     }
 }
 
-void Ragdoll::OnDisable() { StandUp(); }
+void Ragdoll::OnDisable() {
+    StandUp();
+}
 
 int Ragdoll::AddHitListener(HitListener listener) {
     _listeners.push_back({_nextId, std::move(listener), {}});

@@ -12,7 +12,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other), _mass(other._mass), _kinematic(other._kinematic), _useGravity(other._useGravity),
       _drag(other._drag), _angularDrag(other._angularDrag), _constraints(other._constraints) {}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(GetScene()).Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(GetScene()).Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
@@ -55,7 +57,8 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? (_constraints | FreezeRotation) : (_constraints & ~static_cast<uint32_t>(FreezeRotation)));
+    SetConstraints(freeze ? (_constraints | FreezeRotation)
+                          : (_constraints & ~static_cast<uint32_t>(FreezeRotation)));
 }
 
 Vector3 Rigidbody::Velocity() const {
@@ -76,17 +79,23 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).SetAngularVelocity(*this, w);
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 void Rigidbody::SetPosition(Vector3 position) {
     GetTransform().SetPosition(position);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
+    if (_entry >= 0)
+        PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::SetRotation(Quaternion rotation) {
     GetTransform().SetRotation(rotation);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
+    if (_entry >= 0)
+        PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::MovePosition(Vector3 position) {

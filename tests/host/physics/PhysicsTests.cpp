@@ -64,11 +64,13 @@ std::shared_ptr<Mesh> FanMesh(float radius, float degrees, int steps) {
     auto mesh = Mesh::Create("View Mesh");
     std::vector<Vector3> v{Vector3::zero()};
     for (int i = 0; i <= steps; ++i) {
-        float a = (-degrees / 2 + degrees * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+        float a =
+            (-degrees / 2 + degrees * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
         v.push_back(Vector3(std::sin(a), 0, std::cos(a)) * radius);
     }
     std::vector<int> t;
-    for (int i = 0; i + 2 < static_cast<int>(v.size()); ++i) t.insert(t.end(), {0, i + 1, i + 2});
+    for (int i = 0; i + 2 < static_cast<int>(v.size()); ++i)
+        t.insert(t.end(), {0, i + 1, i + 2});
     mesh->SetVertices(v);
     mesh->SetTriangles(t);
     mesh->RecalculateNormals();
@@ -108,7 +110,8 @@ TEST(PhysicsTriggers, ProbeOnStaticFanGetsEnterThenStayEveryStep) {
     Fan fan = MakeFan(w, {0, 1, 0});
     MakeProbe(w, calls, {0, 1.2f, 5});
     w.Step(4);
-    EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3", "Probe:Stay(Fan)@4"}));
+    EXPECT_EQ(calls,
+              (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3", "Probe:Stay(Fan)@4"}));
 
     // The fan's collider goes: the probe hears nothing, neither an exit nor another stay.
     calls.clear();
@@ -153,7 +156,8 @@ TEST(PhysicsTriggers, LeavingTheWorldIsSilentAndComingBackEntersAgain) {
         void (*back)(GameObject& probe);
     };
     const Case cases[] = {
-        {"object deactivated", [](GameObject& p) { p.SetActive(false); }, [](GameObject& p) { p.SetActive(true); }},
+        {"object deactivated", [](GameObject& p) { p.SetActive(false); },
+         [](GameObject& p) { p.SetActive(true); }},
         {"collider disabled", [](GameObject& p) { p.GetComponent<SphereCollider>()->SetEnabled(false); },
          [](GameObject& p) { p.GetComponent<SphereCollider>()->SetEnabled(true); }},
     };
@@ -209,7 +213,8 @@ TEST(PhysicsTriggers, KinematicBodyEntersAndLeavesAStaticTrigger) {
         rb.MovePosition({0, 1, -3 + 0.6f * static_cast<float>(i)});
         w.Step(1);
     }
-    EXPECT_EQ(calls, (Calls{"Pane:Enter(Bot)@5", "Bot:Enter(Pane)@5", "Pane:Exit(Bot)@6", "Bot:Exit(Pane)@6"}));
+    EXPECT_EQ(calls,
+              (Calls{"Pane:Enter(Bot)@5", "Bot:Enter(Pane)@5", "Pane:Exit(Bot)@6", "Bot:Exit(Pane)@6"}));
     EXPECT_NEAR(bot.GetTransform().Position().z, 4.2f, 1e-5f);
     EXPECT_NEAR(rb.Velocity().z, 30.0f, 1e-2f); // 0.6 per 0.02 s step
 }
@@ -229,12 +234,13 @@ TEST(PhysicsTriggers, StaticPairsAndKinematicSolidPairsReportNothing) {
     make("KinematicSolid", false, 1);
     make("KinematicSolid2", false, 1);
     w.Step(3);
-    EXPECT_EQ(calls, (Calls{"StaticTrigger:Enter(KinematicSolid)@1", "KinematicSolid:Enter(StaticTrigger)@1",
-                            "StaticTrigger:Enter(KinematicSolid2)@1", "KinematicSolid2:Enter(StaticTrigger)@1",
-                            "StaticTrigger:Stay(KinematicSolid)@2", "KinematicSolid:Stay(StaticTrigger)@2",
-                            "StaticTrigger:Stay(KinematicSolid2)@2", "KinematicSolid2:Stay(StaticTrigger)@2",
-                            "StaticTrigger:Stay(KinematicSolid)@3", "KinematicSolid:Stay(StaticTrigger)@3",
-                            "StaticTrigger:Stay(KinematicSolid2)@3", "KinematicSolid2:Stay(StaticTrigger)@3"}));
+    EXPECT_EQ(calls,
+              (Calls{"StaticTrigger:Enter(KinematicSolid)@1", "KinematicSolid:Enter(StaticTrigger)@1",
+                     "StaticTrigger:Enter(KinematicSolid2)@1", "KinematicSolid2:Enter(StaticTrigger)@1",
+                     "StaticTrigger:Stay(KinematicSolid)@2", "KinematicSolid:Stay(StaticTrigger)@2",
+                     "StaticTrigger:Stay(KinematicSolid2)@2", "KinematicSolid2:Stay(StaticTrigger)@2",
+                     "StaticTrigger:Stay(KinematicSolid)@3", "KinematicSolid:Stay(StaticTrigger)@3",
+                     "StaticTrigger:Stay(KinematicSolid2)@3", "KinematicSolid2:Stay(StaticTrigger)@3"}));
 }
 
 TEST(PhysicsTriggers, NothingIsReportedWhileTimeStandsStill) {
@@ -299,7 +305,8 @@ TEST(PhysicsLayers, BodiesPassThroughAViewSurfaceTheirLayerIgnoresWhileProbesSee
         Calls expected;
     };
     const Case cases[] = {
-        {"layers meet", false,
+        {"layers meet",
+         false,
          {"Runner:CollisionEnter(Fan)@1", "FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
         {"layers ignore each other", true, {"FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
     };
@@ -438,13 +445,14 @@ TEST(PhysicsBodies, ExplosionPushesAwayAndFallsOffWithDistance) {
         return rb;
     };
     // Spread out so that the shards do not touch each other.
-    Rigidbody& near = shard({1.1f, 0, 0});    // 1 from the centre to its face
-    Rigidbody& far = shard({0, 0, -3.1f});    // 3 from the centre
-    Rigidbody& out = shard({0, 6.1f, 0});     // beyond the radius
+    Rigidbody& near = shard({1.1f, 0, 0});     // 1 from the centre to its face
+    Rigidbody& far = shard({0, 0, -3.1f});     // 3 from the centre
+    Rigidbody& out = shard({0, 6.1f, 0});      // beyond the radius
     Rigidbody& inside = shard({0, -0.05f, 0}); // the centre is within its box
     w.Step(1);
     const float force = 100, radius = 4, dt = 0.02f;
-    for (Rigidbody* rb : {&near, &far, &out, &inside}) rb->AddExplosionForce(force, Vector3::zero(), radius);
+    for (Rigidbody* rb : {&near, &far, &out, &inside})
+        rb->AddExplosionForce(force, Vector3::zero(), radius);
     w.Step(1);
     struct Case {
         const char* name;
@@ -504,14 +512,16 @@ TEST(PhysicsWorldSteps, SameSceneSameSteps) {
         std::vector<GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
             GameObject& c = w.Create("Crate");
-            c.GetTransform().SetPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0});
+            c.GetTransform().SetPosition(
+                {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0});
             c.GetTransform().SetEulerAngles({7.0f * static_cast<float>(i), 11.0f * static_cast<float>(i), 0});
             c.AddComponent<Rigidbody>();
             c.AddComponent<BoxCollider>();
             crates.push_back(&c);
         }
         w.Step(150);
-        for (GameObject* c : crates) out.push_back(c->GetTransform().Position());
+        for (GameObject* c : crates)
+            out.push_back(c->GetTransform().Position());
     };
     std::vector<Vector3> first, second;
     run(first);
@@ -570,14 +580,19 @@ TEST(PhysicsRaycast, ClosestHitOnTheMaskedLayersWithinReach) {
         float distance;
     };
     const Case cases[] = {
-        {"everything", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Sensor", 2.5f},
-        {"triggers ignored", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::Ignore, "Glass", 5.5f},
-        {"walls only", Layers::GetMask({"Wall"}), Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Wall", 9.5f},
-        {"walls out of reach", Layers::GetMask({"Wall"}), 9.0f, QueryTriggerInteraction::UseGlobal, nullptr, 0},
-        {"walls just in reach", Layers::GetMask({"Wall"}), 9.6f, QueryTriggerInteraction::UseGlobal, "Wall", 9.5f},
-        {"empty mask", 0, Physics::Infinity, QueryTriggerInteraction::UseGlobal, nullptr, 0},
-        {"unknown layer name", Layers::GetMask({"Nope"}), Physics::Infinity, QueryTriggerInteraction::Collide, nullptr,
+        {"everything", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Sensor",
+         2.5f},
+        {"triggers ignored", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::Ignore, "Glass",
+         5.5f},
+        {"walls only", Layers::GetMask({"Wall"}), Physics::Infinity, QueryTriggerInteraction::UseGlobal,
+         "Wall", 9.5f},
+        {"walls out of reach", Layers::GetMask({"Wall"}), 9.0f, QueryTriggerInteraction::UseGlobal, nullptr,
          0},
+        {"walls just in reach", Layers::GetMask({"Wall"}), 9.6f, QueryTriggerInteraction::UseGlobal, "Wall",
+         9.5f},
+        {"empty mask", 0, Physics::Infinity, QueryTriggerInteraction::UseGlobal, nullptr, 0},
+        {"unknown layer name", Layers::GetMask({"Nope"}), Physics::Infinity, QueryTriggerInteraction::Collide,
+         nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -701,7 +716,8 @@ TEST(Mesh, RefusesBadTrianglesAndComputesNormalsAndBounds) {
     auto mesh = FanMesh(2, 90, 2);
     EXPECT_EQ(mesh->VertexCount(), 4);
     EXPECT_EQ(mesh->TriangleCount(), 2);
-    for (const Vector3& n : mesh->Normals()) EXPECT_EQ(n, Vector3::up());
+    for (const Vector3& n : mesh->Normals())
+        EXPECT_EQ(n, Vector3::up());
     EXPECT_NEAR(mesh->GetBounds().Max().z, 2, 1e-5f);
     uint64_t version = mesh->Version();
     EXPECT_FALSE(mesh->SetTriangles({0, 1}));

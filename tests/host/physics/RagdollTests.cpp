@@ -46,7 +46,8 @@ Runner MakeRunner(World& w, Calls& calls) {
     go.AddComponent<CapsuleCollider>().SetRadius(0.4f);
     auto& animator = go.AddComponent<Animator>(CharacterControllers::Runner());
     auto& ragdoll = go.AddComponent<Ragdoll>();
-    ragdoll.AddHitListener([&calls](float speed) { calls.push_back("hit " + std::to_string(int(speed + 0.5f))); });
+    ragdoll.AddHitListener(
+        [&calls](float speed) { calls.push_back("hit " + std::to_string(int(speed + 0.5f))); });
     ragdoll.AddGetUpListener([&calls] { calls.push_back("get up"); });
     return {&go, &ragdoll, &animator, &rb};
 }
