@@ -8,6 +8,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/MeshCollider.h"
+#include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
@@ -142,6 +143,31 @@ void BM_PhysicsFrame(benchmark::State& state) {
 }
 // The level's 6 runners, then a crowd of 500 to show how the cost grows.
 BENCHMARK(BM_PhysicsFrame)->Arg(6)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A camera's view sampled as its surface is built: 91 horizontal rays against the walls.
+void BM_ViewRays(benchmark::State& state) {
+    testing::World::Options o;
+    o.frameTime = 0.02f;
+    testing::World w(o);
+    Build(w, 6);
+    w.Step(10);
+    uint32_t mask = Layers::GetMask({"Wall"});
+    long rays = 0, allocs = 0, hits = 0;
+    for (auto _ : state) {
+        long before = g_allocs.load(std::memory_order_relaxed);
+        for (int i = 0; i <= 90; ++i) {
+            float a = (-45.0f + static_cast<float>(i)) * Mathf::Deg2Rad;
+            RaycastHit hit;
+            hits += Physics::Raycast({0, 1, -20}, {std::sin(a), 0, std::cos(a)}, hit, 80, mask);
+            ++rays;
+        }
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_ray"] = rays ? static_cast<double>(allocs) / static_cast<double>(rays) : 0;
+    state.counters["hit_share"] = rays ? static_cast<double>(hits) / static_cast<double>(rays) : 0;
+    state.SetItemsProcessed(rays);
+}
+BENCHMARK(BM_ViewRays)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
