@@ -127,6 +127,47 @@ TEST(PhysicsTriggers, ProbeOnStaticFanGetsEnterThenStayEveryStep) {
     EXPECT_EQ(w.Logs().Count(LogLevel::Error), 0);
 }
 
+TEST(PhysicsTriggers, EveryProbeShapeSeesTheFlatFan) {
+    struct Case {
+        const char* name;
+        void (*add)(GameObject& probe);
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& p) { p.AddComponent<BoxCollider>().SetSize({0.6f, 2, 0.6f}); }},
+        {"capsule", [](GameObject& p) { p.AddComponent<CapsuleCollider>(); }},
+        {"sphere", [](GameObject& p) { p.AddComponent<SphereCollider>(); }},
+        {"convex mesh",
+         [](GameObject& p) {
+             auto& m = p.AddComponent<MeshCollider>();
+             auto cube = Mesh::Create();
+             cube->SetVertices({{-0.3f, -1, -0.3f}, {0.3f, -1, -0.3f}, {-0.3f, 1, -0.3f}, {0.3f, 1, -0.3f},
+                                {-0.3f, -1, 0.3f}, {0.3f, -1, 0.3f}, {-0.3f, 1, 0.3f}, {0.3f, 1, 0.3f}});
+             cube->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6,
+                                 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
+             m.SetSharedMesh(cube);
+             m.SetConvex(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(OneStepFrames());
+        Calls calls;
+        MakeFan(w, {0, 1, 0});
+        GameObject& probe = w.Create("Probe");
+        probe.GetTransform().SetPosition({1, 1.3f, 4});
+        probe.AddComponent<Rigidbody>().SetIsKinematic(true);
+        c.add(probe);
+        probe.GetComponent<Collider>()->SetIsTrigger(true);
+        probe.AddComponent<ContactRecorder>(&calls);
+        w.Step(3);
+        EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3"}));
+        // Lifted clear of the surface, it leaves.
+        probe.GetTransform().SetPosition({1, 3.5f, 4});
+        w.Step(1);
+        EXPECT_EQ(calls.back(), "Probe:Exit(Fan)@4");
+    }
+}
+
 TEST(PhysicsTriggers, ProbeOutsideTheFanOrAboveItTouchesNothing) {
     World w(OneStepFrames());
     Calls calls;
