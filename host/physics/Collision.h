@@ -24,6 +24,7 @@ public:
     Collider& GetCollider() const { return *_other; }
     Collider& GetThisCollider() const { return *_self; }
     Rigidbody* GetRigidbody() const;
+    // The other body's object, or the other collider's when it has no body.
     GameObject& GetGameObject() const;
     Transform& GetTransform() const;
     // This body's velocity relative to the other's, as the step began (units a second).

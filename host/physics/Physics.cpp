@@ -91,10 +91,11 @@ Rigidbody* Collision::GetRigidbody() const {
     return _other->AttachedRigidbody();
 }
 GameObject& Collision::GetGameObject() const {
-    return _other->GetGameObject();
+    Rigidbody* body = _other->AttachedRigidbody();
+    return body ? body->GetGameObject() : _other->GetGameObject();
 }
 Transform& Collision::GetTransform() const {
-    return _other->GetTransform();
+    return GetGameObject().GetTransform();
 }
 
 } // namespace host

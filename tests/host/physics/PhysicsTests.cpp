@@ -402,6 +402,28 @@ TEST(PhysicsCollisions, FallingBoxLandsOnceAndLeavesWhenLifted) {
     EXPECT_EQ(calls, (Calls{"Crate:CollisionExit(Floor)@101"}));
 }
 
+TEST(PhysicsCollisions, AColliderBelowABodyReportsToBothAndIsSeenAsTheBody) {
+    World w(OneStepFrames());
+    Calls calls;
+    GameObject& floor = w.Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    floor.AddComponent<ContactRecorder>(&calls);
+    GameObject& cart = w.Create("Cart");
+    cart.GetTransform().SetPosition({0, 1, 0});
+    cart.AddComponent<Rigidbody>();
+    cart.AddComponent<ContactRecorder>(&calls);
+    GameObject& wheel = w.Create("Wheel", &cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
+    wheel.AddComponent<ContactRecorder>(&calls);
+    w.RunUntil([&] { return !calls.empty(); }, 2);
+    ASSERT_EQ(calls.size(), 3u);
+    std::string step = calls[0].substr(calls[0].find('@'));
+    EXPECT_EQ(calls, (Calls{"Floor:CollisionEnter(Cart)" + step, "Wheel:CollisionEnter(Floor)" + step,
+                            "Cart:CollisionEnter(Floor)" + step}));
+}
+
 TEST(PhysicsCollisions, KinematicBodyMovedByItsTransformHitsAtItsSpeedUnlessItJumps) {
     struct Case {
         const char* name;
