@@ -53,6 +53,10 @@ Quaternion Host(const btQuaternion& q) {
 bool SameVector(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+bool Finite(Vector3 p, Quaternion q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 bool SameRotation(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -302,6 +306,15 @@ struct PhysicsWorld::Impl {
             auto& mc = static_cast<MeshCollider&>(c);
             const Mesh* mesh = mc.SharedMesh().get();
             if (!mesh || mesh->TriangleCount() == 0) break; // takes part in nothing until it has one
+            // The vertices may have been replaced by fewer since the triangles were set.
+            int vertexCount = mesh->VertexCount();
+            const auto& triangles = mesh->Triangles();
+            if (std::any_of(triangles.begin(), triangles.end(),
+                            [&](int i) { return i < 0 || i >= vertexCount; })) {
+                Log::Error("The mesh '" + mesh->Name() + "' of the collider on '" + c.GetGameObject().Name() +
+                           "' has triangles beyond its vertices; the collider takes part in nothing.");
+                break;
+            }
             e.vertices.reserve(mesh->Vertices().size());
             for (const Vector3& v : mesh->Vertices())
                 e.vertices.push_back(Bt(Vector3::Scale(v, signedScale)));
@@ -487,6 +500,7 @@ struct PhysicsWorld::Impl {
             }
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
+            if (!Finite(p, q)) continue; // Bullet would carry the NaN into every pair it meets
             if (!SameVector(p, b.pos) || !SameRotation(q, b.rot)) {
                 btTransform pose = btTransform(Bt(q), Bt(p)) * b.local;
                 b.body->setWorldTransform(pose);
@@ -523,6 +537,7 @@ struct PhysicsWorld::Impl {
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
             if (SameVector(p, e.pos) && SameRotation(q, e.rot)) continue;
+            if (!Finite(p, q)) continue;
             e.pos = p;
             e.rot = q;
             if (!SameVector(t.LossyScale(), e.scale)) {

@@ -133,15 +133,24 @@ TEST(PhysicsTriggers, EveryProbeShapeSeesTheFlatFan) {
         void (*add)(GameObject& probe);
     };
     const Case cases[] = {
-        {"box", [](GameObject& p) { p.AddComponent<BoxCollider>().SetSize({0.6f, 2, 0.6f}); }},
+        {"box",
+         [](GameObject& p) {
+             p.AddComponent<BoxCollider>().SetSize({0.6f, 2, 0.6f});
+         }},
         {"capsule", [](GameObject& p) { p.AddComponent<CapsuleCollider>(); }},
         {"sphere", [](GameObject& p) { p.AddComponent<SphereCollider>(); }},
         {"convex mesh",
          [](GameObject& p) {
              auto& m = p.AddComponent<MeshCollider>();
              auto cube = Mesh::Create();
-             cube->SetVertices({{-0.3f, -1, -0.3f}, {0.3f, -1, -0.3f}, {-0.3f, 1, -0.3f}, {0.3f, 1, -0.3f},
-                                {-0.3f, -1, 0.3f}, {0.3f, -1, 0.3f}, {-0.3f, 1, 0.3f}, {0.3f, 1, 0.3f}});
+             cube->SetVertices({{-0.3f, -1, -0.3f},
+                                {0.3f, -1, -0.3f},
+                                {-0.3f, 1, -0.3f},
+                                {0.3f, 1, -0.3f},
+                                {-0.3f, -1, 0.3f},
+                                {0.3f, -1, 0.3f},
+                                {-0.3f, 1, 0.3f},
+                                {0.3f, 1, 0.3f}});
              cube->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6,
                                  1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
              m.SetSharedMesh(cube);
@@ -755,6 +764,33 @@ TEST(PhysicsColliders, WorldBoundsFollowTheTransform) {
     EXPECT_NEAR(fb.Max().z, 10 * std::cos(5 * Mathf::Deg2Rad), 1e-4f); // rays 10 degrees apart from -45
     EXPECT_NEAR(fb.Max().x, 10 * std::sin(45 * Mathf::Deg2Rad), 1e-4f);
     EXPECT_NEAR(fb.center.y, 1, 1e-5f);
+}
+
+TEST(PhysicsColliders, BadInputIsRefusedAndChangesNothing) {
+    World w(OneStepFrames());
+    // A mesh whose vertices were cut below its triangles bakes to nothing, with an error.
+    GameObject& fanObject = w.Create("Fan");
+    auto& mc = fanObject.AddComponent<MeshCollider>();
+    auto mesh = FanMesh(10, 90, 9);
+    mesh->SetVertices({Vector3::zero(), Vector3::forward()});
+    mc.SetSharedMesh(mesh);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit, 10, Layers::Everything));
+    EXPECT_TRUE(w.Logs().Contains("has triangles beyond its vertices"));
+
+    GameObject& ball = w.Create("Ball");
+    auto& rb = ball.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    ball.AddComponent<SphereCollider>();
+    const float nan = std::nanf("");
+    rb.SetVelocity({nan, 0, 0});
+    rb.AddForce({0, nan, 0});
+    rb.SetMass(0);
+    rb.SetMass(-2);
+    w.Step(2);
+    EXPECT_EQ(ball.GetTransform().Position(), Vector3::zero());
+    EXPECT_EQ(rb.Mass(), 1.0f);
+    EXPECT_EQ(w.Logs().Count(LogLevel::Warning), 4);
 }
 
 TEST(PhysicsWorldSteps, CollidersAndBodiesLeaveTheWorldWithTheirObjects) {
