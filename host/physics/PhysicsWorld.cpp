@@ -436,7 +436,9 @@ struct PhysicsWorld::Impl {
         b.body->setFlags(bodyFlags);
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
-        b.body->setActivationState(DISABLE_DEACTIVATION);
+        // Dynamic bodies at rest sleep (a settled crate costs the solver nothing); whatever game code
+        // does to one wakes it. Kinematic bodies never sleep: they move from their transforms.
+        b.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.body->setUserIndex(index);
         b.body->setUserIndex2(TagBody);
         if (fresh && !kinematic) {
@@ -505,6 +507,7 @@ struct PhysicsWorld::Impl {
                 btTransform pose = btTransform(Bt(q), Bt(p)) * b.local;
                 b.body->setWorldTransform(pose);
                 if (b.motion == Motion::Dynamic) b.body->setInterpolationWorldTransform(pose);
+                b.body->activate(true);
                 world.updateSingleAabb(b.body.get());
                 b.pos = p;
                 b.rot = q;
@@ -806,6 +809,8 @@ Vector3 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->world.setGravity(Bt(gravity)); // bodies without gravity keep theirs
+    for (auto& b : _impl->bodies) // sleepers feel the change too
+        if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -986,7 +991,10 @@ Vector3 PhysicsWorld::GetVelocity(const Rigidbody& body) const {
 
 void PhysicsWorld::SetVelocity(Rigidbody& body, Vector3 v) {
     BodyEntry& b = _impl->bodies[body._entry];
-    if (b.body && b.motion == Motion::Dynamic) b.body->setLinearVelocity(Bt(v));
+    if (b.body && b.motion == Motion::Dynamic) {
+        b.body->setLinearVelocity(Bt(v));
+        b.body->activate(true);
+    }
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(const Rigidbody& body) const {
@@ -997,7 +1005,10 @@ Vector3 PhysicsWorld::GetAngularVelocity(const Rigidbody& body) const {
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody& body, Vector3 w) {
     BodyEntry& b = _impl->bodies[body._entry];
-    if (b.body && b.motion == Motion::Dynamic) b.body->setAngularVelocity(Bt(w));
+    if (b.body && b.motion == Motion::Dynamic) {
+        b.body->setAngularVelocity(Bt(w));
+        b.body->activate(true);
+    }
 }
 
 void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotation) {
@@ -1007,6 +1018,7 @@ void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotati
     btTransform pose = btTransform(Bt(rotation), Bt(position)) * b.local;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
+    b.body->activate(true);
     _impl->world.updateSingleAabb(b.body.get());
     b.pos = position;
     b.rot = rotation;
@@ -1032,6 +1044,7 @@ void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, ForceMode mode, bo
     BodyEntry& b = w.bodies[body._entry];
     if (!b.body || b.motion != Motion::Dynamic) return;
     btRigidBody& rb = *b.body;
+    rb.activate(true);
     btVector3 f = Bt(force);
     if (!torque) {
         switch (mode) {
