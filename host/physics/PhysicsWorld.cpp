@@ -140,6 +140,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<int> freeBodies;
     bool structureDirty = false;
+    bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
 
     std::vector<Pair> previous; // touching after the last step, by key
@@ -241,9 +242,18 @@ struct PhysicsWorld::Impl {
         b.inWorld = false;
     }
 
+    void WakeSleepersIfAsked() {
+        if (!wakeSleepers) return;
+        wakeSleepers = false;
+        for (auto& b : bodies)
+            if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
+    }
+
     // Takes the collider out of Bullet; its body is rebuilt at the next sync.
     void Detach(int index) {
         ColliderEntry& e = colliders[index];
+        // What rested on it would otherwise sleep on, floating.
+        if (!e.trigger && (e.inWorld || e.child >= 0)) wakeSleepers = true;
         RemoveStandalone(e);
         if (e.body >= 0 && e.child >= 0) {
             BodyEntry& b = bodies[e.body];
@@ -348,6 +358,10 @@ struct PhysicsWorld::Impl {
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
         if (e.motion != Motion::Static) e.object->setActivationState(DISABLE_DEACTIVATION);
+        // Solid level geometry counts as asleep, so that bodies resting on it cost nothing until
+        // something wakes them. Triggers stay awake: they must keep seeing sleepers inside them.
+        else if (!e.trigger)
+            e.object->setActivationState(ISLAND_SLEEPING);
         e.object->setWorldTransform(ShapePose(e));
         e.object->setUserIndex(index);
         e.object->setUserIndex2(TagCollider);
@@ -527,6 +541,7 @@ struct PhysicsWorld::Impl {
                 b.stepRot = q;
             }
         }
+        bool movedSolid = false;
         for (auto& e : colliders) {
             if (!e.live) continue;
             if (e.owner->GetGameObject().Layer() != e.layer) {
@@ -550,8 +565,12 @@ struct PhysicsWorld::Impl {
             }
             e.object->setWorldTransform(btTransform(Bt(q), Bt(p)) * e.offset);
             world.updateSingleAabb(e.object.get());
+            if (e.motion == Motion::Static && !e.trigger) movedSolid = true;
         }
+        // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.
+        if (movedSolid) wakeSleepers = true;
         if (rebuild) SyncStructure();
+        WakeSleepersIfAsked();
     }
 
     void Sync(bool inStep, float dt) {
@@ -809,7 +828,7 @@ Vector3 PhysicsWorld::Gravity() const {
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->world.setGravity(Bt(gravity)); // bodies without gravity keep theirs
-    for (auto& b : _impl->bodies) // sleepers feel the change too
+    for (auto& b : _impl->bodies)         // sleepers feel the change too
         if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
 }
 
@@ -952,6 +971,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         body._velocity = Host(b.body->getLinearVelocity());
         body._angularVelocity = Host(b.body->getAngularVelocity());
     }
+    if (!b.children.empty()) w.wakeSleepers = true; // what rested on it must fall
     w.RemoveBodyFromWorld(b);
     // Its colliders become static (or go with a body further up) at the next sync.
     for (size_t c = 0; c < w.colliders.size(); ++c) {

@@ -76,5 +76,50 @@ TEST(PhysicsSleep, KinematicBodyWakesWhatItWalksInto) {
     EXPECT_GT(crate.GetTransform().Position().x, 2.0f);
 }
 
+// Level geometry moved from under a sleeping body lets it fall.
+TEST(PhysicsSleep, SleeperFallsWhenTheFloorIsMovedAway) {
+    testing::World world;
+    GameObject& floor = world.Create("Trapdoor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    GameObject& crate = world.Create("Crate");
+    crate.GetTransform().SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    world.RunFor(5.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    floor.GetTransform().SetPosition({10, -0.5f, 0});
+    world.RunFor(1.0f);
+    EXPECT_LT(crate.GetTransform().Position().y, -2.0f);
+}
+
+// A sleeping body falls when what it rests on goes: level geometry switched off, or a body below.
+TEST(PhysicsSleep, SleeperFallsWhenWhatItRestsOnGoes) {
+    struct Case {
+        const char* name;
+        bool supportIsABody;
+    };
+    for (const Case& c : {Case{"static block deactivated", false}, Case{"crate below deactivated", true}}) {
+        SCOPED_TRACE(c.name);
+        testing::World world;
+        GameObject& ground = world.Create("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& support = world.Create("Support");
+        support.GetTransform().SetPosition({0, 0.5f, 0});
+        support.AddComponent<BoxCollider>();
+        if (c.supportIsABody) support.AddComponent<Rigidbody>();
+        GameObject& crate = world.Create("Crate");
+        crate.GetTransform().SetPosition({0, 1.5f, 0});
+        crate.AddComponent<BoxCollider>();
+        crate.AddComponent<Rigidbody>();
+        world.RunFor(5.0f);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 1.5f, 0.05f);
+        support.SetActive(false);
+        world.RunFor(1.0f);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    }
+}
+
 } // namespace
 } // namespace host
