@@ -9,10 +9,11 @@
 // Handlers run after the step and may move, disable or destroy things; a collider that leaves the
 // world during the reports gets no further report.
 //
-// The steady step allocates nothing: the buffers are reserved up front and only grow. Bodies sleep
-// never (a body resting in a trigger keeps reporting stays). A body with one solid collider uses its
-// shape directly; one with several uses a compound, whose pairs cost Bullet a heap allocation a step.
-// Queries sync the poses first, so they see transforms as they are now.
+// The steady step allocates nothing: the buffers are reserved up front and only grow. Dynamic
+// bodies at rest sleep; what game code does to one, and solid geometry moving or leaving, wakes it,
+// and a sleeper in a trigger still reports a stay at every step. A body with one solid collider uses
+// its shape directly; one with several uses a compound, whose pairs cost Bullet a heap allocation a
+// step. Queries sync the poses first, so they see transforms as they are now.
 
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
