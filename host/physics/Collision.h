@@ -31,7 +31,11 @@ public:
     Vector3 RelativeVelocity() const { return _relativeVelocity; }
     // Empty for the end of a collision.
     int ContactCount() const { return _contactCount; }
-    const ContactPoint& GetContact(int index) const { return _contacts[index]; }
+    // Out of range, a zero contact.
+    const ContactPoint& GetContact(int index) const {
+        static const ContactPoint none;
+        return index >= 0 && index < _contactCount ? _contacts[index] : none;
+    }
 
 private:
     friend class PhysicsWorld;
