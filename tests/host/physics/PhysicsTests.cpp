@@ -433,6 +433,29 @@ TEST(PhysicsCollisions, AColliderBelowABodyReportsToBothAndIsSeenAsTheBody) {
                             "Cart:CollisionEnter(Floor)" + step}));
 }
 
+TEST(PhysicsCollisions, ABodyOfSeveralCollidersReportsThePartThatTouches) {
+    World w(OneStepFrames());
+    Calls calls;
+    GameObject& floor = w.Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    GameObject& body = w.Create("Body");
+    body.GetTransform().SetPosition({0, 2, 0});
+    body.AddComponent<Rigidbody>().SetFreezeRotation(true);
+    auto part = [&](const char* name, Vector3 at) {
+        GameObject& p = w.Create(name, &body.GetTransform());
+        p.GetTransform().SetLocalPosition(at);
+        p.AddComponent<BoxCollider>();
+        p.AddComponent<ContactRecorder>(&calls);
+    };
+    part("Foot", {1, -1, 0});
+    part("Head", {-1, 0.5f, 0});
+    w.RunFor(2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].substr(0, 26), "Foot:CollisionEnter(Floor)");
+    EXPECT_NEAR(body.GetTransform().Position().y, 1.5f, 0.05f); // the foot's box rests on the floor
+}
+
 TEST(PhysicsCollisions, KinematicBodyMovedByItsTransformHitsAtItsSpeedUnlessItJumps) {
     struct Case {
         const char* name;
