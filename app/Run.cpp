@@ -6,6 +6,7 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/platform/Preferences.h"
 #include "scene/GameScene.h"
 
 #include <csignal>
@@ -98,6 +99,8 @@ int Run(const Options& o) {
         }
         QuitScene(*scene);
     }
+    // Settings changed during the run are kept even when nothing saved them explicitly.
+    host::Preferences::Save();
 
     host::Log::RemoveSink(logToTrace);
     host::Trace::Close();

@@ -1,5 +1,5 @@
 // One steady-state physics frame of a small level: a floor and walls, 20 dynamic crates at rest,
-// 6 kinematic runners walking in circles (each with a trigger probe), 10 static triggers and a
+// kinematic runners walking in circles (each with a trigger probe), 10 static triggers and a
 // view surface. Every heap allocation is counted, Bullet's included, by interposing malloc.
 
 #include "host/core/Component.h"
@@ -8,6 +8,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/MeshCollider.h"
+#include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
@@ -58,13 +59,14 @@ public:
     int triggers = 0;
     void OnPhysicsStep() override {
         phase += Time::FixedDeltaTime();
-        GetComponent<Rigidbody>()->MovePosition(centre + Vector3(std::cos(phase), 0, std::sin(phase)) * radius);
+        GetComponent<Rigidbody>()->MovePosition(centre +
+                                                Vector3(std::cos(phase), 0, std::sin(phase)) * radius);
     }
     void OnTriggerStay(Collider&) override { ++triggers; }
     void OnTriggerEnter(Collider&) override { ++triggers; }
 };
 
-void Build(testing::World& w) {
+void Build(testing::World& w, int runners) {
     GameObject& floor = w.Create("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
@@ -102,11 +104,14 @@ void Build(testing::World& w) {
     view.SetLayer("FOV");
     view.GetTransform().SetPosition({0, 0.5f, -20});
     view.AddComponent<MeshCollider>().SetSharedMesh(fan);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < runners; ++i) {
         GameObject& r = w.Create("Runner");
         r.SetLayer("Character Controller");
         auto& walker = r.AddComponent<Walker>();
-        walker.centre = {-15.0f + 6.0f * static_cast<float>(i), 1, -8};
+        // Rows of circles 6 apart, so that runners meet triggers and each other only now and then.
+        walker.centre = {-27.0f + 6.0f * static_cast<float>(i % 10), 1,
+                         -27.0f + 2.0f * static_cast<float>(i / 10)};
+        walker.radius = 2.5f;
         walker.phase = static_cast<float>(i);
         r.GetTransform().SetPosition(walker.centre);
         r.AddComponent<Rigidbody>().SetIsKinematic(true);
@@ -122,7 +127,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     testing::World::Options o;
     o.frameTime = 0.02f; // one physics step a frame
     testing::World w(o);
-    Build(w);
+    Build(w, static_cast<int>(state.range(0)));
     w.Step(200); // crates settle, every pair has been seen
     long frames = 0, allocs = 0;
     for (auto _ : state) {
@@ -132,10 +137,37 @@ void BM_PhysicsFrame(benchmark::State& state) {
         allocs += g_allocs.load(std::memory_order_relaxed) - before;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["pairs"] = static_cast<double>(PhysicsWorld::Of(w.GetScene()).TouchingPairCount());
 }
-BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
+// The level's 6 runners, then a crowd of 500 to show how the cost grows.
+BENCHMARK(BM_PhysicsFrame)->Arg(6)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A camera's view sampled as its surface is built: 91 horizontal rays against the walls.
+void BM_ViewRays(benchmark::State& state) {
+    testing::World::Options o;
+    o.frameTime = 0.02f;
+    testing::World w(o);
+    Build(w, 6);
+    w.Step(10);
+    uint32_t mask = Layers::GetMask({"Wall"});
+    long rays = 0, allocs = 0, hits = 0;
+    for (auto _ : state) {
+        long before = g_allocs.load(std::memory_order_relaxed);
+        for (int i = 0; i <= 90; ++i) {
+            float a = (-45.0f + static_cast<float>(i)) * Mathf::Deg2Rad;
+            RaycastHit hit;
+            hits += Physics::Raycast({0, 1, -20}, {std::sin(a), 0, std::cos(a)}, hit, 80, mask);
+            ++rays;
+        }
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_ray"] = rays ? static_cast<double>(allocs) / static_cast<double>(rays) : 0;
+    state.counters["hit_share"] = rays ? static_cast<double>(hits) / static_cast<double>(rays) : 0;
+    state.SetItemsProcessed(rays);
+}
+BENCHMARK(BM_ViewRays)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -13,9 +13,12 @@ uint64_t g_nextColliderSerial = 1;
 Collider::Collider() : _serial(g_nextColliderSerial++) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), _isTrigger(other._isTrigger), _center(other._center), _serial(g_nextColliderSerial++) {}
+    : Component(other), _isTrigger(other._isTrigger), _center(other._center),
+      _serial(g_nextColliderSerial++) {}
 
-void Collider::OnEnable() { PhysicsWorld::Of(GetScene()).Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(GetScene()).Register(*this);
+}
 
 void Collider::OnDisable() {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
@@ -52,7 +55,11 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-Rigidbody* RaycastHit::GetRigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
-Transform* RaycastHit::GetTransform() const { return collider ? &collider->GetTransform() : nullptr; }
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::GetTransform() const {
+    return collider ? &collider->GetTransform() : nullptr;
+}
 
 } // namespace host

@@ -4,8 +4,11 @@
 // deactivated, and reports enter again if it comes back while overlapping.
 //
 // A collider belongs to the nearest Rigidbody on its object or above it; without one it is static.
-// Trigger colliders never push anything; they report OnTriggerEnter/Stay/Exit to the components of
-// both objects (and of the body's object when that is another one).
+// Trigger colliders never push anything; they report OnTriggerEnter/Stay/Exit to the enabled
+// components of both objects (and of the body's object when that is another one). A pair reports
+// when at least one side moves (dynamic, or kinematic against a trigger) and the layer collision
+// matrix lets their layers meet; two static colliders never pair. Solid pairs report
+// OnCollisionEnter/Exit when at least one side is dynamic.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"

@@ -13,7 +13,7 @@ class Transform;
 
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal; // from the other collider towards this one
+    Vector3 normal;       // from the other collider towards this one
     float separation = 0; // negative while they overlap
 };
 
@@ -24,13 +24,18 @@ public:
     Collider& GetCollider() const { return *_other; }
     Collider& GetThisCollider() const { return *_self; }
     Rigidbody* GetRigidbody() const;
+    // The other body's object, or the other collider's when it has no body.
     GameObject& GetGameObject() const;
     Transform& GetTransform() const;
     // This body's velocity relative to the other's, as the step began (units a second).
     Vector3 RelativeVelocity() const { return _relativeVelocity; }
     // Empty for the end of a collision.
     int ContactCount() const { return _contactCount; }
-    const ContactPoint& GetContact(int index) const { return _contacts[index]; }
+    // Out of range, a zero contact.
+    const ContactPoint& GetContact(int index) const {
+        static const ContactPoint none;
+        return index >= 0 && index < _contactCount ? _contacts[index] : none;
+    }
 
 private:
     friend class PhysicsWorld;

@@ -34,6 +34,17 @@ public:
 
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);
+
+    // The layer collision matrix: colliders on two layers that ignore each other neither collide
+    // nor report triggers (a view surface that runners' bodies pass through while their probes
+    // still see it). Every pair of layers meets by default; layers outside 0-31 are refused with
+    // a warning. Changing it re-pairs the current scene's colliders at the next step.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // Every pair of layers meets again.
+    static void ResetLayerCollisions();
+    // Layers whose colliders meet colliders on `layer`, as a mask.
+    static uint32_t LayerCollisionMask(int layer);
 };
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "host/physics/PhysicsWorld.h"
 
+#include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
@@ -11,8 +12,8 @@
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +37,29 @@ constexpr size_t ReservedPairs = 1024;
 constexpr float TeleportDistance = 2.0f;
 constexpr float TeleportDegrees = 90.0f;
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 Host(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion Host(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 Host(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion Host(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-bool SameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool SameRotation(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool SameVector(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Finite(Vector3 p, Quaternion q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool SameRotation(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 struct ColliderEntry {
     Collider* owner = nullptr;
@@ -53,6 +70,7 @@ struct ColliderEntry {
     Motion motion = Motion::Static;
     int body = -1;  // body entry it moves with
     int child = -1; // index in that body's compound (solid colliders of a body)
+    int layer = 0;  // of its object when it was built
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> vertices; // kept alive for the mesh shape, which does not copy
@@ -78,6 +96,7 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<int> children; // collider entries by child index
+    uint32_t layers = 0;       // of the solid colliders
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
@@ -121,6 +140,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<int> freeBodies;
     bool structureDirty = false;
+    bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
 
     std::vector<Pair> previous; // touching after the last step, by key
@@ -163,16 +183,26 @@ struct PhysicsWorld::Impl {
         bool trigger;
         int body;
         bool solid;
+        uint32_t layers; // of its colliders
     };
     Side SideOf(const btCollisionObject* o) const {
         int i = o->getUserIndex();
-        if (o->getUserIndex2() == TagBody) return {bodies[i].motion, false, i, !bodies[i].children.empty()};
+        if (o->getUserIndex2() == TagBody) {
+            const BodyEntry& b = bodies[i];
+            return {b.motion, false, i, !b.children.empty(), b.layers};
+        }
         const ColliderEntry& e = colliders[i];
-        return {e.motion, e.trigger, e.body, true};
+        return {e.motion, e.trigger, e.body, true, 1u << e.layer};
+    }
+    static bool LayersMeet(uint32_t a, uint32_t b) {
+        for (; a; a &= a - 1)
+            if (Physics::LayerCollisionMask(__builtin_ctz(a)) & b) return true;
+        return false;
     }
     bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
         Side a = SideOf(o0), b = SideOf(o1);
         if (!a.solid || !b.solid) return false; // a body whose only colliders are triggers
+        if (!LayersMeet(a.layers, b.layers)) return false;
         if (a.body >= 0 && a.body == b.body) return false; // parts of one body
         if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
         bool dynamic = a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
@@ -212,9 +242,18 @@ struct PhysicsWorld::Impl {
         b.inWorld = false;
     }
 
+    void WakeSleepersIfAsked() {
+        if (!wakeSleepers) return;
+        wakeSleepers = false;
+        for (auto& b : bodies)
+            if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
+    }
+
     // Takes the collider out of Bullet; its body is rebuilt at the next sync.
     void Detach(int index) {
         ColliderEntry& e = colliders[index];
+        // What rested on it would otherwise sleep on, floating.
+        if (!e.trigger && (e.inWorld || e.child >= 0)) wakeSleepers = true;
         RemoveStandalone(e);
         if (e.body >= 0 && e.child >= 0) {
             BodyEntry& b = bodies[e.body];
@@ -238,6 +277,7 @@ struct PhysicsWorld::Impl {
         e.vertices.clear();
         e.indices.clear();
         Collider& c = *e.owner;
+        e.layer = c.GetGameObject().Layer();
         const Transform& t = c.GetTransform();
         Vector3 signedScale = t.LossyScale();
         Vector3 s{std::fabs(signedScale.x), std::fabs(signedScale.y), std::fabs(signedScale.z)};
@@ -248,7 +288,8 @@ struct PhysicsWorld::Impl {
         switch (c.GetKind()) {
         case Collider::Kind::Box: {
             Vector3 h = Vector3::Scale(static_cast<BoxCollider&>(c).Size(), s) * 0.5f;
-            h = {std::max(std::fabs(h.x), 1e-4f), std::max(std::fabs(h.y), 1e-4f), std::max(std::fabs(h.z), 1e-4f)};
+            h = {std::max(std::fabs(h.x), 1e-4f), std::max(std::fabs(h.y), 1e-4f),
+                 std::max(std::fabs(h.z), 1e-4f)};
             auto box = std::make_unique<btBoxShape>(Bt(h));
             // Bullet keeps the margin inside the box; thin boxes need a thinner one.
             box->setMargin(std::min(0.04f, 0.2f * std::min(h.x, std::min(h.y, h.z))));
@@ -256,27 +297,41 @@ struct PhysicsWorld::Impl {
             break;
         }
         case Collider::Kind::Sphere:
-            e.shape = std::make_unique<btSphereShape>(std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
+            e.shape = std::make_unique<btSphereShape>(
+                std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
             break;
         case Collider::Kind::Capsule: {
             auto& cap = static_cast<CapsuleCollider&>(c);
             float r = std::max(cap.WorldRadius(), 1e-4f);
             float cylinder = std::max(0.0f, cap.WorldHeight() - 2.0f * r);
-            if (cap.GetDirection() == CapsuleCollider::XAxis) e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (cap.GetDirection() == CapsuleCollider::XAxis)
+                e.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             else if (cap.GetDirection() == CapsuleCollider::ZAxis)
                 e.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            else e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                e.shape = std::make_unique<btCapsuleShape>(r, cylinder);
             break;
         }
         case Collider::Kind::Mesh: {
             auto& mc = static_cast<MeshCollider&>(c);
             const Mesh* mesh = mc.SharedMesh().get();
             if (!mesh || mesh->TriangleCount() == 0) break; // takes part in nothing until it has one
+            // The vertices may have been replaced by fewer since the triangles were set.
+            int vertexCount = mesh->VertexCount();
+            const auto& triangles = mesh->Triangles();
+            if (std::any_of(triangles.begin(), triangles.end(),
+                            [&](int i) { return i < 0 || i >= vertexCount; })) {
+                Log::Error("The mesh '" + mesh->Name() + "' of the collider on '" + c.GetGameObject().Name() +
+                           "' has triangles beyond its vertices; the collider takes part in nothing.");
+                break;
+            }
             e.vertices.reserve(mesh->Vertices().size());
-            for (const Vector3& v : mesh->Vertices()) e.vertices.push_back(Bt(Vector3::Scale(v, signedScale)));
+            for (const Vector3& v : mesh->Vertices())
+                e.vertices.push_back(Bt(Vector3::Scale(v, signedScale)));
             bool hull = mc.Convex() || (e.motion == Motion::Dynamic && !e.trigger);
             if (hull) {
-                auto shape = std::make_unique<btConvexHullShape>(e.vertices[0].m_floats, static_cast<int>(e.vertices.size()),
+                auto shape = std::make_unique<btConvexHullShape>(e.vertices[0].m_floats,
+                                                                 static_cast<int>(e.vertices.size()),
                                                                  static_cast<int>(sizeof(btVector3)));
                 shape->setMargin(0.01f);
                 e.shape = std::move(shape);
@@ -284,7 +339,8 @@ struct PhysicsWorld::Impl {
                 e.indices = mesh->Triangles();
                 e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                     mesh->TriangleCount(), e.indices.data(), 3 * static_cast<int>(sizeof(int)),
-                    static_cast<int>(e.vertices.size()), e.vertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
+                    static_cast<int>(e.vertices.size()), e.vertices[0].m_floats,
+                    static_cast<int>(sizeof(btVector3)));
                 e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
             }
             break;
@@ -304,11 +360,13 @@ struct PhysicsWorld::Impl {
         if (e.motion != Motion::Static) e.object->setActivationState(DISABLE_DEACTIVATION);
         // Solid level geometry counts as asleep, so that bodies resting on it cost nothing until
         // something wakes them. Triggers stay awake: they must keep seeing sleepers inside them.
-        else if (!e.trigger) e.object->setActivationState(ISLAND_SLEEPING);
+        else if (!e.trigger)
+            e.object->setActivationState(ISLAND_SLEEPING);
         e.object->setWorldTransform(ShapePose(e));
         e.object->setUserIndex(index);
         e.object->setUserIndex2(TagCollider);
-        world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
         e.inWorld = true;
     }
 
@@ -336,6 +394,9 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;
         btCollisionShape* shape = nullptr;
         b.children.clear();
+        b.layers = 0;
+        for (int ci : scratch)
+            b.layers |= 1u << colliders[ci].layer;
         b.local = btTransform::getIdentity();
         if (scratch.size() == 1) {
             ColliderEntry& e = colliders[scratch[0]];
@@ -359,8 +420,10 @@ struct PhysicsWorld::Impl {
         btScalar mass = kinematic ? 0 : rb.Mass();
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (!b.children.empty()) shape->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
+            if (!b.children.empty())
+                shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
         }
         bool fresh = !b.body;
         if (fresh) {
@@ -442,7 +505,7 @@ struct PhysicsWorld::Impl {
     // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
     // fast they moved.
     void SyncPoses(bool inStep, float dt) {
-        bool rescaled = false;
+        bool rebuild = false;
         for (auto& b : bodies) {
             if (!b.live || !b.inWorld) continue;
             Transform& t = b.owner->GetTransform();
@@ -453,6 +516,7 @@ struct PhysicsWorld::Impl {
             }
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
+            if (!Finite(p, q)) continue; // Bullet would carry the NaN into every pair it meets
             if (!SameVector(p, b.pos) || !SameRotation(q, b.rot)) {
                 btTransform pose = btTransform(Bt(q), Bt(p)) * b.local;
                 b.body->setWorldTransform(pose);
@@ -479,16 +543,24 @@ struct PhysicsWorld::Impl {
         }
         bool movedSolid = false;
         for (auto& e : colliders) {
-            if (!e.live || !e.inWorld) continue;
+            if (!e.live) continue;
+            if (e.owner->GetGameObject().Layer() != e.layer) {
+                // Pairs depend on layers: a collider that changed layer is paired afresh.
+                e.dirty = true;
+                structureDirty = rebuild = true;
+                continue;
+            }
+            if (!e.inWorld) continue;
             const Transform& t = e.owner->GetTransform();
             Vector3 p = t.Position();
             Quaternion q = t.Rotation();
             if (SameVector(p, e.pos) && SameRotation(q, e.rot)) continue;
+            if (!Finite(p, q)) continue;
             e.pos = p;
             e.rot = q;
             if (!SameVector(t.LossyScale(), e.scale)) {
                 e.dirty = true;
-                structureDirty = rescaled = true;
+                structureDirty = rebuild = true;
                 continue;
             }
             e.object->setWorldTransform(btTransform(Bt(q), Bt(p)) * e.offset);
@@ -496,10 +568,9 @@ struct PhysicsWorld::Impl {
             if (e.motion == Motion::Static && !e.trigger) movedSolid = true;
         }
         // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.
-        if (movedSolid)
-            for (auto& b : bodies)
-                if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
-        if (rescaled) SyncStructure();
+        if (movedSolid) wakeSleepers = true;
+        if (rebuild) SyncStructure();
+        WakeSleepersIfAsked();
     }
 
     void Sync(bool inStep, float dt) {
@@ -515,7 +586,8 @@ struct PhysicsWorld::Impl {
         if (b.children.empty()) return -1;
         if (b.children.size() == 1) return b.children[0];
         // Compounds name their part with (-1, child); a mesh inside one names its triangle instead.
-        if (partId == -1 && index >= 0 && static_cast<size_t>(index) < b.children.size()) return b.children[index];
+        if (partId == -1 && index >= 0 && static_cast<size_t>(index) < b.children.size())
+            return b.children[index];
         return b.children[0];
     }
 
@@ -566,7 +638,8 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < current.size(); ++i) {
             if (out > 0 && current[out - 1].key == current[i].key) {
                 Pair& kept = current[out - 1];
-                if (kept.contactCount < Collision::MaxContacts) kept.contacts[kept.contactCount++] = current[i].contacts[0];
+                if (kept.contactCount < Collision::MaxContacts)
+                    kept.contacts[kept.contactCount++] = current[i].contacts[0];
                 continue;
             }
             current[out++] = current[i];
@@ -585,16 +658,21 @@ struct PhysicsWorld::Impl {
         // that order without a sort that would need a buffer.
         size_t i = 0, j = 0;
         while (i < previous.size()) {
-            while (j < current.size() && current[j].key < previous[i].key) ++j;
-            if (j == current.size() || current[j].key != previous[i].key) events.push_back({EventKind::Exit, previous[i]});
+            while (j < current.size() && current[j].key < previous[i].key)
+                ++j;
+            if (j == current.size() || current[j].key != previous[i].key)
+                events.push_back({EventKind::Exit, previous[i]});
             ++i;
         }
         i = j = 0;
         while (j < current.size()) {
-            while (i < previous.size() && previous[i].key < current[j].key) ++i;
+            while (i < previous.size() && previous[i].key < current[j].key)
+                ++i;
             bool stayed = i < previous.size() && previous[i].key == current[j].key;
-            if (!stayed) events.push_back({EventKind::Enter, current[j]});
-            else if (current[j].trigger) stays.push_back({EventKind::Stay, current[j]});
+            if (!stayed)
+                events.push_back({EventKind::Enter, current[j]});
+            else if (current[j].trigger)
+                stays.push_back({EventKind::Stay, current[j]});
             ++j;
         }
         events.insert(events.end(), stays.begin(), stays.end());
@@ -606,16 +684,22 @@ struct PhysicsWorld::Impl {
     bool DeliverTo(GameObject& target, const Event& ev, int self, uint32_t gs, int other, uint32_t go,
                    Collision& collision) {
         Collider& otherCollider = *colliders[other].owner;
-        for (size_t i = 1; i < target.ComponentCount(); ++i) {
+        // Components added by a handler hear from the next step on.
+        for (size_t i = 1, n = target.ComponentCount(); i < n && i < target.ComponentCount(); ++i) {
             Component& c = target.ComponentAt(i);
             if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy()) continue;
             if (ev.pair.trigger) {
-                if (ev.kind == EventKind::Enter) c.OnTriggerEnter(otherCollider);
-                else if (ev.kind == EventKind::Stay) c.OnTriggerStay(otherCollider);
-                else c.OnTriggerExit(otherCollider);
+                if (ev.kind == EventKind::Enter)
+                    c.OnTriggerEnter(otherCollider);
+                else if (ev.kind == EventKind::Stay)
+                    c.OnTriggerStay(otherCollider);
+                else
+                    c.OnTriggerExit(otherCollider);
             } else {
-                if (ev.kind == EventKind::Enter) c.OnCollisionEnter(collision);
-                else c.OnCollisionExit(collision);
+                if (ev.kind == EventKind::Enter)
+                    c.OnCollisionEnter(collision);
+                else
+                    c.OnCollisionExit(collision);
             }
             if (!Valid(self, gs) || !Valid(other, go)) return false;
         }
@@ -640,7 +724,8 @@ struct PhysicsWorld::Impl {
         int body = colliders[self].body;
         GameObject* bodyObject = body >= 0 ? &bodies[body].owner->GetGameObject() : nullptr;
         if (!DeliverTo(own, ev, self, gs, other, go, collision)) return false;
-        if (bodyObject && bodyObject != &own) return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
+        if (bodyObject && bodyObject != &own)
+            return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
         return true;
     }
 
@@ -729,32 +814,49 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld(Scene& scene) : _impl(std::make_unique<Impl>(scene)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Of(Scene& scene) { return scene.GetSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    return scene.GetSystem<PhysicsWorld>();
+}
 
 void PhysicsWorld::RunPhase(FramePhase phase, Scene&) {
     if (phase == FramePhase::PhysicsStep) _impl->Step();
 }
 
-Vector3 PhysicsWorld::Gravity() const { return Host(_impl->world.getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return Host(_impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->world.setGravity(Bt(gravity)); // bodies without gravity keep theirs
-    for (auto& b : _impl->bodies) // sleepers feel the change too
+    for (auto& b : _impl->bodies)         // sleepers feel the change too
         if (b.live && b.inWorld && b.body && b.motion == Motion::Dynamic) b.body->activate(true);
 }
 
-void PhysicsWorld::SyncTransforms() { _impl->Sync(false, 0); }
+void PhysicsWorld::SyncTransforms() {
+    _impl->Sync(false, 0);
+}
+
+void PhysicsWorld::RepairAll() {
+    for (auto& e : _impl->colliders)
+        if (e.live) e.dirty = true;
+    _impl->structureDirty = true;
+}
 
 size_t PhysicsWorld::ColliderCount() const {
     return _impl->colliders.size() - _impl->freeColliders.size();
 }
-size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size() - _impl->freeBodies.size(); }
+size_t PhysicsWorld::BodyCount() const {
+    return _impl->bodies.size() - _impl->freeBodies.size();
+}
 size_t PhysicsWorld::TouchingPairCount() const {
     size_t n = 0;
-    for (const Pair& p : _impl->previous) n += _impl->Valid(p.a, p.ga) && _impl->Valid(p.b, p.gb);
+    for (const Pair& p : _impl->previous)
+        n += _impl->Valid(p.a, p.ga) && _impl->Valid(p.b, p.gb);
     return n;
 }
-uint64_t PhysicsWorld::StepCount() const { return _impl->steps; }
+uint64_t PhysicsWorld::StepCount() const {
+    return _impl->steps;
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._entry >= 0) return;
@@ -869,6 +971,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         body._velocity = Host(b.body->getLinearVelocity());
         body._angularVelocity = Host(b.body->getAngularVelocity());
     }
+    if (!b.children.empty()) w.wakeSleepers = true; // what rested on it must fall
     w.RemoveBodyFromWorld(b);
     // Its colliders become static (or go with a body further up) at the next sync.
     for (size_t c = 0; c < w.colliders.size(); ++c) {
@@ -965,18 +1068,31 @@ void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, ForceMode mode, bo
     btVector3 f = Bt(force);
     if (!torque) {
         switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(f * body.Mass()); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(f * body.Mass());
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor());
+            break;
         }
     } else {
         switch (mode) {
-        case ForceMode::Force: rb.applyTorque(f); break;
-        case ForceMode::Acceleration:
-            rb.applyTorque(rb.getInvInertiaTensorWorld().inverse() * f);
+        case ForceMode::Force:
+            rb.applyTorque(f);
             break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(f); break;
+        case ForceMode::Acceleration: // over one step, whatever the inertia
+            rb.setAngularVelocity(rb.getAngularVelocity() +
+                                  f * Time::FixedDeltaTime() * rb.getAngularFactor());
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             rb.setAngularVelocity(rb.getAngularVelocity() + f * rb.getAngularFactor());
             break;
@@ -992,8 +1108,10 @@ bool PhysicsWorld::BodyBounds(const Rigidbody& body, Bounds& out) const {
         if (!e.live || e.trigger) continue;
         if (w.ResolveBody(*e.owner) != body._entry) continue;
         Bounds b = e.owner->GetBounds();
-        if (!any) out = b;
-        else out.Encapsulate(b);
+        if (!any)
+            out = b;
+        else
+            out.Encapsulate(b);
         any = true;
     }
     return any;

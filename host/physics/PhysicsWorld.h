@@ -9,7 +9,11 @@
 // Handlers run after the step and may move, disable or destroy things; a collider that leaves the
 // world during the reports gets no further report.
 //
-// The steady step allocates nothing: the buffers are reserved up front and only grow.
+// The steady step allocates nothing: the buffers are reserved up front and only grow. Dynamic
+// bodies at rest sleep; what game code does to one, and solid geometry moving or leaving, wakes it,
+// and a sleeper in a trigger still reports a stay at every step. A body with one solid collider uses
+// its shape directly; one with several uses a compound, whose pairs cost Bullet a heap allocation a
+// step. Queries sync the poses first, so they see transforms as they are now.
 
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
@@ -48,6 +52,9 @@ public:
                  QueryTriggerInteraction triggers);
     // Brings Bullet up to date with the transforms now (queries do it themselves).
     void SyncTransforms();
+    // Pairs every collider afresh at the next sync (after the layer matrix changed); overlaps
+    // that go on are not reported again.
+    void RepairAll();
 
     size_t ColliderCount() const;
     size_t BodyCount() const;

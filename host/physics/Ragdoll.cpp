@@ -7,16 +7,21 @@
 #include "host/physics/Collision.h"
 #include "host/physics/Rigidbody.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
 constexpr float FallBlendSeconds = 0.1f;
 constexpr float GetUpBlendSeconds = 0.2f;
-const char* GetUpState(bool onBack) { return onBack ? "GetUpSupine" : "GetUpProne"; }
+const char* GetUpState(bool onBack) {
+    return onBack ? "GetUpSupine" : "GetUpProne";
+}
 } // namespace
 
 Ragdoll::Ragdoll(const Ragdoll& other)
-    : Component(other), _mode(other._mode), _knockOverSpeed(other._knockOverSpeed), _lieSeconds(other._lieSeconds) {}
+    : Component(other), _mode(other._mode), _knockOverSpeed(other._knockOverSpeed),
+      _lieSeconds(other._lieSeconds) {}
 
 Animator* Ragdoll::FindAnimator() const {
     GameObject& go = GetGameObject();
@@ -64,9 +69,16 @@ void Ragdoll::KnockOver(Vector3 push, float impactSpeed) {
 
 void Ragdoll::OnCollisionEnter(Collision& collision) {
     float speed = collision.RelativeVelocity().Magnitude();
+    // A light body (a shard) hitting a heavy character counts for its share of the masses; what
+    // does not yield to physics (kinematic and static things) counts in full.
+    const Rigidbody* own = GetComponent<Rigidbody>();
+    const Rigidbody* other = collision.GetRigidbody();
+    if (own && other && !other->IsKinematic() && !own->IsKinematic())
+        speed *= std::min(1.0f, other->Mass() / own->Mass());
     if (speed <= _knockOverSpeed) return;
     // The push on this character: along the contact normal, else against the relative motion.
-    Vector3 push = collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
+    Vector3 push =
+        collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
     KnockOver(push, speed);
 }
 
@@ -88,12 +100,15 @@ void Ragdoll::OnUpdate() {
     if (a) {
         if (!a->IsCurrentState(GetUpState(_onBack))) StandUp();
     } else {
-        float length = _onBack ? CharacterControllers::GetUpSupineSeconds : CharacterControllers::GetUpProneSeconds;
+        float length =
+            _onBack ? CharacterControllers::GetUpSupineSeconds : CharacterControllers::GetUpProneSeconds;
         if (_timer >= length) StandUp();
     }
 }
 
-void Ragdoll::OnDisable() { StandUp(); }
+void Ragdoll::OnDisable() {
+    StandUp();
+}
 
 int Ragdoll::AddHitListener(HitListener listener) {
     _listeners.push_back({_nextId, std::move(listener), {}});

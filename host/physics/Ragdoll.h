@@ -41,7 +41,8 @@ public:
     // Fells the character as a hit pushing it along `push` would (ignored unless active and standing).
     void KnockOver(Vector3 push, float impactSpeed);
 
-    // Relative speed of an impact (units a second) above which the character falls.
+    // Relative speed of an impact (units a second) above which the character falls. A dynamic body
+    // lighter than the character counts for its share of the masses (shards do not fell runners).
     float KnockOverSpeed() const { return _knockOverSpeed; }
     void SetKnockOverSpeed(float speed) { _knockOverSpeed = speed; }
     // Seconds of game time spent lying before getting up.
@@ -66,7 +67,7 @@ private:
     State _state = State::Standing;
     bool _onBack = false;
     float _timer = 0;
-    float _knockOverSpeed = 6.0f;
+    float _knockOverSpeed = 10.0f; // above a runner and a bot meeting head-on at full speed
     float _lieSeconds = 1.2f;
     struct Listener {
         int id;

@@ -8,11 +8,22 @@
 
 namespace host {
 
+namespace {
+// A NaN handed to Bullet spreads to every body it touches; such values are refused.
+bool Refused(Vector3 v, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return false;
+    Log::Warning(std::string("A body's ") + what + " must be a finite vector; it was ignored.");
+    return true;
+}
+} // namespace
+
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other), _mass(other._mass), _kinematic(other._kinematic), _useGravity(other._useGravity),
       _drag(other._drag), _angularDrag(other._angularDrag), _constraints(other._constraints) {}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(GetScene()).Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(GetScene()).Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
@@ -55,7 +66,8 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? (_constraints | FreezeRotation) : (_constraints & ~static_cast<uint32_t>(FreezeRotation)));
+    SetConstraints(freeze ? (_constraints | FreezeRotation)
+                          : (_constraints & ~static_cast<uint32_t>(FreezeRotation)));
 }
 
 Vector3 Rigidbody::Velocity() const {
@@ -63,6 +75,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (Refused(velocity, "velocity")) return;
     _velocity = velocity;
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).SetVelocity(*this, velocity);
 }
@@ -72,21 +85,28 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
+    if (Refused(w, "angular velocity")) return;
     _angularVelocity = w;
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).SetAngularVelocity(*this, w);
 }
 
-Vector3 Rigidbody::Position() const { return GetTransform().Position(); }
-Quaternion Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+Vector3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+Quaternion Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 void Rigidbody::SetPosition(Vector3 position) {
     GetTransform().SetPosition(position);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
+    if (_entry >= 0)
+        PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::SetRotation(Quaternion rotation) {
     GetTransform().SetRotation(rotation);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
+    if (_entry >= 0)
+        PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
@@ -106,11 +126,13 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (Refused(force, "force")) return;
     if (_entry < 0 || _kinematic) return;
     PhysicsWorld::Of(GetScene()).ApplyForce(*this, force, mode, false);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (Refused(torque, "torque")) return;
     if (_entry < 0 || _kinematic) return;
     PhysicsWorld::Of(GetScene()).ApplyForce(*this, torque, mode, true);
 }

@@ -16,7 +16,9 @@ Vector3 AbsScale(const Transform& t) {
     Vector3 s = t.LossyScale();
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
-float MaxAxis(Vector3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+float MaxAxis(Vector3 v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 } // namespace
 
 void BoxCollider::SetSize(Vector3 size) {
@@ -41,7 +43,9 @@ void SphereCollider::SetRadius(float radius) {
     GeometryChanged();
 }
 
-float SphereCollider::WorldRadius() const { return _radius * MaxAxis(AbsScale(GetTransform())); }
+float SphereCollider::WorldRadius() const {
+    return _radius * MaxAxis(AbsScale(GetTransform()));
+}
 
 Bounds SphereCollider::GetBounds() const {
     float r = WorldRadius();
@@ -110,7 +114,8 @@ Bounds MeshCollider::GetBounds() const {
     if (!_mesh || _mesh->Vertices().empty()) return Bounds(t.Position(), Vector3::zero());
     const auto& v = _mesh->Vertices();
     Bounds b(m.MultiplyPoint3x4(v[0] + Center()), Vector3::zero());
-    for (const Vector3& p : v) b.Encapsulate(m.MultiplyPoint3x4(p + Center()));
+    for (const Vector3& p : v)
+        b.Encapsulate(m.MultiplyPoint3x4(p + Center()));
     return b;
 }
 

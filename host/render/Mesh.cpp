@@ -21,14 +21,16 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 
 bool Mesh::SetTriangles(std::vector<int> triangles) {
     if (triangles.size() % 3 != 0) {
-        Log::Error("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+        Log::Error(
+            "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
         return false;
     }
     for (int i : triangles)
         if (i < 0 || i >= VertexCount()) {
             Log::Error("Failed setting triangles. Some indices are referencing out of bounds vertices. "
                        "IndexCount: " +
-                       std::to_string(triangles.size()) + ", VertexCount: " + std::to_string(_vertices.size()));
+                       std::to_string(triangles.size()) +
+                       ", VertexCount: " + std::to_string(_vertices.size()));
             return false;
         }
     _triangles = std::move(triangles);
@@ -57,7 +59,8 @@ void Mesh::RecalculateNormals() {
         _normals[b] += n;
         _normals[c] += n;
     }
-    for (Vector3& n : _normals) n = n.Normalized();
+    for (Vector3& n : _normals)
+        n = n.Normalized();
     ++_version;
 }
 

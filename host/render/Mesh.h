@@ -15,7 +15,9 @@ namespace host {
 class Mesh {
 public:
     explicit Mesh(std::string name = {}) : _name(std::move(name)) {}
-    static std::shared_ptr<Mesh> Create(std::string name = {}) { return std::make_shared<Mesh>(std::move(name)); }
+    static std::shared_ptr<Mesh> Create(std::string name = {}) {
+        return std::make_shared<Mesh>(std::move(name));
+    }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

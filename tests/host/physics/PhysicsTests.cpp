@@ -64,11 +64,13 @@ std::shared_ptr<Mesh> FanMesh(float radius, float degrees, int steps) {
     auto mesh = Mesh::Create("View Mesh");
     std::vector<Vector3> v{Vector3::zero()};
     for (int i = 0; i <= steps; ++i) {
-        float a = (-degrees / 2 + degrees * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
+        float a =
+            (-degrees / 2 + degrees * static_cast<float>(i) / static_cast<float>(steps)) * Mathf::Deg2Rad;
         v.push_back(Vector3(std::sin(a), 0, std::cos(a)) * radius);
     }
     std::vector<int> t;
-    for (int i = 0; i + 2 < static_cast<int>(v.size()); ++i) t.insert(t.end(), {0, i + 1, i + 2});
+    for (int i = 0; i + 2 < static_cast<int>(v.size()); ++i)
+        t.insert(t.end(), {0, i + 1, i + 2});
     mesh->SetVertices(v);
     mesh->SetTriangles(t);
     mesh->RecalculateNormals();
@@ -108,7 +110,8 @@ TEST(PhysicsTriggers, ProbeOnStaticFanGetsEnterThenStayEveryStep) {
     Fan fan = MakeFan(w, {0, 1, 0});
     MakeProbe(w, calls, {0, 1.2f, 5});
     w.Step(4);
-    EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3", "Probe:Stay(Fan)@4"}));
+    EXPECT_EQ(calls,
+              (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3", "Probe:Stay(Fan)@4"}));
 
     // The fan's collider goes: the probe hears nothing, neither an exit nor another stay.
     calls.clear();
@@ -122,6 +125,56 @@ TEST(PhysicsTriggers, ProbeOnStaticFanGetsEnterThenStayEveryStep) {
     w.Step(2);
     EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@8", "Probe:Stay(Fan)@9"}));
     EXPECT_EQ(w.Logs().Count(LogLevel::Error), 0);
+}
+
+TEST(PhysicsTriggers, EveryProbeShapeSeesTheFlatFan) {
+    struct Case {
+        const char* name;
+        void (*add)(GameObject& probe);
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject& p) {
+             p.AddComponent<BoxCollider>().SetSize({0.6f, 2, 0.6f});
+         }},
+        {"capsule", [](GameObject& p) { p.AddComponent<CapsuleCollider>(); }},
+        {"sphere", [](GameObject& p) { p.AddComponent<SphereCollider>(); }},
+        {"convex mesh",
+         [](GameObject& p) {
+             auto& m = p.AddComponent<MeshCollider>();
+             auto cube = Mesh::Create();
+             cube->SetVertices({{-0.3f, -1, -0.3f},
+                                {0.3f, -1, -0.3f},
+                                {-0.3f, 1, -0.3f},
+                                {0.3f, 1, -0.3f},
+                                {-0.3f, -1, 0.3f},
+                                {0.3f, -1, 0.3f},
+                                {-0.3f, 1, 0.3f},
+                                {0.3f, 1, 0.3f}});
+             cube->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 4, 2, 2, 4, 6,
+                                 1, 3, 5, 3, 7, 5, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7});
+             m.SetSharedMesh(cube);
+             m.SetConvex(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(OneStepFrames());
+        Calls calls;
+        MakeFan(w, {0, 1, 0});
+        GameObject& probe = w.Create("Probe");
+        probe.GetTransform().SetPosition({1, 1.3f, 4});
+        probe.AddComponent<Rigidbody>().SetIsKinematic(true);
+        c.add(probe);
+        probe.GetComponent<Collider>()->SetIsTrigger(true);
+        probe.AddComponent<ContactRecorder>(&calls);
+        w.Step(3);
+        EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe:Stay(Fan)@2", "Probe:Stay(Fan)@3"}));
+        // Lifted clear of the surface, it leaves.
+        probe.GetTransform().SetPosition({1, 3.5f, 4});
+        w.Step(1);
+        EXPECT_EQ(calls.back(), "Probe:Exit(Fan)@4");
+    }
 }
 
 TEST(PhysicsTriggers, ProbeOutsideTheFanOrAboveItTouchesNothing) {
@@ -153,7 +206,8 @@ TEST(PhysicsTriggers, LeavingTheWorldIsSilentAndComingBackEntersAgain) {
         void (*back)(GameObject& probe);
     };
     const Case cases[] = {
-        {"object deactivated", [](GameObject& p) { p.SetActive(false); }, [](GameObject& p) { p.SetActive(true); }},
+        {"object deactivated", [](GameObject& p) { p.SetActive(false); },
+         [](GameObject& p) { p.SetActive(true); }},
         {"collider disabled", [](GameObject& p) { p.GetComponent<SphereCollider>()->SetEnabled(false); },
          [](GameObject& p) { p.GetComponent<SphereCollider>()->SetEnabled(true); }},
     };
@@ -209,7 +263,8 @@ TEST(PhysicsTriggers, KinematicBodyEntersAndLeavesAStaticTrigger) {
         rb.MovePosition({0, 1, -3 + 0.6f * static_cast<float>(i)});
         w.Step(1);
     }
-    EXPECT_EQ(calls, (Calls{"Pane:Enter(Bot)@5", "Bot:Enter(Pane)@5", "Pane:Exit(Bot)@6", "Bot:Exit(Pane)@6"}));
+    EXPECT_EQ(calls,
+              (Calls{"Pane:Enter(Bot)@5", "Bot:Enter(Pane)@5", "Pane:Exit(Bot)@6", "Bot:Exit(Pane)@6"}));
     EXPECT_NEAR(bot.GetTransform().Position().z, 4.2f, 1e-5f);
     EXPECT_NEAR(rb.Velocity().z, 30.0f, 1e-2f); // 0.6 per 0.02 s step
 }
@@ -229,12 +284,13 @@ TEST(PhysicsTriggers, StaticPairsAndKinematicSolidPairsReportNothing) {
     make("KinematicSolid", false, 1);
     make("KinematicSolid2", false, 1);
     w.Step(3);
-    EXPECT_EQ(calls, (Calls{"StaticTrigger:Enter(KinematicSolid)@1", "KinematicSolid:Enter(StaticTrigger)@1",
-                            "StaticTrigger:Enter(KinematicSolid2)@1", "KinematicSolid2:Enter(StaticTrigger)@1",
-                            "StaticTrigger:Stay(KinematicSolid)@2", "KinematicSolid:Stay(StaticTrigger)@2",
-                            "StaticTrigger:Stay(KinematicSolid2)@2", "KinematicSolid2:Stay(StaticTrigger)@2",
-                            "StaticTrigger:Stay(KinematicSolid)@3", "KinematicSolid:Stay(StaticTrigger)@3",
-                            "StaticTrigger:Stay(KinematicSolid2)@3", "KinematicSolid2:Stay(StaticTrigger)@3"}));
+    EXPECT_EQ(calls,
+              (Calls{"StaticTrigger:Enter(KinematicSolid)@1", "KinematicSolid:Enter(StaticTrigger)@1",
+                     "StaticTrigger:Enter(KinematicSolid2)@1", "KinematicSolid2:Enter(StaticTrigger)@1",
+                     "StaticTrigger:Stay(KinematicSolid)@2", "KinematicSolid:Stay(StaticTrigger)@2",
+                     "StaticTrigger:Stay(KinematicSolid2)@2", "KinematicSolid2:Stay(StaticTrigger)@2",
+                     "StaticTrigger:Stay(KinematicSolid)@3", "KinematicSolid:Stay(StaticTrigger)@3",
+                     "StaticTrigger:Stay(KinematicSolid2)@3", "KinematicSolid2:Stay(StaticTrigger)@3"}));
 }
 
 TEST(PhysicsTriggers, NothingIsReportedWhileTimeStandsStill) {
@@ -292,6 +348,41 @@ TEST(PhysicsTriggers, TriggerOnAChildOfABodyReportsToBothObjects) {
     EXPECT_EQ(probe.GetComponent<SphereCollider>()->AttachedRigidbody(), runner.GetComponent<Rigidbody>());
 }
 
+TEST(PhysicsLayers, BodiesPassThroughAViewSurfaceTheirLayerIgnoresWhileProbesSeeIt) {
+    struct Case {
+        const char* name;
+        bool ignore;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"layers meet",
+         false,
+         {"Runner:CollisionEnter(Fan)@1", "FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
+        {"layers ignore each other", true, {"FovProbe:Enter(Fan)@1", "Runner:Enter(Fan)@1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(OneStepFrames());
+        Physics::IgnoreLayerCollision(Layers::NameToLayer("FOV"), Layers::NameToLayer("Character Controller"),
+                                      c.ignore);
+        Calls calls;
+        MakeFan(w, {0, 1, 0});
+        GameObject& runner = w.Create("Runner");
+        runner.SetLayer("Character Controller");
+        runner.GetTransform().SetPosition({0, 1, 5});
+        runner.AddComponent<Rigidbody>().SetUseGravity(false);
+        runner.AddComponent<CapsuleCollider>();
+        runner.AddComponent<ContactRecorder>(&calls);
+        GameObject& probe = w.Create("FovProbe", &runner.GetTransform());
+        probe.AddComponent<SphereCollider>().SetIsTrigger(true);
+        probe.AddComponent<ContactRecorder>(&calls);
+        w.Step(1);
+        Physics::ResetLayerCollisions();
+        EXPECT_EQ(calls, c.expected);
+    }
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 8));
+}
+
 TEST(PhysicsCollisions, FallingBoxLandsOnceAndLeavesWhenLifted) {
     World w(OneStepFrames());
     Calls calls;
@@ -318,6 +409,51 @@ TEST(PhysicsCollisions, FallingBoxLandsOnceAndLeavesWhenLifted) {
     rb.SetPosition({0, 5, 0});
     w.Step(1);
     EXPECT_EQ(calls, (Calls{"Crate:CollisionExit(Floor)@101"}));
+}
+
+TEST(PhysicsCollisions, AColliderBelowABodyReportsToBothAndIsSeenAsTheBody) {
+    World w(OneStepFrames());
+    Calls calls;
+    GameObject& floor = w.Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    floor.AddComponent<ContactRecorder>(&calls);
+    GameObject& cart = w.Create("Cart");
+    cart.GetTransform().SetPosition({0, 1, 0});
+    cart.AddComponent<Rigidbody>();
+    cart.AddComponent<ContactRecorder>(&calls);
+    GameObject& wheel = w.Create("Wheel", &cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    wheel.AddComponent<SphereCollider>().SetRadius(0.25f);
+    wheel.AddComponent<ContactRecorder>(&calls);
+    w.RunUntil([&] { return !calls.empty(); }, 2);
+    ASSERT_EQ(calls.size(), 3u);
+    std::string step = calls[0].substr(calls[0].find('@'));
+    EXPECT_EQ(calls, (Calls{"Floor:CollisionEnter(Cart)" + step, "Wheel:CollisionEnter(Floor)" + step,
+                            "Cart:CollisionEnter(Floor)" + step}));
+}
+
+TEST(PhysicsCollisions, ABodyOfSeveralCollidersReportsThePartThatTouches) {
+    World w(OneStepFrames());
+    Calls calls;
+    GameObject& floor = w.Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    GameObject& body = w.Create("Body");
+    body.GetTransform().SetPosition({0, 2, 0});
+    body.AddComponent<Rigidbody>().SetFreezeRotation(true);
+    auto part = [&](const char* name, Vector3 at) {
+        GameObject& p = w.Create(name, &body.GetTransform());
+        p.GetTransform().SetLocalPosition(at);
+        p.AddComponent<BoxCollider>();
+        p.AddComponent<ContactRecorder>(&calls);
+    };
+    part("Foot", {1, -1, 0});
+    part("Head", {-1, 0.5f, 0});
+    w.RunFor(2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].substr(0, 26), "Foot:CollisionEnter(Floor)");
+    EXPECT_NEAR(body.GetTransform().Position().y, 1.5f, 0.05f); // the foot's box rests on the floor
 }
 
 TEST(PhysicsCollisions, KinematicBodyMovedByItsTransformHitsAtItsSpeedUnlessItJumps) {
@@ -404,13 +540,14 @@ TEST(PhysicsBodies, ExplosionPushesAwayAndFallsOffWithDistance) {
         return rb;
     };
     // Spread out so that the shards do not touch each other.
-    Rigidbody& near = shard({1.1f, 0, 0});    // 1 from the centre to its face
-    Rigidbody& far = shard({0, 0, -3.1f});    // 3 from the centre
-    Rigidbody& out = shard({0, 6.1f, 0});     // beyond the radius
+    Rigidbody& near = shard({1.1f, 0, 0});     // 1 from the centre to its face
+    Rigidbody& far = shard({0, 0, -3.1f});     // 3 from the centre
+    Rigidbody& out = shard({0, 6.1f, 0});      // beyond the radius
     Rigidbody& inside = shard({0, -0.05f, 0}); // the centre is within its box
     w.Step(1);
     const float force = 100, radius = 4, dt = 0.02f;
-    for (Rigidbody* rb : {&near, &far, &out, &inside}) rb->AddExplosionForce(force, Vector3::zero(), radius);
+    for (Rigidbody* rb : {&near, &far, &out, &inside})
+        rb->AddExplosionForce(force, Vector3::zero(), radius);
     w.Step(1);
     struct Case {
         const char* name;
@@ -461,6 +598,49 @@ TEST(PhysicsBodies, ExplosionLiftsWithUpwardsModifierAndIgnoresKinematicBodies) 
     EXPECT_EQ(k.GetTransform().Position(), Vector3(-2, 0, 0));
 }
 
+TEST(PhysicsWorldSteps, SameSceneSameSteps) {
+    auto run = [](std::vector<Vector3>& out) {
+        World w(OneStepFrames());
+        GameObject& floor = w.Create("Floor");
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        std::vector<GameObject*> crates;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& c = w.Create("Crate");
+            c.GetTransform().SetPosition(
+                {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0});
+            c.GetTransform().SetEulerAngles({7.0f * static_cast<float>(i), 11.0f * static_cast<float>(i), 0});
+            c.AddComponent<Rigidbody>();
+            c.AddComponent<BoxCollider>();
+            crates.push_back(&c);
+        }
+        w.Step(150);
+        for (GameObject* c : crates)
+            out.push_back(c->GetTransform().Position());
+    };
+    std::vector<Vector3> first, second;
+    run(first);
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].y, second[i].y);
+        EXPECT_EQ(first[i].z, second[i].z);
+    }
+}
+
+TEST(PhysicsWorldSteps, CopiesOfATemplateTakePartOnTheirOwn) {
+    World w(OneStepFrames());
+    Calls calls;
+    MakeFan(w, {0, 1, 0});
+    GameObject& probe = MakeProbe(w, calls, {0, 1.2f, 5});
+    GameObject& copy = w.GetScene().Instantiate(probe, Vector3(2, 1.2f, 5), Quaternion::identity());
+    w.Step(1);
+    EXPECT_EQ(calls, (Calls{"Probe:Enter(Fan)@1", "Probe(Clone):Enter(Fan)@1"}));
+    EXPECT_EQ(PhysicsWorld::Of(w.GetScene()).BodyCount(), 2u);
+    EXPECT_TRUE(copy.GetComponent<SphereCollider>()->IsTrigger());
+}
+
 // --- Ray casts. ---
 
 struct RayScene {
@@ -495,14 +675,19 @@ TEST(PhysicsRaycast, ClosestHitOnTheMaskedLayersWithinReach) {
         float distance;
     };
     const Case cases[] = {
-        {"everything", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Sensor", 2.5f},
-        {"triggers ignored", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::Ignore, "Glass", 5.5f},
-        {"walls only", Layers::GetMask({"Wall"}), Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Wall", 9.5f},
-        {"walls out of reach", Layers::GetMask({"Wall"}), 9.0f, QueryTriggerInteraction::UseGlobal, nullptr, 0},
-        {"walls just in reach", Layers::GetMask({"Wall"}), 9.6f, QueryTriggerInteraction::UseGlobal, "Wall", 9.5f},
-        {"empty mask", 0, Physics::Infinity, QueryTriggerInteraction::UseGlobal, nullptr, 0},
-        {"unknown layer name", Layers::GetMask({"Nope"}), Physics::Infinity, QueryTriggerInteraction::Collide, nullptr,
+        {"everything", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::UseGlobal, "Sensor",
+         2.5f},
+        {"triggers ignored", Layers::Everything, Physics::Infinity, QueryTriggerInteraction::Ignore, "Glass",
+         5.5f},
+        {"walls only", Layers::GetMask({"Wall"}), Physics::Infinity, QueryTriggerInteraction::UseGlobal,
+         "Wall", 9.5f},
+        {"walls out of reach", Layers::GetMask({"Wall"}), 9.0f, QueryTriggerInteraction::UseGlobal, nullptr,
          0},
+        {"walls just in reach", Layers::GetMask({"Wall"}), 9.6f, QueryTriggerInteraction::UseGlobal, "Wall",
+         9.5f},
+        {"empty mask", 0, Physics::Infinity, QueryTriggerInteraction::UseGlobal, nullptr, 0},
+        {"unknown layer name", Layers::GetMask({"Nope"}), Physics::Infinity, QueryTriggerInteraction::Collide,
+         nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,6 +789,33 @@ TEST(PhysicsColliders, WorldBoundsFollowTheTransform) {
     EXPECT_NEAR(fb.center.y, 1, 1e-5f);
 }
 
+TEST(PhysicsColliders, BadInputIsRefusedAndChangesNothing) {
+    World w(OneStepFrames());
+    // A mesh whose vertices were cut below its triangles bakes to nothing, with an error.
+    GameObject& fanObject = w.Create("Fan");
+    auto& mc = fanObject.AddComponent<MeshCollider>();
+    auto mesh = FanMesh(10, 90, 9);
+    mesh->SetVertices({Vector3::zero(), Vector3::forward()});
+    mc.SetSharedMesh(mesh);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit, 10, Layers::Everything));
+    EXPECT_TRUE(w.Logs().Contains("has triangles beyond its vertices"));
+
+    GameObject& ball = w.Create("Ball");
+    auto& rb = ball.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    ball.AddComponent<SphereCollider>();
+    const float nan = std::nanf("");
+    rb.SetVelocity({nan, 0, 0});
+    rb.AddForce({0, nan, 0});
+    rb.SetMass(0);
+    rb.SetMass(-2);
+    w.Step(2);
+    EXPECT_EQ(ball.GetTransform().Position(), Vector3::zero());
+    EXPECT_EQ(rb.Mass(), 1.0f);
+    EXPECT_EQ(w.Logs().Count(LogLevel::Warning), 4);
+}
+
 TEST(PhysicsWorldSteps, CollidersAndBodiesLeaveTheWorldWithTheirObjects) {
     World w(OneStepFrames());
     Calls calls;
@@ -626,7 +838,8 @@ TEST(Mesh, RefusesBadTrianglesAndComputesNormalsAndBounds) {
     auto mesh = FanMesh(2, 90, 2);
     EXPECT_EQ(mesh->VertexCount(), 4);
     EXPECT_EQ(mesh->TriangleCount(), 2);
-    for (const Vector3& n : mesh->Normals()) EXPECT_EQ(n, Vector3::up());
+    for (const Vector3& n : mesh->Normals())
+        EXPECT_EQ(n, Vector3::up());
     EXPECT_NEAR(mesh->GetBounds().Max().z, 2, 1e-5f);
     uint64_t version = mesh->Version();
     EXPECT_FALSE(mesh->SetTriangles({0, 1}));

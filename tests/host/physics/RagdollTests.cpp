@@ -6,6 +6,7 @@
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Ragdoll.h"
 #include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
 #include "host/testing/World.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,8 @@ Runner MakeRunner(World& w, Calls& calls) {
     go.AddComponent<CapsuleCollider>().SetRadius(0.4f);
     auto& animator = go.AddComponent<Animator>(CharacterControllers::Runner());
     auto& ragdoll = go.AddComponent<Ragdoll>();
-    ragdoll.AddHitListener([&calls](float speed) { calls.push_back("hit " + std::to_string(int(speed + 0.5f))); });
+    ragdoll.AddHitListener(
+        [&calls](float speed) { calls.push_back("hit " + std::to_string(int(speed + 0.5f))); });
     ragdoll.AddGetUpListener([&calls] { calls.push_back("get up"); });
     return {&go, &ragdoll, &animator, &rb};
 }
@@ -105,15 +107,17 @@ TEST(Ragdoll, HardHitFellsTheRunnerWhichGetsUpOnTheRightSideAndStandsIdle) {
     }
 }
 
-TEST(Ragdoll, SoftPushesAndKinematicModeLeaveItStanding) {
+TEST(Ragdoll, SoftPushesLightShardsAndKinematicModeLeaveItStanding) {
     struct Case {
         const char* name;
         float speed;
         Ragdoll::Mode mode;
+        bool shard; // a light dynamic ball instead of the kinematic pad
     };
     const Case cases[] = {
-        {"below the knock-over speed", -3, Ragdoll::Mode::Active},
-        {"kinematic mode", -12, Ragdoll::Mode::Kinematic},
+        {"below the knock-over speed", -8, Ragdoll::Mode::Active, false},
+        {"kinematic mode", -12, Ragdoll::Mode::Kinematic, false},
+        {"a fast shard of a twentieth of its mass", -30, Ragdoll::Mode::Active, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +126,17 @@ TEST(Ragdoll, SoftPushesAndKinematicModeLeaveItStanding) {
         Runner r = MakeRunner(w, calls);
         r.ragdoll->SetMode(c.mode);
         w.Step(10);
-        MakePusher(w, {0, 1, 3}, {0, 0, c.speed});
+        if (c.shard) {
+            GameObject& shard = w.Create("Shard");
+            shard.GetTransform().SetPosition({0, 1, 3});
+            auto& rb = shard.AddComponent<Rigidbody>();
+            rb.SetMass(0.05f);
+            rb.SetUseGravity(false);
+            rb.SetVelocity({0, 0, c.speed});
+            shard.AddComponent<SphereCollider>().SetRadius(0.2f);
+        } else {
+            MakePusher(w, {0, 1, 3}, {0, 0, c.speed});
+        }
         Watch(w, *r.animator, states, 1.0f);
         EXPECT_EQ(states, Calls{"Idle"});
         EXPECT_EQ(calls, Calls{});

@@ -93,5 +93,33 @@ TEST(PhysicsSleep, SleeperFallsWhenTheFloorIsMovedAway) {
     EXPECT_LT(crate.GetTransform().Position().y, -2.0f);
 }
 
+// A sleeping body falls when what it rests on goes: level geometry switched off, or a body below.
+TEST(PhysicsSleep, SleeperFallsWhenWhatItRestsOnGoes) {
+    struct Case {
+        const char* name;
+        bool supportIsABody;
+    };
+    for (const Case& c : {Case{"static block deactivated", false}, Case{"crate below deactivated", true}}) {
+        SCOPED_TRACE(c.name);
+        testing::World world;
+        GameObject& ground = world.Create("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& support = world.Create("Support");
+        support.GetTransform().SetPosition({0, 0.5f, 0});
+        support.AddComponent<BoxCollider>();
+        if (c.supportIsABody) support.AddComponent<Rigidbody>();
+        GameObject& crate = world.Create("Crate");
+        crate.GetTransform().SetPosition({0, 1.5f, 0});
+        crate.AddComponent<BoxCollider>();
+        crate.AddComponent<Rigidbody>();
+        world.RunFor(5.0f);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 1.5f, 0.05f);
+        support.SetActive(false);
+        world.RunFor(1.0f);
+        EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.05f);
+    }
+}
+
 } // namespace
 } // namespace host

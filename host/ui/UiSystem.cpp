@@ -1,0 +1,231 @@
+#include "host/ui/UiSystem.h"
+
+#include "host/core/Input.h"
+#include "host/core/Scene.h"
+#include "host/core/Transform.h"
+#include "host/render/Screen.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/InputField.h"
+#include "host/ui/RectMask.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/RectTransformUtility.h"
+#include "host/ui/Selectable.h"
+#include "host/ui/UiMeshWriter.h"
+
+#include <algorithm>
+
+namespace host {
+
+UiSystem::UiSystem(Scene& scene) : _scene(scene) {
+    _canvases.reserve(16);
+    _sorted.reserve(16);
+    _elements.reserve(256);
+    _selectables.reserve(64);
+}
+
+UiSystem::~UiSystem() = default;
+
+Selectable* UiSystem::Pressed() const {
+    return _pressed.Get();
+}
+InputField* UiSystem::Focused() const {
+    return _focused.Get();
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    for (const Ref<Canvas>& c : _canvases)
+        if (c.Get() == &canvas) return;
+    _canvases.push_back(Ref<Canvas>(canvas));
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.Get() == &canvas || !c; });
+}
+
+void UiSystem::Collect(int screenWidth, int screenHeight) {
+    _sorted.clear();
+    for (const Ref<Canvas>& ref : _canvases) {
+        Canvas* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->IsMarkedForDestroy() || !c->IsRootCanvas()) continue;
+        // World-space canvases lie under the screen's; among equals the first created is drawn
+        // first, however often they were switched off and on. Insertion allocates nothing.
+        auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c, [](const Canvas* a, const Canvas* b) {
+            if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            return a->CreationIndex() < b->CreationIndex();
+        });
+        _sorted.insert(at, c);
+    }
+    _elements.clear();
+    _selectables.clear();
+    for (Canvas* c : _sorted) {
+        c->FitToScreen(screenWidth, screenHeight);
+        Inherited root;
+        root.pixelsPerUnit = c->ScaleFactorFor(screenWidth, screenHeight);
+        root.world = c->IsWorldSpace();
+        CollectTree(c->GetTransform(), root);
+    }
+}
+
+void UiSystem::CollectTree(Transform& t, Inherited state) {
+    GameObject& object = t.GetGameObject();
+    if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
+    RectTransform* rt = FindExact<RectTransform>(object);
+    if (rt) {
+        rt->SyncWithParent();
+        const RectTransform::Parts& parts = rt->UiParts();
+        if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled())
+            return;
+        if (CanvasGroup* group = parts.group;
+            group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
+            if (group->IgnoreParentGroups()) {
+                state.alpha = group->Alpha();
+                state.blocks = group->BlocksRaycasts();
+            } else {
+                state.alpha *= group->Alpha();
+                state.blocks = state.blocks && group->BlocksRaycasts();
+            }
+        }
+        for (Graphic* g : parts.graphics)
+            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled())
+                _elements.push_back({g, state.alpha, state.blocks, state.pixelsPerUnit, state.world,
+                                     state.clipped, state.clip});
+        for (Selectable* s : parts.selectables)
+            if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
+        // A mask clips what lies below its element.
+        if (RectMask* mask = parts.mask;
+            mask && !state.world && !mask->IsMarkedForDestroy() && mask->IsActiveAndEnabled()) {
+            auto corners = rt->GetWorldCorners();
+            float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+            for (const Vector3& c : corners) {
+                x0 = std::min(x0, c.x);
+                x1 = std::max(x1, c.x);
+                y0 = std::min(y0, c.y);
+                y1 = std::max(y1, c.y);
+            }
+            if (state.clipped) {
+                x0 = std::max(x0, state.clip.x);
+                y0 = std::max(y0, state.clip.y);
+                x1 = std::min(x1, state.clip.x + state.clip.width);
+                y1 = std::min(y1, state.clip.y + state.clip.height);
+            }
+            state.clipped = true;
+            state.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+    }
+    for (int i = 0, n = t.ChildCount(); i < n; ++i)
+        CollectTree(*t.GetChild(i), state);
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
+    for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
+        if (it->world || !it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+        if (it->clipped && !it->clip.Contains(screenPoint)) continue;
+        Vector2 local;
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(),
+                                                                      screenPoint, nullptr, local))
+            continue;
+        if (it->graphic->HitTest(local)) return it->graphic;
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::PressTarget(Vector2 screenPoint) const {
+    Graphic* hit = Raycast(screenPoint);
+    if (!hit) return nullptr;
+    for (Transform* t = &hit->GetTransform(); t; t = t->Parent()) {
+        RectTransform* rt = FindExact<RectTransform>(t->GetGameObject());
+        if (!rt) break;
+        const RectTransform::Parts& parts = rt->UiParts();
+        for (Selectable* s : parts.selectables) {
+            if (!s->IsActiveAndEnabled() || s->IsMarkedForDestroy()) continue;
+            // The topmost element takes the press even when it cannot act on it: a press never
+            // falls through a visible button to what lies behind.
+            return s->IsInteractable() ? s : nullptr;
+        }
+        if (parts.canvas && parts.canvas->IsRootCanvas()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = _focused.Get();
+    _focused = field;
+    if (old && old != field) old->LoseFocus();
+}
+
+void UiSystem::RunPhase(FramePhase phase, Scene&) {
+    if (phase != FramePhase::AfterInput) return;
+    Collect(Screen::Width(), Screen::Height());
+    DeliverPointer();
+    if (InputField* f = _focused.Get()) {
+        if (f->IsActiveAndEnabled())
+            f->ProcessKeyboard();
+        else
+            SetFocus(nullptr);
+    }
+    for (Selectable* s : _selectables)
+        s->RefreshState();
+}
+
+void UiSystem::DeliverPointer() {
+    const Vector2 p = Input::MousePosition();
+    _pointerOverElement = Raycast(p) != nullptr;
+    if (Input::GetMouseButtonDown(0)) {
+        Selectable* target = PressTarget(p);
+        if (Selectable* stale = _pressed.Get()) stale->OnPointerUp(false);
+        _pressed = target;
+        if (InputField* f = _focused.Get(); f && static_cast<Selectable*>(f) != target) SetFocus(nullptr);
+        if (target) target->OnPointerDown(p);
+    }
+    if (Selectable* s = _pressed.Get()) {
+        const bool inside = PressTarget(p) == s;
+        if (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)) {
+            _pressed = nullptr;
+            s->OnPointerUp(inside && s->IsActiveAndEnabled() && s->IsInteractable());
+        } else {
+            s->OnPointerMove(inside);
+        }
+    }
+}
+
+void UiSystem::SetWorldCamera(const Matrix4x4& viewProjection) {
+    _worldCamera = viewProjection;
+    _hasWorldCamera = true;
+}
+
+const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
+    Collect(screenWidth, screenHeight);
+    _list.Clear(screenWidth, screenHeight);
+    // Clip space to screen pixels.
+    Matrix4x4 toScreen;
+    toScreen.m[0][0] = screenWidth * 0.5f;
+    toScreen.m[1][1] = screenHeight * 0.5f;
+    toScreen.m[3][0] = screenWidth * 0.5f;
+    toScreen.m[3][1] = screenHeight * 0.5f;
+    const Matrix4x4 worldToScreen = toScreen * _worldCamera;
+    for (const Element& e : _elements) {
+        Color c = e.graphic->GetColor() * e.graphic->Tint();
+        c.a *= e.alpha;
+        if (c.a <= 0) continue;
+        const Matrix4x4 local = e.graphic->GetTransform().LocalToWorldMatrix();
+        if (e.world) {
+            if (!_hasWorldCamera) continue;
+            // Behind the camera (or at its eye) the projection folds over: leave the element out.
+            Vector3 p = e.graphic->GetTransform().Position();
+            if (_worldCamera.Multiply({p.x, p.y, p.z, 1}).w <= 1e-3f) continue;
+            UiMeshWriter writer(_list, worldToScreen * local, Color32::From(c), true);
+            e.graphic->Populate(writer, e.pixelsPerUnit);
+            continue;
+        }
+        if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
+        UiMeshWriter writer(_list, local, Color32::From(c));
+        if (e.clipped) writer.SetClip(e.clip);
+        e.graphic->Populate(writer, e.pixelsPerUnit);
+    }
+    return _list;
+}
+
+} // namespace host
