@@ -5,6 +5,7 @@
 #include "host/core/Scene.h"
 #include "host/navigation/NavigationSystem.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 

@@ -9,7 +9,9 @@
 #include "host/physics/Rigidbody.h"
 #include "host/testing/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -415,11 +417,6 @@ TEST(Navigation, ObstacleTakesTheShapeOfItsCollider) {
     EXPECT_TRUE(level.nav.SamplePosition({0, 0, 5.5f}, 0.2f, onMesh));
 }
 
-} // namespace
-} // namespace host
-
-namespace host {
-namespace {
 
 TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
     Level level;
@@ -443,11 +440,6 @@ TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
     EXPECT_TRUE(chaser.HasPath());
 }
 
-} // namespace
-} // namespace host
-
-namespace host {
-namespace {
 
 TEST(Navigation, UnreachableDestinationEndsAtTheNearestPointAndStaysThere) {
     Level level;
