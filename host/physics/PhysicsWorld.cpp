@@ -315,9 +315,9 @@ struct PhysicsWorld::Impl {
         case Collider::Kind::Mesh: {
             auto& mc = static_cast<MeshCollider&>(c);
             const Mesh* mesh = mc.SharedMesh().get();
-            if (!mesh || mesh->TriangleCount() == 0) break; // takes part in nothing until it has one
+            if (!mesh || mesh->Triangles().size() < 3) break; // takes part in nothing until it has one
             // The vertices may have been replaced by fewer since the triangles were set.
-            int vertexCount = mesh->VertexCount();
+            int vertexCount = static_cast<int>(mesh->Vertices().size());
             const auto& triangles = mesh->Triangles();
             if (std::any_of(triangles.begin(), triangles.end(),
                             [&](int i) { return i < 0 || i >= vertexCount; })) {
@@ -338,9 +338,9 @@ struct PhysicsWorld::Impl {
             } else {
                 e.indices = mesh->Triangles();
                 e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                    mesh->TriangleCount(), e.indices.data(), 3 * static_cast<int>(sizeof(int)),
-                    static_cast<int>(e.vertices.size()), e.vertices[0].m_floats,
-                    static_cast<int>(sizeof(btVector3)));
+                    static_cast<int>(e.indices.size() / 3), e.indices.data(),
+                    3 * static_cast<int>(sizeof(int)), static_cast<int>(e.vertices.size()),
+                    e.vertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
                 e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
             }
             break;

@@ -26,7 +26,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
         return false;
     }
     for (int i : triangles)
-        if (i < 0 || i >= VertexCount()) {
+        if (i < 0 || static_cast<size_t>(i) >= _vertices.size()) {
             Log::Error("Failed setting triangles. Some indices are referencing out of bounds vertices. "
                        "IndexCount: " +
                        std::to_string(triangles.size()) +
@@ -38,14 +38,26 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
     return true;
 }
 
-void Mesh::SetNormals(std::vector<Vector3> normals) {
+bool Mesh::SetNormals(std::vector<Vector3> normals) {
+    if (!normals.empty() && normals.size() != _vertices.size()) {
+        Log::Error("Mesh " + _name + ": " + std::to_string(normals.size()) + " normals for " +
+                   std::to_string(_vertices.size()) + " vertices");
+        return false;
+    }
     _normals = std::move(normals);
     ++_version;
+    return true;
 }
 
-void Mesh::SetUVs(std::vector<Vector2> uvs) {
+bool Mesh::SetUvs(std::vector<Vector2> uvs) {
+    if (!uvs.empty() && uvs.size() != _vertices.size()) {
+        Log::Error("Mesh " + _name + ": " + std::to_string(uvs.size()) + " texture coordinates for " +
+                   std::to_string(_vertices.size()) + " vertices");
+        return false;
+    }
     _uvs = std::move(uvs);
     ++_version;
+    return true;
 }
 
 void Mesh::RecalculateNormals() {

@@ -32,9 +32,10 @@ public:
     const std::vector<int>& Triangles() const { return _triangles; }
     bool SetTriangles(std::vector<int> triangles);
     const std::vector<Vector3>& Normals() const { return _normals; }
-    void SetNormals(std::vector<Vector3> normals);
-    const std::vector<Vector2>& UVs() const { return _uvs; }
-    void SetUVs(std::vector<Vector2> uvs);
+    // One per vertex (or none); a list of another length logs an error and changes nothing.
+    bool SetNormals(std::vector<Vector3> normals);
+    const std::vector<Vector2>& Uvs() const { return _uvs; }
+    bool SetUvs(std::vector<Vector2> uvs);
 
     // Per vertex, the normalised sum of the normals of the faces that use it.
     void RecalculateNormals();
@@ -42,8 +43,8 @@ public:
     const Bounds& GetBounds() const { return _bounds; }
     void RecalculateBounds();
 
-    int VertexCount() const { return static_cast<int>(_vertices.size()); }
-    int TriangleCount() const { return static_cast<int>(_triangles.size() / 3); }
+    size_t VertexCount() const { return _vertices.size(); }
+    size_t TriangleCount() const { return _triangles.size() / 3; }
     // Moves on every change; users that bake the mesh compare it.
     uint64_t Version() const { return _version; }
 
