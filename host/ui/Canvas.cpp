@@ -1,0 +1,81 @@
+#include "host/ui/Canvas.h"
+
+#include "host/core/Scene.h"
+#include "host/core/Transform.h"
+#include "host/render/Screen.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace host {
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other), _sortingOrder(other._sortingOrder), _scaleMode(other._scaleMode),
+      _screenMatch(other._screenMatch), _referenceResolution(other._referenceResolution), _match(other._match),
+      _constantScale(other._constantScale) {}
+
+void Canvas::SetReferenceResolution(Vector2 r) {
+    if (r.x > 0 && r.y > 0) _referenceResolution = r;
+}
+
+void Canvas::SetConstantScaleFactor(float s) {
+    if (s > 0) _constantScale = s;
+}
+
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
+    if (_scaleMode == ScaleMode::ConstantPixelSize) return _constantScale;
+    const float w = std::max(1, screenWidth) / _referenceResolution.x;
+    const float h = std::max(1, screenHeight) / _referenceResolution.y;
+    switch (_screenMatch) {
+    case ScreenMatch::Expand: return std::min(w, h);
+    case ScreenMatch::Shrink: return std::max(w, h);
+    case ScreenMatch::MatchWidthOrHeight: break;
+    }
+    // Logarithmic, so that doubling one side and halving the other balance out.
+    return std::exp2(Mathf::LerpUnclamped(std::log2(w), std::log2(h), _match));
+}
+
+float Canvas::ScaleFactor() const { return ScaleFactorFor(Screen::Width(), Screen::Height()); }
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+RectTransform& Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
+
+void Canvas::FitToScreen(int screenWidth, int screenHeight) {
+    if (!IsRootCanvas()) return;
+    const float s = ScaleFactorFor(screenWidth, screenHeight);
+    RectTransform& rt = GetRectTransform();
+    if (!(rt.AnchorMin() == Vector2::zero()) || !(rt.AnchorMax() == Vector2::zero()))
+        rt.SetAnchors(Vector2::zero(), Vector2::zero());
+    if (!(rt.Pivot() == Vector2(0.5f, 0.5f))) rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta({screenWidth / s, screenHeight / s});
+    Transform& t = GetTransform();
+    // The canvas's own space is the screen in canvas units, its world space screen pixels.
+    Vector3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vector3::one();
+    auto safe = [](float v) { return std::fabs(v) > 1e-6f ? v : 1.0f; };
+    t.SetLocalScale({s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)});
+    t.SetRotation(Quaternion::identity());
+    t.SetPosition({screenWidth * 0.5f, screenHeight * 0.5f, 0});
+}
+
+void Canvas::OnCreate() { FitToScreen(Screen::Width(), Screen::Height()); }
+
+void Canvas::OnEnable() { GetScene().GetSystem<UiSystem>().AddCanvas(*this); }
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = GetScene().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+} // namespace host

@@ -1,0 +1,73 @@
+#pragma once
+// The rectangle of an interface element, laid out against its parent's rectangle. It sits beside
+// the object's Transform and drives the Transform's local x and y: the anchored position is the
+// pivot's offset from the anchor reference point, so moving the Transform moves the anchored
+// position too, and a parent that changes size carries its children along with their anchors.
+// Units are canvas units (reference pixels); the canvas scales them to screen pixels.
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+#include <array>
+#include <cstdint>
+
+namespace host {
+
+class RectTransform final : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    RectTransform() = default;
+    RectTransform(const RectTransform& other) = default;
+
+    // The element's RectTransform, added when the object has none.
+    static RectTransform& Of(GameObject& object);
+
+    Vector2 AnchorMin() const { return _anchorMin; }
+    Vector2 AnchorMax() const { return _anchorMax; }
+    // Keep the anchored position: the element moves with its new anchors.
+    void SetAnchorMin(Vector2 a);
+    void SetAnchorMax(Vector2 a);
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 Pivot() const { return _pivot; }
+    void SetPivot(Vector2 p);
+
+    Vector2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(Vector2 s) { _sizeDelta = s; }
+    // Distances of the rectangle's corners from the anchors' corners.
+    Vector2 OffsetMin() const;
+    Vector2 OffsetMax() const;
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // In the element's own space: the pivot is the origin.
+    Rect GetRect() const;
+    // World corners (screen pixels for a screen canvas): bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+    // Ancestors' rectangle; null at the top of the interface tree.
+    RectTransform* ParentRect() const;
+    // Carries the Transform along when the parent's rectangle changed since the last look.
+    // The interface runs it every frame; the accessors above run it too.
+    void SyncWithParent() const;
+
+private:
+    Vector2 ReferencePoint() const;
+    Rect ParentRectangle() const;
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100, 100};
+    // The anchor reference point (in the parent's space) the Transform's position was last kept
+    // against, and which parent that was.
+    mutable Vector2 _reference;
+    mutable uint32_t _referenceParentSlot = 0;
+    mutable uint32_t _referenceParentGeneration = 0;
+    mutable bool _referenceValid = false;
+};
+
+} // namespace host

@@ -1,0 +1,77 @@
+#pragma once
+// The interface of one scene: its canvases, the pointer's presses and the frame's draw list.
+// Runs in FramePhase::AfterInput: lays the canvases out for the screen, finds the topmost element
+// under the pointer and delivers presses and releases (button actions run here, before OnStart and
+// the updates), then feeds the focused input field its keys. BuildUiDrawList lays out again and
+// draws, so changes made by this frame's updates show in this frame.
+
+#include "host/core/Frame.h"
+#include "host/core/Math.h"
+#include "host/core/Object.h"
+#include "host/ui/UiDrawList.h"
+
+#include <vector>
+
+namespace host {
+
+class Canvas;
+class Graphic;
+class InputField;
+class Scene;
+class Selectable;
+class Transform;
+
+class UiSystem final : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    uint32_t Phases() const override { return PhaseBit(FramePhase::AfterInput); }
+    void RunPhase(FramePhase phase, Scene& scene) override;
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+    // Lays out every enabled canvas for that screen and lists what it shows, in draw order.
+    void Collect(int screenWidth, int screenHeight);
+    // The topmost element that takes the pointer at a screen point (after Collect), or null.
+    Graphic* Raycast(Vector2 screenPoint) const;
+    // The element a press there goes to: the first Selectable at or above the topmost target.
+    // Null when the point is over nothing, or the element above it cannot be pressed.
+    Selectable* PressTarget(Vector2 screenPoint) const;
+
+    // Whether the pointer was over an element at this frame's pointer phase: game code that reads
+    // the pointer directly can leave such presses to the interface.
+    bool PointerOverElement() const { return _pointerOverElement; }
+    // The element the pointer went down on and is held over; null when none.
+    Selectable* Pressed() const;
+
+    InputField* Focused() const;
+    void SetFocus(InputField* field);
+    // True while an input field takes typing (the platform may show a keyboard).
+    bool WantsTextInput() const { return Focused() != nullptr; }
+
+    const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
+
+private:
+    struct Element {
+        Graphic* graphic;
+        float alpha;          // of the canvas groups above it
+        bool blocksRaycasts;  // false when a group above lets the pointer through
+        float pixelsPerUnit;  // of its canvas
+    };
+    void CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit);
+    void DeliverPointer();
+
+    Scene& _scene;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Canvas*> _sorted;
+    std::vector<Element> _elements;
+    std::vector<Selectable*> _selectables;
+    UiDrawList _list;
+    Ref<Selectable> _pressed;
+    Ref<InputField> _focused;
+    bool _pointerOverElement = false;
+};
+
+} // namespace host
