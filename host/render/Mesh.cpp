@@ -101,8 +101,9 @@ void Mesh::RecalculateNormals() {
         n[b] += face;
         n[c] += face;
     }
-    for (Vector3& v : n)
-        v = v.SqrMagnitude() > 0 ? v.Normalized() : Vector3::up();
+    // A vertex no triangle uses has nothing to go by: it keeps the normal it had.
+    for (size_t i = 0; i < n.size(); ++i)
+        n[i] = n[i].SqrMagnitude() > 0 ? n[i].Normalized() : (i < _normals.size() ? _normals[i] : Vector3::up());
     _normals = std::move(n);
     ++_version;
 }
