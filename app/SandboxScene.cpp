@@ -38,13 +38,13 @@ GameObject& Shape(Scene& scene, const char* name, PrimitiveType type, Vector3 po
     return o;
 }
 
-// Turns the dial once every four seconds of game time, so a capture after a fixed number of
+// Turns the dial once every six seconds of game time, so a capture after a fixed number of
 // frames always shows the same fill.
 class SandboxDial final : public Component {
 public:
     Ref<Image> image;
     void OnUpdate() override {
-        if (Image* i = image.Get()) i->SetFillAmount(static_cast<float>(std::fmod(Time::TimeAsDouble() / 4.0, 1.0)));
+        if (Image* i = image.Get()) i->SetFillAmount(static_cast<float>(std::fmod(Time::TimeAsDouble() / 6.0, 1.0)));
     }
 };
 
