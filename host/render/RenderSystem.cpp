@@ -131,7 +131,10 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
 }
 
 void RenderSystem::Render() {
-    RenderBackend& backend = RenderBackend::Current();
+    RenderWith(RenderBackend::Current());
+}
+
+void RenderSystem::RenderWith(RenderBackend& backend) {
     Compact(_cameras);
     Compact(_renderers);
     Compact(_lights);

@@ -36,6 +36,8 @@ public:
     // Draws the scene as it is now; the frame does this in its Render phase. The window draws again
     // with it when it needs a picture without running a frame (the capture at the end of a run).
     void Render();
+    // The same with another backend than the installed one (a benchmark's recorder around it).
+    void RenderWith(RenderBackend& backend);
 
     void Add(Camera& camera);
     void Remove(Camera& camera);
