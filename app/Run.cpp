@@ -10,6 +10,7 @@
 #include "host/platform/Window.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/ScreenCapture.h"
+#include "host/platform/Preferences.h"
 #include "scene/GameScene.h"
 
 #include <algorithm>
@@ -149,6 +150,8 @@ int Run(const Options& o) {
         }
         QuitScene(*scene);
     }
+    // Settings changed during the run are kept even when nothing saved them explicitly.
+    host::Preferences::Save();
     window.reset();
 
     host::Log::RemoveSink(logToTrace);

@@ -5,13 +5,13 @@
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "framework/DataManager.h"
 #include "host/core/Scene.h"
 
 namespace GameScene {
 
 namespace {
-template <class State>
-State& AddScreen(host::Scene& scene, host::Transform& parent, const char* name) {
+template <class State> State& AddScreen(host::Scene& scene, host::Transform& parent, const char* name) {
     host::GameObject& screen = scene.CreateGameObject(name, &parent);
     screen.SetActive(false); // a screen shows only while its state is active
     return screen.AddComponent<State>();
@@ -27,6 +27,10 @@ void Build(host::Scene& scene) {
     auto& play = AddScreen<GameInProgressState>(scene, screens.GetTransform(), "GameInProgressScreen");
     auto& win = AddScreen<WinState>(scene, screens.GetTransform(), "WinScreen");
     auto& over = AddScreen<GameOverState>(scene, screens.GetTransform(), "GameOverScreen");
+
+    // Until the level manager creates it on its own creation, the scene carries the save service:
+    // every run loads the save file at start and writes it at quit.
+    scene.CreateGameObject("DataManager").AddComponent<QVEngine::Scripts::Managers::DataManager>();
 
     host::GameObject& managers = scene.CreateGameObject("GameManager");
     GameManager& gm = managers.AddComponent<GameManager>();

@@ -3,6 +3,7 @@
 #include "host/core/Application.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
+#include "host/platform/Preferences.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,7 @@ void World::Pause(bool paused) {
 void World::Quit() {
     Application::Quit();
     _scene->SendApplicationQuit();
+    Preferences::Save();
 }
 
 } // namespace host::testing

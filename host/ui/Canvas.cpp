@@ -11,8 +11,9 @@
 namespace host {
 
 Canvas::Canvas(const Canvas& other)
-    : Component(other), _sortingOrder(other._sortingOrder), _scaleMode(other._scaleMode),
-      _screenMatch(other._screenMatch), _referenceResolution(other._referenceResolution), _match(other._match),
+    : Component(other), _renderMode(other._renderMode), _sortingOrder(other._sortingOrder),
+      _scaleMode(other._scaleMode), _screenMatch(other._screenMatch),
+      _referenceResolution(other._referenceResolution), _match(other._match),
       _constantScale(other._constantScale) {}
 
 void Canvas::SetReferenceResolution(Vector2 r) {
@@ -24,37 +25,44 @@ void Canvas::SetConstantScaleFactor(float s) {
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    if (_scaleMode == ScaleMode::ConstantPixelSize) return _constantScale;
+    if (_scaleMode == ScaleMode::ConstantPixelSize || IsWorldSpace()) return _constantScale;
     const float w = std::max(1, screenWidth) / _referenceResolution.x;
     const float h = std::max(1, screenHeight) / _referenceResolution.y;
     switch (_screenMatch) {
-    case ScreenMatch::Expand: return std::min(w, h);
-    case ScreenMatch::Shrink: return std::max(w, h);
-    case ScreenMatch::MatchWidthOrHeight: break;
+    case ScreenMatch::Expand:
+        return std::min(w, h);
+    case ScreenMatch::Shrink:
+        return std::max(w, h);
+    case ScreenMatch::MatchWidthOrHeight:
+        break;
     }
     // Logarithmic, so that doubling one side and halving the other balance out.
     return std::exp2(Mathf::LerpUnclamped(std::log2(w), std::log2(h), _match));
 }
 
-float Canvas::ScaleFactor() const { return ScaleFactorFor(Screen::Width(), Screen::Height()); }
+float Canvas::ScaleFactor() const {
+    return ScaleFactorFor(Screen::Width(), Screen::Height());
+}
 
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (t->GetComponent<Canvas>()) return false;
+        if (FindExact<Canvas>(t->GetGameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = FindExact<Canvas>(t->GetGameObject())) root = c;
     return root;
 }
 
-RectTransform& Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
+RectTransform& Canvas::GetRectTransform() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 void Canvas::FitToScreen(int screenWidth, int screenHeight) {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas() || IsWorldSpace()) return;
     const float s = ScaleFactorFor(screenWidth, screenHeight);
     RectTransform& rt = GetRectTransform();
     if (!(rt.AnchorMin() == Vector2::zero()) || !(rt.AnchorMax() == Vector2::zero()))
@@ -70,9 +78,15 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
     t.SetPosition({screenWidth * 0.5f, screenHeight * 0.5f, 0});
 }
 
-void Canvas::OnCreate() { FitToScreen(Screen::Width(), Screen::Height()); }
+void Canvas::OnCreate() {
+    static uint64_t created = 0;
+    _creationIndex = ++created;
+    FitToScreen(Screen::Width(), Screen::Height());
+}
 
-void Canvas::OnEnable() { GetScene().GetSystem<UiSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() {
+    GetScene().GetSystem<UiSystem>().AddCanvas(*this);
+}
 
 void Canvas::OnDisable() {
     if (UiSystem* ui = GetScene().FindSystem<UiSystem>()) ui->RemoveCanvas(*this);

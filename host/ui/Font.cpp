@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -24,7 +25,18 @@ bool EnsureTtf() {
 }
 
 std::string FontconfigFile(std::string_view family) {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    static FcConfig* config = nullptr;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        config = FcInitLoadConfigAndFonts();
+        // Gives the configuration back at exit, so leak checkers see only real leaks.
+        if (config)
+            std::atexit([] {
+                FcConfigDestroy(config);
+                FcFini();
+            });
+    }
     if (!config) return {};
     std::string name(family);
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
@@ -56,7 +68,8 @@ struct Font::Impl {
     std::string scratch; // NUL-terminated copies for the C interface, reused
 
     ~Impl() {
-        for (auto& [size, font] : sizes) TTF_CloseFont(font);
+        for (auto& [size, font] : sizes)
+            TTF_CloseFont(font);
     }
     TTF_Font* At(int pixelSize) {
         pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
@@ -76,7 +89,9 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
-const std::string& Font::Path() const { return _impl->path; }
+const std::string& Font::Path() const {
+    return _impl->path;
+}
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
     if (!EnsureTtf()) return nullptr;
@@ -106,7 +121,9 @@ std::shared_ptr<Font> Font::Find(std::string_view family) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Find(DefaultFamily); }
+std::shared_ptr<Font> Font::Default() {
+    return Find(DefaultFamily);
+}
 
 int Font::LineSkip(int pixelSize) {
     TTF_Font* f = _impl->At(pixelSize);

@@ -4,6 +4,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
+#include "host/core/Object.h"
 
 namespace host {
 
@@ -40,6 +41,7 @@ protected:
     Graphic(const Graphic&) = default;
 
 private:
+    mutable Ref<RectTransform> _rectTransform;
     Color _color = Color::white();
     Color _tint = Color::white();
     bool _raycastTarget = true;

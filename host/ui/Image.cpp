@@ -12,7 +12,9 @@ namespace {
 Rect Lerp(const Rect& r, float u0, float v0, float u1, float v1) {
     return {r.x + r.width * u0, r.y + r.height * v0, r.width * (u1 - u0), r.height * (v1 - v0)};
 }
-Vector2 At(const Rect& r, Vector2 n) { return {r.x + r.width * n.x, r.y + r.height * n.y}; }
+Vector2 At(const Rect& r, Vector2 n) {
+    return {r.x + r.width * n.x, r.y + r.height * n.y};
+}
 } // namespace
 
 void Image::SetFillMethod(FillMethod m) {
@@ -30,14 +32,16 @@ void Image::SetNativeSize() {
 Rect Image::SpriteUv() const {
     if (!_sprite || !_sprite->texture || _sprite->texture->Width() == 0 || _sprite->texture->Height() == 0)
         return {0, 0, 1, 1};
-    float w = static_cast<float>(_sprite->texture->Width()), h = static_cast<float>(_sprite->texture->Height());
+    float w = static_cast<float>(_sprite->texture->Width()),
+          h = static_cast<float>(_sprite->texture->Height());
     const Rect& s = _sprite->rect;
     return {s.x / w, s.y / h, s.width / w, s.height / h};
 }
 
 Rect Image::DrawRect() const {
     Rect r = GetRectTransform().GetRect();
-    if (!_preserveAspect || !_sprite || _sprite->rect.width <= 0 || _sprite->rect.height <= 0 || r.height <= 0)
+    if (!_preserveAspect || !_sprite || _sprite->rect.width <= 0 || _sprite->rect.height <= 0 ||
+        r.height <= 0)
         return r;
     float spriteAspect = _sprite->rect.width / _sprite->rect.height;
     float rectAspect = r.width / r.height;
@@ -132,10 +136,18 @@ void Image::PopulateRadial(UiMeshWriter& mesh, const Rect& r, const Rect& uv) co
     // the sweep sits at fillAmount x 360 degrees whatever the rectangle's aspect.
     float start = 0;
     switch (_fillOrigin) {
-    case Origin::Bottom: start = -90; break;
-    case Origin::Right: start = 0; break;
-    case Origin::Top: start = 90; break;
-    case Origin::Left: start = 180; break;
+    case Origin::Bottom:
+        start = -90;
+        break;
+    case Origin::Right:
+        start = 0;
+        break;
+    case Origin::Top:
+        start = 90;
+        break;
+    case Origin::Left:
+        start = 180;
+        break;
     }
     const float dir = _fillClockwise ? -1.0f : 1.0f;
     const float end = start + dir * _fillAmount * 360.0f;

@@ -13,11 +13,14 @@ namespace host {
 namespace {
 constexpr float BlinkHalfPeriod = 0.5f; // seconds of real time the caret stays on, then off
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t CodePoints(std::string_view s) {
     size_t n = 0;
-    for (char c : s) n += IsContinuation(c) ? 0 : 1;
+    for (char c : s)
+        n += IsContinuation(c) ? 0 : 1;
     return n;
 }
 
@@ -30,8 +33,12 @@ std::string_view FirstCodePoints(std::string_view s, size_t count) {
 }
 } // namespace
 
-void InputField::SetText(std::string_view text) { Apply(text, true); }
-void InputField::SetTextWithoutNotify(std::string_view text) { Apply(text, false); }
+void InputField::SetText(std::string_view text) {
+    Apply(text, true);
+}
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    Apply(text, false);
+}
 
 void InputField::Apply(std::string_view text, bool notify) {
     if (_characterLimit > 0) text = FirstCodePoints(text, static_cast<size_t>(_characterLimit));
@@ -101,7 +108,8 @@ void InputField::OnPointerDown(Vector2 screenPoint) {
 void InputField::RemoveLastCharacter() {
     if (_text.empty()) return;
     size_t end = _text.size() - 1;
-    while (end > 0 && IsContinuation(_text[end])) --end;
+    while (end > 0 && IsContinuation(_text[end]))
+        --end;
     Apply(std::string_view(_text).substr(0, end), true);
 }
 
@@ -148,7 +156,9 @@ void InputField::ProcessKeyboard() {
     RefreshDisplay();
 }
 
-void InputField::OnEnable() { RefreshDisplay(); }
+void InputField::OnEnable() {
+    RefreshDisplay();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();

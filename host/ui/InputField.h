@@ -70,7 +70,7 @@ private:
     UiEvent<const std::string&> _onEndEdit;
     UiEvent<const std::string&> _onSubmit;
     bool _focused = false;
-    float _backspaceHeld = 0;   // seconds of real time
+    float _backspaceHeld = 0; // seconds of real time
     float _nextRepeat = 0;
     float _blinkTime = 0;
 };

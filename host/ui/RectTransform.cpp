@@ -2,21 +2,63 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/Transform.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/RectMask.h"
+#include "host/ui/Selectable.h"
 
 namespace host {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 } // namespace
 
+// Copies lay themselves out afresh against their own parents.
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other), _anchorMin(other._anchorMin), _anchorMax(other._anchorMax), _pivot(other._pivot),
+      _sizeDelta(other._sizeDelta) {}
+
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    if (RectTransform* r = FindExact<RectTransform>(object)) return *r;
     return object.AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent->SlotId() == _parentRectSlot && parent->Generation() == _parentRectGeneration)
+        if (RectTransform* cached = _parentRect.Get()) return cached;
+    RectTransform* found = FindExact<RectTransform>(parent->GetGameObject());
+    _parentRect = found;
+    _parentRectSlot = parent->SlotId();
+    _parentRectGeneration = parent->Generation();
+    return found;
+}
+
+const RectTransform::Parts& RectTransform::UiParts() const {
+    const GameObject& object = GetGameObject();
+    const size_t n = object.ComponentCount();
+    bool same = _partsKey.size() == n;
+    for (size_t i = 0; same && i < n; ++i) {
+        const Component& c = object.ComponentAt(i);
+        same = _partsKey[i].first == c.SlotId() && _partsKey[i].second == c.Generation();
+    }
+    if (same) return _parts;
+    _partsKey.clear();
+    _parts = Parts{};
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = object.ComponentAt(i);
+        _partsKey.emplace_back(c.SlotId(), c.Generation());
+        if (auto* canvas = dynamic_cast<Canvas*>(&c)) _parts.canvas = canvas;
+        if (auto* group = dynamic_cast<CanvasGroup*>(&c)) _parts.group = group;
+        if (auto* mask = dynamic_cast<RectMask*>(&c)) _parts.mask = mask;
+        if (auto* g = dynamic_cast<Graphic*>(&c)) _parts.graphics.push_back(g);
+        if (auto* s = dynamic_cast<Selectable*>(&c)) _parts.selectables.push_back(s);
+    }
+    return _parts;
 }
 
 Rect RectTransform::ParentRectangle() const {
@@ -71,8 +113,12 @@ void RectTransform::SetAnchoredPosition(Vector2 a) {
     t.SetLocalPosition({_reference.x + a.x, _reference.y + a.y, p.z});
 }
 
-void RectTransform::SetAnchorMin(Vector2 a) { SetAnchors(a, _anchorMax); }
-void RectTransform::SetAnchorMax(Vector2 a) { SetAnchors(_anchorMin, a); }
+void RectTransform::SetAnchorMin(Vector2 a) {
+    SetAnchors(a, _anchorMax);
+}
+void RectTransform::SetAnchorMax(Vector2 a) {
+    SetAnchors(_anchorMin, a);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = AnchoredPosition();
@@ -89,7 +135,9 @@ void RectTransform::SetPivot(Vector2 p) {
     SetAnchoredPosition(anchored);
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(_sizeDelta, _pivot); }
+Vector2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - Mul(_sizeDelta, _pivot);
+}
 Vector2 RectTransform::OffsetMax() const {
     return AnchoredPosition() + Mul(_sizeDelta, Vector2::one() - _pivot);
 }

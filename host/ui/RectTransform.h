@@ -10,15 +10,35 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace host {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectMask;
+class Selectable;
+
+// The component of exactly that (final) type on the object, found without walking class
+// hierarchies: the interface looks components up many times a frame.
+template <class T> T* FindExact(const GameObject& object) {
+    static_assert(std::is_final_v<T>);
+    for (size_t i = 0, n = object.ComponentCount(); i < n; ++i) {
+        Component& c = object.ComponentAt(i);
+        if (typeid(c) == typeid(T) && !c.IsMarkedForDestroy()) return static_cast<T*>(&c);
+    }
+    return nullptr;
+}
 
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
     RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform(const RectTransform& other);
 
     // The element's RectTransform, added when the object has none.
     static RectTransform& Of(GameObject& object);
@@ -54,6 +74,17 @@ public:
     // The interface runs it every frame; the accessors above run it too.
     void SyncWithParent() const;
 
+    // The interface parts on this object, found again only when its components change (the
+    // pointers are checked against the components' identities before every use).
+    struct Parts {
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
+        std::vector<Graphic*> graphics;
+        std::vector<Selectable*> selectables;
+    };
+    const Parts& UiParts() const;
+
 private:
     Vector2 ReferencePoint() const;
     Rect ParentRectangle() const;
@@ -68,6 +99,13 @@ private:
     mutable uint32_t _referenceParentSlot = 0;
     mutable uint32_t _referenceParentGeneration = 0;
     mutable bool _referenceValid = false;
+    // The parent's RectTransform as last found, and for which parent Transform.
+    mutable Ref<RectTransform> _parentRect;
+    mutable uint32_t _parentRectSlot = 0;
+    mutable uint32_t _parentRectGeneration = 0;
+    // Parts, with the generation-checked identities of the components they were found among.
+    mutable Parts _parts;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> _partsKey;
 };
 
 } // namespace host

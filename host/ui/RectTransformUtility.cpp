@@ -23,9 +23,12 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.GetRect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
+           rect.GetRect().Contains(local);
 }
 
-Vector2 RectTransformUtility::WorldToScreenPoint(const Camera*, Vector3 world) { return {world.x, world.y}; }
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera*, Vector3 world) {
+    return {world.x, world.y};
+}
 
 } // namespace host

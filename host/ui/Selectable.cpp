@@ -3,17 +3,19 @@
 #include "host/core/Transform.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
+#include "host/ui/RectTransform.h"
 
 namespace host {
 
 Selectable::Selectable(const Selectable& other)
     : Component(other), _targetGraphic(other._targetGraphic), _interactable(other._interactable),
-      _normalColor(other._normalColor), _pressedColor(other._pressedColor), _disabledColor(other._disabledColor) {}
+      _normalColor(other._normalColor), _pressedColor(other._pressedColor),
+      _disabledColor(other._disabledColor) {}
 
 bool Selectable::IsInteractable() const {
     if (!_interactable) return false;
     for (Transform* t = &GetTransform(); t; t = t->Parent()) {
-        if (CanvasGroup* g = t->GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) {
+        if (CanvasGroup* g = FindExact<CanvasGroup>(t->GetGameObject()); g && g->IsActiveAndEnabled()) {
             if (!g->Interactable()) return false;
             if (g->IgnoreParentGroups()) break;
         }
@@ -23,7 +25,10 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = _targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    if (RectTransform* rt = FindExact<RectTransform>(GetGameObject()))
+        for (Graphic* g : rt->UiParts().graphics)
+            if (!g->IsMarkedForDestroy()) return g;
+    return nullptr;
 }
 
 void Selectable::SetColors(Color normal, Color pressed, Color disabled) {
@@ -46,7 +51,9 @@ void Selectable::OnPointerUp(bool click) {
 void Selectable::RefreshState() {
     _state = !IsInteractable() ? State::Disabled : IsPressed() ? State::Pressed : State::Normal;
     if (Graphic* g = TargetGraphic())
-        g->SetTint(_state == State::Disabled ? _disabledColor : _state == State::Pressed ? _pressedColor : _normalColor);
+        g->SetTint(_state == State::Disabled  ? _disabledColor
+                   : _state == State::Pressed ? _pressedColor
+                                              : _normalColor);
 }
 
 void Selectable::OnDisable() {

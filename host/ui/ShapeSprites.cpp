@@ -8,12 +8,13 @@
 namespace host {
 
 namespace {
-int ClampSize(int s) { return std::clamp(s, 1, ShapeSprites::MaxSize); }
+int ClampSize(int s) {
+    return std::clamp(s, 1, ShapeSprites::MaxSize);
+}
 
 // Fills a w x h texture from a signed distance in pixels (negative inside), sampled at pixel
 // centres; a one-pixel ramp across the edge smooths it.
-template <class Distance>
-std::shared_ptr<Sprite> Draw(int w, int h, const char* name, Distance distance) {
+template <class Distance> std::shared_ptr<Sprite> Draw(int w, int h, const char* name, Distance distance) {
     auto texture = Texture2D::Create(w, h, name);
     std::vector<uint8_t>& px = texture->Pixels();
     for (int y = 0; y < h; ++y)
@@ -35,15 +36,14 @@ float Segment(Vector2 p, Vector2 a, Vector2 b) {
 }
 
 // Signed distance to a simple polygon (any shape, no self-crossing).
-template <size_t N>
-float Polygon(Vector2 p, const std::array<Vector2, N>& v) {
+template <size_t N> float Polygon(Vector2 p, const std::array<Vector2, N>& v) {
     float d = Vector2::Dot(p - v[0], p - v[0]);
     float sign = 1;
     for (size_t i = 0, j = N - 1; i < N; j = i, ++i) {
         Vector2 e = v[j] - v[i], w = p - v[i];
         Vector2 b = w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
         d = std::min(d, Vector2::Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -60,7 +60,9 @@ std::shared_ptr<Sprite> ShapeSprites::Ring(int diameter, float thickness) {
     const int s = ClampSize(diameter);
     const float r = s * 0.5f;
     const float t = std::clamp(thickness, 1.0f, r);
-    return Draw(s, s, "Ring", [&](Vector2 p) { return std::fabs(Vector2::Distance(p, {r, r}) - (r - t * 0.5f)) - t * 0.5f; });
+    return Draw(s, s, "Ring", [&](Vector2 p) {
+        return std::fabs(Vector2::Distance(p, {r, r}) - (r - t * 0.5f)) - t * 0.5f;
+    });
 }
 
 std::shared_ptr<Sprite> ShapeSprites::RoundedBox(int width, int height, float radius) {
@@ -81,8 +83,8 @@ std::shared_ptr<Sprite> ShapeSprites::Arrow(int size) {
     const int s = ClampSize(size);
     const float f = static_cast<float>(s);
     // A head over the upper half and a shaft a third as wide below it.
-    const std::array<Vector2, 7> outline{Vector2{0.5f * f, 0.96f * f}, Vector2{0.04f * f, 0.5f * f},
-                                         Vector2{0.34f * f, 0.5f * f}, Vector2{0.34f * f, 0.04f * f},
+    const std::array<Vector2, 7> outline{Vector2{0.5f * f, 0.96f * f},  Vector2{0.04f * f, 0.5f * f},
+                                         Vector2{0.34f * f, 0.5f * f},  Vector2{0.34f * f, 0.04f * f},
                                          Vector2{0.66f * f, 0.04f * f}, Vector2{0.66f * f, 0.5f * f},
                                          Vector2{0.96f * f, 0.5f * f}};
     return Draw(s, s, "Arrow", [&](Vector2 p) { return Polygon(p, outline); });

@@ -17,7 +17,17 @@ class Font;
 
 class Text final : public Graphic {
 public:
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     enum class HorizontalOverflow { Wrap, Overflow };
     // Truncate drops the lines that do not fit the rectangle's height (the first line always shows).
     enum class VerticalOverflow { Truncate, Overflow };
@@ -66,6 +76,17 @@ public:
     // An input field's caret after the last character.
     void SetCaretVisible(bool visible) { _caretVisible = visible; }
 
+    // A drop shadow: the same glyphs in the colour, offset in canvas units (x right, y up), drawn
+    // under the text; it keeps labels readable over the 3D scene. Its alpha is multiplied by the
+    // text's own.
+    void SetShadow(Color color, Vector2 offset) {
+        _shadow = true;
+        _shadowColor = color;
+        _shadowOffset = offset;
+    }
+    void ClearShadow() { _shadow = false; }
+    bool HasShadow() const { return _shadow; }
+
     void Populate(UiMeshWriter& mesh, float pixelsPerUnit) override;
 
 private:
@@ -91,6 +112,9 @@ private:
     int _bestFitMin = 10;
     int _bestFitMax = 40;
     bool _caretVisible = false;
+    bool _shadow = false;
+    Color _shadowColor{0, 0, 0, 0.5f};
+    Vector2 _shadowOffset{2, -2};
 
     // What the texture shows, to know when it must be drawn again.
     bool _dirty = true;

@@ -95,7 +95,9 @@ private:
 // The interface's list for this frame: every active canvas of the scene laid out for the current
 // Screen size and built in draw order (canvases by sort order, elements in hierarchy order).
 // The renderer calls it once a frame in its Render phase, after drawing the 3D scene. Defined in
-// host/ui (host/ui/UiDrawList.cpp); an empty list when the scene has no canvas.
+// host/ui (host/ui/UiDrawList.cpp); an empty list when the scene has no canvas. World-space canvases
+// (labels over characters) are drawn only once the renderer has handed the main camera's matrix to
+// scene.GetSystem<UiSystem>().SetWorldCamera(projection x view) for the frame.
 const UiDrawList& BuildUiDrawList(Scene& scene);
 
 } // namespace host

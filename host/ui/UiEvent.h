@@ -8,8 +8,7 @@
 
 namespace host {
 
-template <class... Args>
-class UiEvent {
+template <class... Args> class UiEvent {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -24,12 +23,14 @@ public:
         Compact();
     }
     void RemoveAllListeners() {
-        for (auto& e : _listeners) e.call = nullptr;
+        for (auto& e : _listeners)
+            e.call = nullptr;
         Compact();
     }
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& e : _listeners) n += e.call ? 1 : 0;
+        for (const auto& e : _listeners)
+            n += e.call ? 1 : 0;
         return n;
     }
 

@@ -8,6 +8,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/InputField.h"
+#include "host/ui/RectMask.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/RectTransformUtility.h"
 #include "host/ui/Selectable.h"
@@ -26,8 +27,12 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
 
 UiSystem::~UiSystem() = default;
 
-Selectable* UiSystem::Pressed() const { return _pressed.Get(); }
-InputField* UiSystem::Focused() const { return _focused.Get(); }
+Selectable* UiSystem::Pressed() const {
+    return _pressed.Get();
+}
+InputField* UiSystem::Focused() const {
+    return _focused.Get();
+}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& c : _canvases)
@@ -44,9 +49,12 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled() || c->IsMarkedForDestroy() || !c->IsRootCanvas()) continue;
-        // Insertion keeps canvases of equal order in the order they came (and allocates nothing).
+        // World-space canvases lie under the screen's; among equals the first created is drawn
+        // first, however often they were switched off and on. Insertion allocates nothing.
         auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c, [](const Canvas* a, const Canvas* b) {
-            return a->SortingOrder() < b->SortingOrder();
+            if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+            return a->CreationIndex() < b->CreationIndex();
         });
         _sorted.insert(at, c);
     }
@@ -54,44 +62,70 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     _selectables.clear();
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
-        CollectTree(c->GetTransform(), 1.0f, true, c->ScaleFactorFor(screenWidth, screenHeight));
+        Inherited root;
+        root.pixelsPerUnit = c->ScaleFactorFor(screenWidth, screenHeight);
+        root.world = c->IsWorldSpace();
+        CollectTree(c->GetTransform(), root);
     }
 }
 
-void UiSystem::CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit) {
+void UiSystem::CollectTree(Transform& t, Inherited state) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) rt->SyncWithParent();
-    const size_t count = object.ComponentCount();
-    for (size_t i = 0; i < count; ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsMarkedForDestroy()) continue;
-        if (auto* nested = dynamic_cast<Canvas*>(&c); nested && !nested->IsActiveAndEnabled()) return;
-        if (auto* group = dynamic_cast<CanvasGroup*>(&c); group && group->IsActiveAndEnabled()) {
+    RectTransform* rt = FindExact<RectTransform>(object);
+    if (rt) {
+        rt->SyncWithParent();
+        const RectTransform::Parts& parts = rt->UiParts();
+        if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled())
+            return;
+        if (CanvasGroup* group = parts.group;
+            group && !group->IsMarkedForDestroy() && group->IsActiveAndEnabled()) {
             if (group->IgnoreParentGroups()) {
-                alpha = group->Alpha();
-                blocks = group->BlocksRaycasts();
+                state.alpha = group->Alpha();
+                state.blocks = group->BlocksRaycasts();
             } else {
-                alpha *= group->Alpha();
-                blocks = blocks && group->BlocksRaycasts();
+                state.alpha *= group->Alpha();
+                state.blocks = state.blocks && group->BlocksRaycasts();
             }
         }
+        for (Graphic* g : parts.graphics)
+            if (!g->IsMarkedForDestroy() && g->IsActiveAndEnabled())
+                _elements.push_back({g, state.alpha, state.blocks, state.pixelsPerUnit, state.world,
+                                     state.clipped, state.clip});
+        for (Selectable* s : parts.selectables)
+            if (!s->IsMarkedForDestroy() && s->IsActiveAndEnabled()) _selectables.push_back(s);
+        // A mask clips what lies below its element.
+        if (RectMask* mask = parts.mask;
+            mask && !state.world && !mask->IsMarkedForDestroy() && mask->IsActiveAndEnabled()) {
+            auto corners = rt->GetWorldCorners();
+            float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+            for (const Vector3& c : corners) {
+                x0 = std::min(x0, c.x);
+                x1 = std::max(x1, c.x);
+                y0 = std::min(y0, c.y);
+                y1 = std::max(y1, c.y);
+            }
+            if (state.clipped) {
+                x0 = std::max(x0, state.clip.x);
+                y0 = std::max(y0, state.clip.y);
+                x1 = std::min(x1, state.clip.x + state.clip.width);
+                y1 = std::min(y1, state.clip.y + state.clip.height);
+            }
+            state.clipped = true;
+            state.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
     }
-    for (size_t i = 0; i < count; ++i) {
-        Component& c = object.ComponentAt(i);
-        if (c.IsMarkedForDestroy() || !c.IsActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(&c)) _elements.push_back({g, alpha, blocks, pixelsPerUnit});
-        if (auto* s = dynamic_cast<Selectable*>(&c)) _selectables.push_back(s);
-    }
-    for (int i = 0, n = t.ChildCount(); i < n; ++i) CollectTree(*t.GetChild(i), alpha, blocks, pixelsPerUnit);
+    for (int i = 0, n = t.ChildCount(); i < n; ++i)
+        CollectTree(*t.GetChild(i), state);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+        if (it->world || !it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+        if (it->clipped && !it->clip.Contains(screenPoint)) continue;
         Vector2 local;
-        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(), screenPoint,
-                                                                      nullptr, local))
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(it->graphic->GetRectTransform(),
+                                                                      screenPoint, nullptr, local))
             continue;
         if (it->graphic->HitTest(local)) return it->graphic;
     }
@@ -102,15 +136,16 @@ Selectable* UiSystem::PressTarget(Vector2 screenPoint) const {
     Graphic* hit = Raycast(screenPoint);
     if (!hit) return nullptr;
     for (Transform* t = &hit->GetTransform(); t; t = t->Parent()) {
-        GameObject& o = t->GetGameObject();
-        for (size_t i = 0, n = o.ComponentCount(); i < n; ++i) {
-            auto* s = dynamic_cast<Selectable*>(&o.ComponentAt(i));
-            if (!s || !s->IsActiveAndEnabled() || s->IsMarkedForDestroy()) continue;
+        RectTransform* rt = FindExact<RectTransform>(t->GetGameObject());
+        if (!rt) break;
+        const RectTransform::Parts& parts = rt->UiParts();
+        for (Selectable* s : parts.selectables) {
+            if (!s->IsActiveAndEnabled() || s->IsMarkedForDestroy()) continue;
             // The topmost element takes the press even when it cannot act on it: a press never
             // falls through a visible button to what lies behind.
             return s->IsInteractable() ? s : nullptr;
         }
-        if (o.GetComponent<Canvas>() && o.GetComponent<Canvas>()->IsRootCanvas()) break;
+        if (parts.canvas && parts.canvas->IsRootCanvas()) break;
     }
     return nullptr;
 }
@@ -131,7 +166,8 @@ void UiSystem::RunPhase(FramePhase phase, Scene&) {
         else
             SetFocus(nullptr);
     }
-    for (Selectable* s : _selectables) s->RefreshState();
+    for (Selectable* s : _selectables)
+        s->RefreshState();
 }
 
 void UiSystem::DeliverPointer() {
@@ -155,14 +191,38 @@ void UiSystem::DeliverPointer() {
     }
 }
 
+void UiSystem::SetWorldCamera(const Matrix4x4& viewProjection) {
+    _worldCamera = viewProjection;
+    _hasWorldCamera = true;
+}
+
 const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
     Collect(screenWidth, screenHeight);
     _list.Clear(screenWidth, screenHeight);
+    // Clip space to screen pixels.
+    Matrix4x4 toScreen;
+    toScreen.m[0][0] = screenWidth * 0.5f;
+    toScreen.m[1][1] = screenHeight * 0.5f;
+    toScreen.m[3][0] = screenWidth * 0.5f;
+    toScreen.m[3][1] = screenHeight * 0.5f;
+    const Matrix4x4 worldToScreen = toScreen * _worldCamera;
     for (const Element& e : _elements) {
         Color c = e.graphic->GetColor() * e.graphic->Tint();
         c.a *= e.alpha;
         if (c.a <= 0) continue;
-        UiMeshWriter writer(_list, e.graphic->GetTransform().LocalToWorldMatrix(), Color32::From(c));
+        const Matrix4x4 local = e.graphic->GetTransform().LocalToWorldMatrix();
+        if (e.world) {
+            if (!_hasWorldCamera) continue;
+            // Behind the camera (or at its eye) the projection folds over: leave the element out.
+            Vector3 p = e.graphic->GetTransform().Position();
+            if (_worldCamera.Multiply({p.x, p.y, p.z, 1}).w <= 1e-3f) continue;
+            UiMeshWriter writer(_list, worldToScreen * local, Color32::From(c), true);
+            e.graphic->Populate(writer, e.pixelsPerUnit);
+            continue;
+        }
+        if (e.clipped && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
+        UiMeshWriter writer(_list, local, Color32::From(c));
+        if (e.clipped) writer.SetClip(e.clip);
         e.graphic->Populate(writer, e.pixelsPerUnit);
     }
     return _list;

@@ -51,16 +51,33 @@ public:
     // True while an input field takes typing (the platform may show a keyboard).
     bool WantsTextInput() const { return Focused() != nullptr; }
 
+    // The main camera's world-to-clip matrix (projection x view), for world-space canvases. The
+    // renderer sets it each frame before it builds the draw list; without it they are not drawn.
+    void SetWorldCamera(const Matrix4x4& viewProjection);
+    void ClearWorldCamera() { _hasWorldCamera = false; }
+
     const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
 
 private:
     struct Element {
         Graphic* graphic;
-        float alpha;          // of the canvas groups above it
-        bool blocksRaycasts;  // false when a group above lets the pointer through
-        float pixelsPerUnit;  // of its canvas
+        float alpha;         // of the canvas groups above it
+        bool blocksRaycasts; // false when a group above lets the pointer through
+        float pixelsPerUnit; // of its canvas
+        bool world;          // on a world-space canvas
+        bool clipped;        // below a mask
+        Rect clip;           // the masks' rectangle on the screen
     };
-    void CollectTree(Transform& t, float alpha, bool blocks, float pixelsPerUnit);
+    // What an element gets from the elements above it.
+    struct Inherited {
+        float alpha = 1;
+        bool blocks = true;
+        float pixelsPerUnit = 1;
+        bool world = false;
+        bool clipped = false;
+        Rect clip;
+    };
+    void CollectTree(Transform& t, Inherited state);
     void DeliverPointer();
 
     Scene& _scene;
@@ -72,6 +89,8 @@ private:
     Ref<Selectable> _pressed;
     Ref<InputField> _focused;
     bool _pointerOverElement = false;
+    Matrix4x4 _worldCamera;
+    bool _hasWorldCamera = false;
 };
 
 } // namespace host

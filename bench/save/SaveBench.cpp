@@ -1,0 +1,76 @@
+// One save and one load of a record with 50 unlocked characters: the whole path to and from
+// the disk (encode, temporary file, flush, rename / read, decode, take the record), and the
+// in-memory encode and decode alone.
+
+#include "framework/DataManager.h"
+#include "framework/GameData.h"
+#include "framework/SaveLoadManager.h"
+#include "host/serialization/NrbfReader.h"
+#include "host/testing/World.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+using QVEngine::Scripts::Managers::DataManager;
+using QVEngine::Scripts::Managers::GameData;
+using QVEngine::Scripts::Managers::Helpers::SaveLoadManager;
+
+GameData FiftyCharacters() {
+    GameData d;
+    d.Level = 37;
+    d.Coins = 12345;
+    d.HighScore = 108;
+    d.Income = 2.3f;
+    for (int i = 0; i < 50; ++i)
+        d.UnlockedPlayers.push_back("CHARACTER_" + std::to_string(i));
+    return d;
+}
+
+void BM_SaveData(benchmark::State& state) {
+    host::testing::World w;
+    DataManager& data = w.Create("DataManager").AddComponent<DataManager>();
+    GameData d = FiftyCharacters();
+    data.Level = d.Level;
+    data.Coins = d.Coins;
+    data.UnlockedPlayers = d.UnlockedPlayers;
+    for (auto _ : state)
+        data.SaveData();
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_LoadData(benchmark::State& state) {
+    host::testing::World w;
+    SaveLoadManager::Save(FiftyCharacters(), "QV.dat");
+    for (auto _ : state) {
+        std::optional<GameData> d = SaveLoadManager::Load<GameData>("QV.dat");
+        if (!d || d->UnlockedPlayers.size() != 50) state.SkipWithError("the record did not load");
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Serialize(benchmark::State& state) {
+    GameData d = FiftyCharacters();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.Serialize());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.Serialize().size()));
+}
+BENCHMARK(BM_Serialize)->Unit(benchmark::kMicrosecond);
+
+void BM_Decode(benchmark::State& state) {
+    std::vector<uint8_t> bytes = FiftyCharacters().Serialize();
+    for (auto _ : state) {
+        host::NrbfGraph g;
+        GameData d;
+        std::string error;
+        bool ok = host::NrbfReader::Read(bytes, g, &error) && GameData::FromGraph(g, d, &error);
+        if (!ok) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

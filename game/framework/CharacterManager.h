@@ -1,0 +1,27 @@
+#pragma once
+// The playable characters and which one the player picked (kept in the preferences store).
+
+#include "flow/PersistentSingleton.h"
+#include "framework/Character.h"
+#include "host/core/Object.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QVEngine::Scripts::Managers {
+
+class CharacterManager : public QVEngine::Scripts::Tools::PersistentSingleton<CharacterManager> {
+public:
+    std::vector<host::Ref<QVEngine::Scripts::Characters::Character>> Characters; // the first is the default
+    static inline const std::string PpkCharacter = "CURRENT_CHARACTER";
+
+    // The stored name, else the first character's name; empty when there are no characters.
+    std::string CurrentCharacterName() const;
+    // Stores the name and writes the preferences file at once.
+    void SetCurrentCharacterName(std::string_view name);
+    // The first character whose name equals the current name exactly; null if none does.
+    QVEngine::Scripts::Characters::Character* CurrentCharacter() const;
+};
+
+} // namespace QVEngine::Scripts::Managers

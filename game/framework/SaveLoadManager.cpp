@@ -1,0 +1,172 @@
+#include "framework/SaveLoadManager.h"
+
+#include "host/core/Application.h"
+#include "host/core/Log.h"
+#include "host/platform/Files.h"
+#include "host/serialization/NrbfReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace QVEngine::Scripts::Managers::Helpers {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int MaxTreeDepth = 256;
+
+void Warn(const std::string& text) {
+    host::Log::Warning(text);
+}
+
+// Empties the folder open as `dirFd` (which this takes over). Works through descriptors opened
+// without following links, so a link swapped in while we work cannot lead outside the tree.
+bool EmptyFolder(int dirFd, const std::string& shownPath, int depth) {
+    // A read-only folder keeps its entries: open it up to its owner first.
+    struct stat self {};
+    if (::fstat(dirFd, &self) == 0 && (self.st_mode & S_IRWXU) != S_IRWXU)
+        ::fchmod(dirFd, self.st_mode | S_IRWXU);
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        Warn("Cannot list " + shownPath + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    const int fd = ::dirfd(dir);
+    for (const std::string& name : names) {
+        const std::string path = shownPath + "/" + name;
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue; // already gone
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= MaxTreeDepth) {
+                Warn("Cannot delete " + path + ": folders nested too deep");
+                ok = false;
+                continue;
+            }
+            const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            int child = ::openat(fd, name.c_str(), flags);
+            if (child < 0 && errno == EACCES && ::fchmodat(fd, name.c_str(), st.st_mode | S_IRWXU, 0) == 0)
+                child = ::openat(fd, name.c_str(), flags);
+            if (child < 0) {
+                Warn("Cannot open " + path + ": " + std::strerror(errno));
+                ok = false;
+                continue;
+            }
+            if (!EmptyFolder(child, path, depth + 1)) ok = false;
+            if (::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0) {
+                Warn("Cannot delete " + path + ": " + std::strerror(errno));
+                ok = false;
+            }
+        } else if (::unlinkat(fd, name.c_str(), 0) != 0) {
+            Warn("Cannot delete " + path + ": " + std::strerror(errno));
+            ok = false;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+} // namespace
+
+std::string SaveLoadManager::DetermineSavePath(std::string_view folderName) {
+    return host::Application::PersistentDataPath() + std::string(folderName) + "/";
+}
+
+bool SaveLoadManager::WriteStream(std::string_view folderName, std::string_view fileName,
+                                  const std::vector<uint8_t>& bytes) {
+    const std::string folder = DetermineSavePath(folderName);
+    const std::string path = folder + std::string(fileName);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Warn("The game cannot be saved: cannot create the folder " + folder + ": " + ec.message());
+        return false;
+    }
+    std::string error;
+    std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!host::Files::WriteAtomically(path, data, &error)) {
+        Warn("The game cannot be saved: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveLoadManager::ReadStream(std::string_view folderName, std::string_view fileName,
+                                 host::NrbfGraph& graph, std::string& path) {
+    const std::string folder = DetermineSavePath(folderName);
+    path = folder + std::string(fileName);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    std::string bytes, error;
+    switch (host::Files::ReadAll(path, MaxFileBytes, bytes, &error)) {
+    case host::Files::ReadStatus::Missing:
+        return false;
+    case host::Files::ReadStatus::Failed:
+        // A file that is there but unreadable is kept aside, not overwritten by the next save.
+        SetAside(path, error);
+        return false;
+    case host::Files::ReadStatus::Ok:
+        break;
+    }
+    auto span = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!host::NrbfReader::Read(span, graph, &error)) {
+        SetAside(path, error);
+        return false;
+    }
+    return true;
+}
+
+void SaveLoadManager::SetAside(const std::string& path, const std::string& why) {
+    std::string moveError;
+    if (host::Files::MoveAside(path, &moveError))
+        Warn("The save file " + path + " cannot be loaded (" + why + "); it is kept as " + path + ".bad");
+    else
+        Warn("The save file " + path + " cannot be loaded (" + why + "); " + moveError);
+}
+
+void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view folderName) {
+    const std::string path = DetermineSavePath(folderName) + std::string(fileName);
+    std::error_code ec;
+    fs::remove(path, ec); // a link is removed as a link
+    if (ec) Warn("Cannot delete " + path + ": " + ec.message());
+}
+
+void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
+    std::string folder = DetermineSavePath(folderName);
+    folder.pop_back(); // the trailing "/" would make a link to a folder look like the folder
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder, ec))) DeleteDirectory(folder);
+}
+
+void SaveLoadManager::DeleteDirectory(const std::string& targetDir) {
+    std::string dir = targetDir;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        // A link (or a file) where the folder should be: remove it, never what it points to.
+        if (::unlink(dir.c_str()) != 0) Warn("Cannot delete " + dir + ": " + std::strerror(errno));
+        return;
+    }
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        Warn("Cannot open " + dir + ": " + std::strerror(errno));
+        return;
+    }
+    EmptyFolder(fd, dir, 0);
+    if (::rmdir(dir.c_str()) != 0) Warn("Cannot delete " + dir + ": " + std::strerror(errno));
+}
+
+} // namespace QVEngine::Scripts::Managers::Helpers

@@ -1,0 +1,64 @@
+#pragma once
+// The save files under the persistent data folder: one serialised record a file, written whole
+// through a temporary file so that a crash mid-write never costs the old progress.
+
+#include "host/serialization/NrbfGraph.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QVEngine::Scripts::Managers::Helpers {
+
+class SaveLoadManager {
+public:
+    static constexpr const char* DefaultFolderName = "/GD";
+    static constexpr bool UseBinary = true;
+    static constexpr size_t MaxFileBytes = 16u << 20; // far above any real save record
+
+    // The persistent data folder + folderName + "/".
+    static std::string DetermineSavePath(std::string_view folderName = DefaultFolderName);
+
+    // T provides `std::vector<uint8_t> Serialize() const`. False, with a warning logged, when the
+    // file could not be written; the old file is then left whole.
+    template <class T>
+    static bool Save(const T& objectToSave, std::string_view fileName,
+                     std::string_view folderName = DefaultFolderName) {
+        return WriteStream(folderName, fileName, objectToSave.Serialize());
+    }
+
+    // T provides `static bool FromGraph(const host::NrbfGraph&, T&, std::string*)`. Nothing when
+    // there is no file; a file that cannot be decoded, or whose root is not a T, is moved aside
+    // as fileName + ".bad" with a warning, and nothing is returned.
+    template <class T>
+    static std::optional<T> Load(std::string_view fileName, std::string_view folderName = DefaultFolderName) {
+        host::NrbfGraph graph;
+        std::string path;
+        if (!ReadStream(folderName, fileName, graph, path)) return std::nullopt;
+        T result;
+        std::string error;
+        if (!T::FromGraph(graph, result, &error)) {
+            SetAside(path, error);
+            return std::nullopt;
+        }
+        return result;
+    }
+
+    static void DeleteSave(std::string_view fileName, std::string_view folderName = DefaultFolderName);
+    static void DeleteSaveFolder(std::string_view folderName = DefaultFolderName);
+    // Deletes a folder tree, read-only entries included. Symbolic links are removed as links:
+    // nothing outside the tree is touched.
+    static void DeleteDirectory(const std::string& targetDir);
+
+private:
+    static bool WriteStream(std::string_view folderName, std::string_view fileName,
+                            const std::vector<uint8_t>& bytes);
+    // False when there is nothing to load: no folder, no file, or a file that was set aside.
+    static bool ReadStream(std::string_view folderName, std::string_view fileName, host::NrbfGraph& graph,
+                           std::string& path);
+    static void SetAside(const std::string& path, const std::string& why);
+};
+
+} // namespace QVEngine::Scripts::Managers::Helpers

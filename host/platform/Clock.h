@@ -1,0 +1,21 @@
+#pragma once
+// Where "now" comes from. Tests fix or move it; everything else reads the system clock.
+
+#include "host/platform/TimeSpan.h"
+
+#include <cstdint>
+
+namespace host {
+
+class Clock {
+public:
+    // UTC, 100-ns ticks since 0001-01-01.
+    static int64_t UtcTicks();
+
+    // Tests only: freeze the clock at `utcTicks`, move the frozen clock, go back to the system clock.
+    static void SetForTesting(int64_t utcTicks);
+    static void AdvanceForTesting(TimeSpan span);
+    static void UseSystemClock();
+};
+
+} // namespace host

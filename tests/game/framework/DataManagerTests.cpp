@@ -1,0 +1,259 @@
+#include "framework/DataManager.h"
+
+#include "SaveFiles.h"
+#include "framework/GameData.h"
+#include "framework/SaveLoadManager.h"
+#include "host/platform/Files.h"
+#include "host/testing/World.h"
+#include "nrbf/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+namespace fs = std::filesystem;
+using host::testing::World;
+using QVEngine::Scripts::Managers::DataManager;
+using QVEngine::Scripts::Managers::GameData;
+using QVEngine::Scripts::Managers::Helpers::SaveLoadManager;
+using save_files::Decode;
+using save_files::SaveEvents;
+using save_files::SavePath;
+using Names = std::vector<std::string>;
+
+DataManager& Create(World& w) {
+    return w.Create("DataManager").AddComponent<DataManager>();
+}
+
+GameData Record(int level, int coins, int highScore, float income, Names names) {
+    GameData d;
+    d.Level = level;
+    d.Coins = coins;
+    d.HighScore = highScore;
+    d.Income = income;
+    d.UnlockedPlayers = std::move(names);
+    return d;
+}
+
+void ExpectFirstStart(const DataManager& d) {
+    EXPECT_EQ(d.Level, 1);
+    EXPECT_EQ(d.Coins, 0);
+    EXPECT_EQ(d.HighScore, 0);
+    EXPECT_EQ(d.Income, 1.0f);
+    EXPECT_TRUE(d.UnlockedPlayers.empty());
+}
+
+TEST(DataManager, FirstStartHasDefaultsAndNoFileUntilTheFirstSave) {
+    World w;
+    DataManager& d = Create(w);
+    EXPECT_TRUE(d.IsLoaded());
+    ExpectFirstStart(d);
+    EXPECT_FALSE(d.CheckPlayer("ANY"));
+    EXPECT_FALSE(fs::exists(w.DataDir() + "/GD"));
+    EXPECT_EQ(SaveLoadManager::DetermineSavePath(), w.DataDir() + "/GD/");
+    d.SaveData();
+    GameData saved = Decode(SavePath(w.DataDir()));
+    EXPECT_EQ(saved.Version, 1);
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Income, 1.0f);
+    EXPECT_TRUE(saved.UnlockedPlayers.empty());
+}
+
+TEST(DataManager, ReadsTheFileOncePerRun) {
+    World w;
+    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    DataManager& d = Create(w);
+    EXPECT_EQ(d.Level, 5);
+    EXPECT_EQ(d.Coins, 10);
+    EXPECT_EQ(d.HighScore, 3);
+    EXPECT_EQ(d.Income, 1.5f);
+    EXPECT_TRUE(d.CheckPlayer("NINJA"));
+    EXPECT_FALSE(d.CheckPlayer("ninja"));
+    d.AddCoins(5);
+    save_files::Put(SavePath(w.DataDir()), Record(9, 99, 9, 9.0f, {}).Serialize());
+    d.LoadData();
+    EXPECT_EQ(d.Coins, 15); // coins added in memory are not lost to the file's older value
+    EXPECT_EQ(d.Level, 5);
+}
+
+TEST(DataManager, WritesOnRequestOnPauseAndOnQuitOnly) {
+    World w;
+    SaveEvents saves;
+    DataManager& d = Create(w);
+    d.AddCoins(5);
+    d.RemoveCoins(2);
+    EXPECT_FALSE(fs::exists(SavePath(w.DataDir())));
+    EXPECT_EQ(saves.count, 0);
+
+    d.UnlockPlayer("RUNNER", true);
+    d.UnlockPlayer("RUNNER", true); // already there: one copy, yet the file is written again
+    EXPECT_EQ(d.UnlockedPlayers, Names{"RUNNER"});
+    EXPECT_EQ(saves.count, 2);
+    EXPECT_EQ(Decode(SavePath(w.DataDir())).Coins, 3);
+
+    d.IncreaseIncome();
+    d.IncreaseIncome();
+    EXPECT_NEAR(d.Income, 1.2f, 1e-5);
+    EXPECT_EQ(saves.count, 4);
+
+    d._initialCoins = 7;
+    d.ResetCoins();
+    EXPECT_EQ(d.Coins, 7);
+    EXPECT_EQ(saves.count, 4);
+
+    w.Pause(true);
+    EXPECT_EQ(saves.count, 5);
+    w.Pause(false);
+    EXPECT_EQ(saves.count, 5);
+    d.Level = 4;
+    d.HighScore = 12;
+    w.Quit();
+    EXPECT_EQ(saves.count, 6);
+    EXPECT_NE(saves.last.find("\"event\":\"save\",\"level\":4,\"coins\":7,\"highScore\":12"),
+              std::string::npos)
+        << saves.last;
+    GameData saved = Decode(SavePath(w.DataDir()));
+    EXPECT_EQ(saved.Level, 4);
+    EXPECT_EQ(saved.Coins, 7);
+    EXPECT_NEAR(saved.Income, 1.2f, 1e-5);
+    EXPECT_EQ(saved.UnlockedPlayers, Names{"RUNNER"});
+}
+
+TEST(DataManager, StoredZeroIncomeAndLevelAreRepaired) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int level;
+        int highScore;
+    };
+    const Case cases[] = {
+        // Saved before any load: Income 0 and no list at all.
+        {"record without a list", nrbf_fixture::Load("gamedata-no-list.hex"), 4, 6},
+        {"level 0, income below 0", Record(0, 3, 2, -0.5f, {"A"}).Serialize(), 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        save_files::Put(SavePath(w.DataDir()), c.bytes);
+        DataManager& d = Create(w);
+        EXPECT_EQ(d.Level, c.level);
+        EXPECT_EQ(d.HighScore, c.highScore);
+        EXPECT_EQ(d.Income, 1.0f);
+        d.UnlockPlayer("NEW");
+        EXPECT_TRUE(d.CheckPlayer("NEW"));
+    }
+}
+
+TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
+    for (const char* file : {"gamedata-three-players.hex", "gamedata-pair-nulls.hex"}) {
+        SCOPED_TRACE(file);
+        World w;
+        const std::vector<uint8_t> original = nrbf_fixture::Load(file);
+        save_files::Put(SavePath(w.DataDir()), original);
+        Create(w);
+        GameData before = Decode(SavePath(w.DataDir()));
+        w.Quit();
+        GameData after = Decode(SavePath(w.DataDir()));
+        EXPECT_EQ(after.Level, before.Level);
+        EXPECT_EQ(after.Coins, before.Coins);
+        EXPECT_EQ(after.HighScore, before.HighScore);
+        EXPECT_EQ(after.Income, before.Income);
+        EXPECT_EQ(after.UnlockedPlayers, before.UnlockedPlayers);
+        if (std::string(file) == "gamedata-three-players.hex") {
+            EXPECT_EQ(save_files::Bytes(SavePath(w.DataDir())), original);
+        }
+    }
+}
+
+TEST(DataManager, UnreadableSaveIsKeptAsideAndFirstStartValuesApply) {
+    std::vector<uint8_t> cut = nrbf_fixture::Load("gamedata-three-players.hex");
+    cut.resize(cut.size() / 2); // a crash in the middle of a write by an older version
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}, "no stream header"},
+        {"empty", {}, "ends before its end record"},
+        {"truncated", cut, "ends before its end record"},
+        {"foreign root", nrbf_fixture::Load("primitives-platform.hex"), "root object is not a GameData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        const std::string path = SavePath(w.DataDir());
+        save_files::Put(path + ".bad", {'o', 'l', 'd'});
+        save_files::Put(path, c.bytes);
+        DataManager& d = Create(w);
+        ExpectFirstStart(d);
+        EXPECT_TRUE(w.Logs().Contains("cannot be loaded"));
+        EXPECT_TRUE(w.Logs().Contains(c.reason));
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes); // the newer damaged file replaces the old copy
+        d.AddCoins(4, true);
+        EXPECT_EQ(Decode(path).Coins, 4);
+        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes);
+    }
+}
+
+TEST(DataManager, FailedWriteLeavesTheOldSaveWhole) {
+    World w;
+    SaveEvents saves;
+    DataManager& d = Create(w);
+    d.AddCoins(10, true);
+    host::Files::FailRenamesForTesting(1);
+    d.AddCoins(5, true);
+    EXPECT_TRUE(w.Logs().Contains("The game cannot be saved"));
+    EXPECT_EQ(saves.count, 1); // the failed write is no save
+    EXPECT_EQ(Decode(SavePath(w.DataDir())).Coins, 10);
+    EXPECT_EQ(std::distance(fs::directory_iterator(w.DataDir() + "/GD"), fs::directory_iterator()), 1);
+    d.SaveData();
+    EXPECT_EQ(Decode(SavePath(w.DataDir())).Coins, 15);
+}
+
+TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
+    World w;
+    const std::string gd = w.DataDir() + "/GD";
+    const std::string outside = w.DataDir() + "/outside";
+    fs::create_directories(gd + "/nested");
+    fs::create_directories(outside);
+    save_files::Put(outside + "/keep.txt", {'k'});
+    save_files::Put(gd + "/QV.dat", Record(3, 3, 3, 1.0f, {}).Serialize());
+    save_files::Put(gd + "/nested/other.dat", {'x'});
+    fs::create_directory_symlink(outside, gd + "/link-to-folder");
+    fs::create_symlink(outside + "/keep.txt", gd + "/link-to-file");
+    ::chmod((gd + "/QV.dat").c_str(), 0444);
+    ::chmod((gd + "/nested/other.dat").c_str(), 0444);
+    ::chmod((gd + "/nested").c_str(), 0555);
+
+    SaveLoadManager::DeleteSaveFolder();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(gd)));
+    EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 0);
+
+    // A save folder that is itself a link: the link goes, its target stays.
+    fs::create_directory_symlink(outside, gd);
+    SaveLoadManager::DeleteSaveFolder();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(gd)));
+    EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
+
+    // The next run starts from the first-start values.
+    ExpectFirstStart(Create(w));
+}
+
+TEST(SaveLoadManager, DeleteSaveRemovesOneFile) {
+    World w;
+    save_files::Put(SavePath(w.DataDir()), Record(3, 3, 3, 1.0f, {}).Serialize());
+    save_files::Put(w.DataDir() + "/GD/other.dat", {'x'});
+    SaveLoadManager::DeleteSave("QV.dat");
+    SaveLoadManager::DeleteSave("missing.dat");
+    EXPECT_FALSE(fs::exists(SavePath(w.DataDir())));
+    EXPECT_TRUE(fs::exists(w.DataDir() + "/GD/other.dat"));
+    EXPECT_FALSE(SaveLoadManager::Load<GameData>("QV.dat").has_value());
+}
+
+} // namespace

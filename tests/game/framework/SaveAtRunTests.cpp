@@ -1,0 +1,73 @@
+// The program as a player runs it: start-up loads the save file, quitting writes it.
+
+#include "SaveFiles.h"
+#include "app/Run.h"
+#include "nrbf/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+namespace fs = std::filesystem;
+
+class SaveAtRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "shutter-run-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    int RunHeadless() {
+        app::Options o;
+        o.headless = true;
+        o.frames = 60;
+        o.seed = 1;
+        o.dataDir = dir;
+        o.tracePath = dir + "/trace.jsonl";
+        return app::Run(o);
+    }
+    std::string dir;
+};
+
+TEST_F(SaveAtRun, FreshDataFolderGetsAFirstStartSave) {
+    ASSERT_EQ(RunHeadless(), 0);
+    auto saved = save_files::Decode(save_files::SavePath(dir));
+    EXPECT_EQ(saved.Version, 1);
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Coins, 0);
+    EXPECT_EQ(saved.HighScore, 0);
+    EXPECT_EQ(saved.Income, 1.0f);
+    EXPECT_TRUE(saved.UnlockedPlayers.empty());
+    std::ifstream trace(dir + "/trace.jsonl");
+    std::string text((std::istreambuf_iterator<char>(trace)), {});
+    EXPECT_NE(text.find("\"event\":\"save\",\"level\":1,\"coins\":0,\"highScore\":0"), std::string::npos);
+}
+
+TEST_F(SaveAtRun, AnotherWritersSaveIsLoadedAndWrittenBack) {
+    const auto original = nrbf_fixture::Load("gamedata-three-players.hex");
+    save_files::Put(save_files::SavePath(dir), original);
+    ASSERT_EQ(RunHeadless(), 0);
+    EXPECT_EQ(save_files::Bytes(save_files::SavePath(dir)), original);
+}
+
+TEST_F(SaveAtRun, DamagedSaveIsKeptAsideAndTheRunStillSucceeds) {
+    auto damaged = nrbf_fixture::Load("gamedata-three-players.hex");
+    damaged.resize(100);
+    save_files::Put(save_files::SavePath(dir), damaged);
+    ASSERT_EQ(RunHeadless(), 0);
+    EXPECT_EQ(save_files::Bytes(save_files::SavePath(dir) + ".bad"), damaged);
+    auto saved = save_files::Decode(save_files::SavePath(dir));
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Coins, 0);
+    std::ifstream trace(dir + "/trace.jsonl");
+    std::string text((std::istreambuf_iterator<char>(trace)), {});
+    EXPECT_NE(text.find("\"level\":\"warning\",\"text\":\"The save file"), std::string::npos);
+}
+
+} // namespace
