@@ -194,6 +194,7 @@ void Window::Close() {
     }
     if (w.sdlStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+        if (SDL_WasInit(0) == 0) SDL_Quit(); // the last user of SDL: its D-Bus connection goes too
         w.sdlStarted = false;
     }
 }

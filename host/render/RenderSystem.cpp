@@ -33,6 +33,13 @@ template <class T> void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
         }
 }
 
+// Stable and allocation-free (std::stable_sort takes a buffer from the heap); the lists are short.
+template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
 // Whether a world box can be seen: it is out only when all eight corners lie beyond one clip plane.
 bool InFrustum(const Matrix4x4& viewProjection, const Bounds& b) {
     Vector3 mn = b.Min(), mx = b.Max();
@@ -126,8 +133,7 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
-    std::stable_sort(_transparent.begin(), _transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
 void RenderSystem::Render() {
@@ -175,7 +181,7 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
     _order.clear();
     for (const Ref<Camera>& ref : _cameras)
         if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) _order.push_back(c);
-    std::stable_sort(_order.begin(), _order.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    InsertionSort(_order, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     for (Camera* camera : _order) {
         CameraPass pass;
