@@ -183,6 +183,22 @@ void Build(Scene& scene, const Options& options) {
         });
         layout.button = buttonRect;
 
+        // A name label that rides above the runner, drawn through the main camera.
+        GameObject& labelCanvas = scene.CreateGameObject("Runner Label", &runner.GetTransform());
+        RectTransform& labelArea = RectTransform::Of(labelCanvas);
+        labelArea.SetSizeDelta({240, 60});
+        labelCanvas.GetTransform().SetLocalPosition({0, 1.7f, 0});
+        labelCanvas.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        Canvas& world = labelCanvas.AddComponent<Canvas>();
+        world.SetRenderMode(Canvas::RenderMode::WorldSpace);
+        world.SetConstantScaleFactor(1);
+        RectTransform& nameRect = Element(scene, "Name", labelCanvas.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 60});
+        Text& name = nameRect.GetGameObject().AddComponent<Text>();
+        name.SetText("Runner");
+        name.SetFontSize(44);
+        name.SetAlignment(Text::Anchor::MiddleCenter);
+        name.SetColor(Color::FromHex(0x1d2230));
+
         RectTransform& dialRect = Element(scene, "Dial", root, {1, 1}, {-130, -300}, {180, 180});
         Image& dial = dialRect.GetGameObject().AddComponent<Image>();
         dial.SetSprite(ShapeSprites::Disc(128));

@@ -14,6 +14,7 @@
 #include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
 #include "host/ui/UiDrawList.h"
+#include "host/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -210,6 +211,17 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
             _stats.triangles += d.mesh->TriangleCount();
     }
 
+    // World-space canvases are placed by the camera the player looks through.
+    if (UiSystem* uiSystem = _scene.FindSystem<UiSystem>()) {
+        Camera* view = MainCamera();
+        if (!view || view->TargetTexture())
+            for (Camera* c : _order)
+                if (!c->TargetTexture()) view = c;
+        if (view && !view->TargetTexture())
+            uiSystem->SetWorldCamera(view->ProjectionMatrix() * view->WorldToCameraMatrix());
+        else
+            uiSystem->ClearWorldCamera();
+    }
     const UiDrawList& ui = BuildUiDrawList(_scene);
     if (!ui.Empty()) {
         backend.DrawUi(ui);
