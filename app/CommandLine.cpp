@@ -180,7 +180,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.frames && o.seconds) r.error = "--frames and --seconds can't be used together";
     // A headless run draws nothing, so there would be no picture to write.
-    else if (o.headless && !o.capturePath.empty()) r.error = "--capture needs a window; it can't be used with --headless";
+    else if (o.headless && !o.capturePath.empty())
+        r.error = "--capture needs a window; it can't be used with --headless";
     return r;
 }
 

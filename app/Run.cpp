@@ -1,16 +1,16 @@
 #include "app/Run.h"
 
+#include "app/SandboxScene.h"
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
-#include "app/SandboxScene.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Window.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/ScreenCapture.h"
-#include "host/platform/Preferences.h"
 #include "scene/GameScene.h"
 
 #include <algorithm>
@@ -26,16 +26,21 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) { g_stopSignal = 1; }
+void OnStopSignal(int) {
+    g_stopSignal = 1;
+}
 
 // Ends a run the way a player quitting would: the quit moment runs, so quit saves happen.
-void QuitScene(host::Scene& scene) { scene.SendApplicationQuit(); }
+void QuitScene(host::Scene& scene) {
+    scene.SendApplicationQuit();
+}
 } // namespace
 
 std::string ResolveDataDir(const std::string& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shutter-run";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/shutter-run";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/shutter-run";
     return {};
 }
 
@@ -70,7 +75,8 @@ int Run(const Options& o) {
         }
     }
     int logToTrace = host::Log::AddSink([](host::LogLevel level, std::string_view text) {
-        if (host::Trace::Enabled()) host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
+        if (host::Trace::Enabled())
+            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
     });
 
     if (o.seed) {
@@ -144,7 +150,8 @@ int Run(const Options& o) {
             renderer.RequestCapture(o.capturePath, 1);
             renderer.Render();
             if (errors.Count(host::LogLevel::Error) > 0) {
-                std::fprintf(stderr, "shutter-run: the capture %s could not be written\n", o.capturePath.c_str());
+                std::fprintf(stderr, "shutter-run: the capture %s could not be written\n",
+                             o.capturePath.c_str());
                 exitCode = 1;
             }
         }

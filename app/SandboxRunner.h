@@ -6,8 +6,8 @@
 
 class SandboxRunner final : public host::Component {
 public:
-    float speed = 4;      // units per second
-    float halfArena = 8;  // the walls' inner edge from the centre
+    float speed = 4;     // units per second
+    float halfArena = 8; // the walls' inner edge from the centre
 
     void OnUpdate() override;
 };

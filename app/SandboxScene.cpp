@@ -44,7 +44,8 @@ class SandboxDial final : public Component {
 public:
     Ref<Image> image;
     void OnUpdate() override {
-        if (Image* i = image.Get()) i->SetFillAmount(static_cast<float>(std::fmod(Time::TimeAsDouble() / 6.0, 1.0)));
+        if (Image* i = image.Get())
+            i->SetFillAmount(static_cast<float>(std::fmod(Time::TimeAsDouble() / 6.0, 1.0)));
     }
 };
 
@@ -108,7 +109,8 @@ void Build(Scene& scene, const Options& options) {
     Shape(scene, "Water", PrimitiveType::Plane, {-5.5f, 0.05f, -1}, {0.5f, 1, 0.4f}, water);
     auto laser = Material::Create("Laser", MaterialKind::Unlit, {0.9f, 0.1f, 0.1f, 1});
     laser->SetEmissionColor({1.0f, 0.2f, 0.2f, 1});
-    GameObject& beam = Shape(scene, "Laser", PrimitiveType::Cylinder, {0, 0.6f, -1.5f}, {0.08f, 3, 0.08f}, laser);
+    GameObject& beam =
+        Shape(scene, "Laser", PrimitiveType::Cylinder, {0, 0.6f, -1.5f}, {0.08f, 3, 0.08f}, laser);
     beam.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
 
     GameObject& runner = Shape(scene, "Runner", PrimitiveType::Capsule, {0, 1, -2}, {1, 1, 1},
@@ -121,7 +123,8 @@ void Build(Scene& scene, const Options& options) {
     // The screen on the north wall shows (and glows with) what the scene camera sees.
     auto screenMaterial = Material::Create("Screen", MaterialKind::Lit, {0.35f, 0.35f, 0.35f, 1});
     screenMaterial->SetEmissionColor({0.85f, 0.85f, 0.85f, 1});
-    GameObject& screen = Shape(scene, "Screen", PrimitiveType::Quad, {0, 3.6f, 8.9f}, {8, 4.5f, 1}, screenMaterial);
+    GameObject& screen =
+        Shape(scene, "Screen", PrimitiveType::Quad, {0, 3.6f, 8.9f}, {8, 4.5f, 1}, screenMaterial);
     Shape(scene, "Screen Frame", PrimitiveType::Box, {0, 3.6f, 9.05f}, {8.5f, 5, 0.2f},
           Material::Create("Frame", MaterialKind::Lit, Color::FromHex(0x2b2b33)));
     if (options.sceneCamera) {
@@ -165,7 +168,8 @@ void Build(Scene& scene, const Options& options) {
         buttonImage.SetType(Image::Type::Sliced);
         buttonImage.SetColor(Color::FromHex(0x2f6fde));
         Button& button = buttonRect.GetGameObject().AddComponent<Button>();
-        RectTransform& labelRect = Element(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {0, 0}, {540, 150});
+        RectTransform& labelRect =
+            Element(scene, "Label", buttonRect.GetTransform(), {0.5f, 0.5f}, {0, 0}, {540, 150});
         Text& label = labelRect.GetGameObject().AddComponent<Text>();
         label.SetText(ButtonLabel(0));
         label.SetFontSize(64);
@@ -192,7 +196,8 @@ void Build(Scene& scene, const Options& options) {
         Canvas& world = labelCanvas.AddComponent<Canvas>();
         world.SetRenderMode(Canvas::RenderMode::WorldSpace);
         world.SetConstantScaleFactor(1);
-        RectTransform& nameRect = Element(scene, "Name", labelCanvas.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 60});
+        RectTransform& nameRect =
+            Element(scene, "Name", labelCanvas.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 60});
         Text& name = nameRect.GetGameObject().AddComponent<Text>();
         name.SetText("Runner");
         name.SetFontSize(44);
@@ -232,8 +237,9 @@ void SandboxLayout::OnUpdate() {
     std::string text = "Sandbox layout:";
     if (RectTransform* b = button.Get()) {
         auto c = b->GetWorldCorners();
-        text += " button " + std::to_string(static_cast<int>(c[0].x)) + " " + std::to_string(static_cast<int>(c[0].y)) +
-                " " + std::to_string(static_cast<int>(c[2].x - c[0].x)) + " " +
+        text += " button " + std::to_string(static_cast<int>(c[0].x)) + " " +
+                std::to_string(static_cast<int>(c[0].y)) + " " +
+                std::to_string(static_cast<int>(c[2].x - c[0].x)) + " " +
                 std::to_string(static_cast<int>(c[2].y - c[0].y)) + ",";
     }
     Camera* cam = Camera::Main();
@@ -243,14 +249,16 @@ void SandboxLayout::OnUpdate() {
         Vector3 mn = b.Min(), mx = b.Max();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (int i = 0; i < 8; ++i) {
-            Vector3 p = cam->WorldToScreenPoint({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z});
+            Vector3 p =
+                cam->WorldToScreenPoint({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z});
             x0 = std::min(x0, p.x);
             y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
-        text += " screen " + std::to_string(static_cast<int>(x0)) + " " + std::to_string(static_cast<int>(y0)) + " " +
-                std::to_string(static_cast<int>(x1 - x0)) + " " + std::to_string(static_cast<int>(y1 - y0));
+        text += " screen " + std::to_string(static_cast<int>(x0)) + " " +
+                std::to_string(static_cast<int>(y0)) + " " + std::to_string(static_cast<int>(x1 - x0)) + " " +
+                std::to_string(static_cast<int>(y1 - y0));
     }
     Log::Info(text);
 }

@@ -12,10 +12,10 @@
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
 #include "host/render/PrimitiveMesh.h"
-#include "host/render/gl/GlShaders.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
+#include "host/render/gl/GlShaders.h"
 #include "host/ui/UiDrawList.h"
 
 #include <GL/glcorearb.h>
@@ -206,7 +206,8 @@ public:
                 p.transparent.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
             const Quaternion flat = Quaternion::Euler(90, 0, 0);
             for (const BlobItem& b : rp.blobs) {
-                Call c = Item(&quad, nullptr, Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1}), false);
+                Call c = Item(&quad, nullptr,
+                              Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1}), false);
                 c.kind = 4;
                 c.color = {0, 0, 0, b.opacity};
                 p.blobs.push_back(c);
@@ -219,15 +220,18 @@ public:
         gl.GenBuffers(1, &vbo);
         gl.BindVertexArray(_uiVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(UiVertex)), rec.ui.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(UiVertex)),
+                      rec.ui.data(), GL_STATIC_DRAW);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                               reinterpret_cast<void*>(16));
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
         for (const UiDrawBatch& b : rec.uiBatches)
-            _uiBatches.push_back({b.texture ? TextureOf(b.texture, false) : _white, b.firstVertex, b.vertexCount});
+            _uiBatches.push_back(
+                {b.texture ? TextureOf(b.texture, false) : _white, b.firstVertex, b.vertexCount});
     }
 
     void Frame() {
@@ -335,12 +339,15 @@ private:
         std::copy(n, n + 9, c.normal);
         c.main = c.emissionMap = _white;
         if (material) {
-            c.kind = material->Kind() == MaterialKind::Lit ? 0 : material->Kind() == MaterialKind::Unlit ? 1
-                   : material->Kind() == MaterialKind::Transparent ? 2 : 3;
+            c.kind = material->Kind() == MaterialKind::Lit           ? 0
+                     : material->Kind() == MaterialKind::Unlit       ? 1
+                     : material->Kind() == MaterialKind::Transparent ? 2
+                                                                     : 3;
             c.color = material->GetColor();
             c.emission = material->EmissionColor();
             if (material->MainTexture()) c.main = TextureOf(material->MainTexture().get(), intoTexture);
-            if (auto e = material->GetTexture("_EmissionMap")) c.emissionMap = TextureOf(e.get(), intoTexture);
+            if (auto e = material->GetTexture("_EmissionMap"))
+                c.emissionMap = TextureOf(e.get(), intoTexture);
         }
         return c;
     }
@@ -385,9 +392,11 @@ private:
         gl.GenBuffers(2, buffers);
         gl.BindVertexArray(vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                      GL_STATIC_DRAW);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                      GL_STATIC_DRAW);
         gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
         gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
         gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
@@ -415,8 +424,8 @@ private:
 
     BareGl gl;
     GLuint _scene = 0, _ui = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _uiVao = 0;
-    GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient, _uEye,
-        _uScreen;
+    GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient,
+        _uEye, _uScreen;
     std::vector<Pass> _passes;
     std::vector<UiBatch> _uiBatches;
     std::unordered_map<const Texture2D*, GLuint> _textures;
@@ -472,7 +481,13 @@ void BM_Sandbox(benchmark::State& state) {
     state.SetLabel(sceneCamera ? "with the render-texture camera" : "without the render-texture camera");
     scene.reset();
 }
-BENCHMARK(BM_Sandbox)->ArgName("scene_camera")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Sandbox)
+    ->ArgName("scene_camera")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv) {

@@ -75,7 +75,8 @@ float KeyAxis(int axis) {
 
 bool FireNow(int which) {
     const InputState& s = S();
-    if (which == 0) return s.keys[static_cast<size_t>(KeyIndex(Key::LeftControl))] || s.pointer[0] || s.controllerFire[0];
+    if (which == 0)
+        return s.keys[static_cast<size_t>(KeyIndex(Key::LeftControl))] || s.pointer[0] || s.controllerFire[0];
     return s.keys[static_cast<size_t>(KeyIndex(Key::LeftAlt))] || s.pointer[1] || s.controllerFire[1];
 }
 

@@ -23,26 +23,45 @@ Key KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_SPACE:
+        return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::LeftArrow;
-    case SDLK_RIGHT: return Key::RightArrow;
-    case SDLK_UP: return Key::UpArrow;
-    case SDLK_DOWN: return Key::DownArrow;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    default: return Key::None;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::LeftArrow;
+    case SDLK_RIGHT:
+        return Key::RightArrow;
+    case SDLK_UP:
+        return Key::UpArrow;
+    case SDLK_DOWN:
+        return Key::DownArrow;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    case SDLK_LALT:
+        return Key::LeftAlt;
+    case SDLK_RALT:
+        return Key::RightAlt;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    default:
+        return Key::None;
     }
 }
 
@@ -105,7 +124,8 @@ struct Window::Impl {
         // Inside the dead zone the keys steer again.
         float value = std::fabs(v) < StickDeadZone ? NAN : v;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX) Input::SetAxisOverride("Horizontal", value);
-        if (axis == SDL_CONTROLLER_AXIS_LEFTY) Input::SetAxisOverride("Vertical", std::isnan(value) ? NAN : -value);
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+            Input::SetAxisOverride("Vertical", std::isnan(value) ? NAN : -value);
     }
 };
 
@@ -170,7 +190,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     using GetStringFn = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* renderer = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    Log::Info(std::string("Renderer: ") + backend->Name() + " on " + (renderer ? reinterpret_cast<const char*>(renderer) : "?"));
+    Log::Info(std::string("Renderer: ") + backend->Name() + " on " +
+              (renderer ? reinterpret_cast<const char*>(renderer) : "?"));
     RenderBackend::Install(std::move(backend));
     UpdateScreenSize();
     w.nextFrame = SDL_GetPerformanceCounter();
@@ -232,19 +253,34 @@ void Window::PollEvents(Scene* scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+            Application::Quit();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                Application::Quit();
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-            case SDL_WINDOWEVENT_MINIMIZED: w.minimized = true; break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                w.minimized = true;
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SHOWN: w.minimized = false; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: w.focused = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: w.focused = true; break;
-            default: break;
+            case SDL_WINDOWEVENT_SHOWN:
+                w.minimized = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                w.focused = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                w.focused = true;
+                break;
+            default:
+                break;
             }
             w.UpdatePause(scene);
             break;
@@ -255,15 +291,22 @@ void Window::PollEvents(Scene* scene) {
             if (!e.key.repeat || down) Input::SetKey(KeyFromSdl(e.key.keysym.sym), down);
             break;
         }
-        case SDL_TEXTINPUT: Input::AddText(e.text.text); break;
+        case SDL_TEXTINPUT:
+            Input::AddText(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             // Touches arrive as fingers; SDL's mouse copies of them would press twice.
-            if (e.motion.which != SDL_TOUCH_MOUSEID) Input::SetPointerPosition(w.ToPixels(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::SetPointerPosition(w.ToPixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : (e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1));
+            int button =
+                e.button.button == SDL_BUTTON_LEFT
+                    ? 0
+                    : (e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                           : (e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1));
             if (button < 0) break;
             Input::SetPointerPosition(w.ToPixels(e.button.x, e.button.y));
             Input::SetPointer(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -290,7 +333,8 @@ void Window::PollEvents(Scene* scene) {
             if (!w.controller) w.controller = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (w.controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.controller)) == e.cdevice.which) {
+            if (w.controller &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(w.controller)) == e.cdevice.which) {
                 SDL_GameControllerClose(w.controller);
                 w.controller = nullptr;
                 Input::SetAxisOverride("Horizontal", NAN);
@@ -304,10 +348,13 @@ void Window::PollEvents(Scene* scene) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) Input::SetControllerButton(0, e.type == SDL_CONTROLLERBUTTONDOWN);
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) Input::SetControllerButton(1, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                Input::SetControllerButton(0, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                Input::SetControllerButton(1, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -319,8 +366,10 @@ void Window::Present() {
     // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does,
     // and a minimised window idles at a few frames a second.
     int fps = Time::TargetFrameRate();
-    if (w.minimized) fps = 10;
-    else if (fps <= 0) fps = w.vsync ? 0 : 60;
+    if (w.minimized)
+        fps = 10;
+    else if (fps <= 0)
+        fps = w.vsync ? 0 : 60;
     if (fps <= 0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t period = freq / static_cast<uint64_t>(fps);

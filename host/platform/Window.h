@@ -45,7 +45,8 @@ public:
     bool IsFullscreen() const;
     bool IsMinimized() const;
     bool VsyncActive() const;
-    // Sets Screen's size; the drawable size in pixels, which may differ from the window's on high-DPI screens.
+    // Sets Screen's size; the drawable size in pixels, which may differ from the window's on high-DPI
+    // screens.
     void UpdateScreenSize();
 
 private:

@@ -22,7 +22,8 @@ enum class MaterialKind {
 
 class Material {
 public:
-    explicit Material(std::string name = {}, MaterialKind kind = MaterialKind::Lit, Color color = Color::white());
+    explicit Material(std::string name = {}, MaterialKind kind = MaterialKind::Lit,
+                      Color color = Color::white());
     static std::shared_ptr<Material> Create(std::string name = {}, MaterialKind kind = MaterialKind::Lit,
                                             Color color = Color::white()) {
         return std::make_shared<Material>(std::move(name), kind, color);

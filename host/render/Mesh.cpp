@@ -103,7 +103,8 @@ void Mesh::RecalculateNormals() {
     }
     // A vertex no triangle uses has nothing to go by: it keeps the normal it had.
     for (size_t i = 0; i < n.size(); ++i)
-        n[i] = n[i].SqrMagnitude() > 0 ? n[i].Normalized() : (i < _normals.size() ? _normals[i] : Vector3::up());
+        n[i] =
+            n[i].SqrMagnitude() > 0 ? n[i].Normalized() : (i < _normals.size() ? _normals[i] : Vector3::up());
     _normals = std::move(n);
     ++_version;
 }

@@ -17,7 +17,9 @@ public:
     ~Mesh();
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh&) = delete;
-    static std::shared_ptr<Mesh> Create(std::string name = {}) { return std::make_shared<Mesh>(std::move(name)); }
+    static std::shared_ptr<Mesh> Create(std::string name = {}) {
+        return std::make_shared<Mesh>(std::move(name));
+    }
 
     uint64_t Id() const { return _id; }
     const std::string& Name() const { return _name; }

@@ -95,19 +95,26 @@ void AddHemisphereRings(std::vector<std::array<float, 4>>& rings, float yBase, f
     int half = Rings / 2;
     for (int i = includeEquator ? 0 : 1; i <= half; ++i) {
         float phi = (Mathf::Pi / 2) * i / half;
-        rings.push_back({yBase + dir * std::sin(phi) * radius, std::cos(phi) * radius, std::cos(phi), dir * std::sin(phi)});
+        rings.push_back({yBase + dir * std::sin(phi) * radius, std::cos(phi) * radius, std::cos(phi),
+                         dir * std::sin(phi)});
     }
 }
 } // namespace
 
 const char* PrimitiveMesh::Name(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Box: return "Cube";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Box:
+        return "Cube";
+    case PrimitiveType::Sphere:
+        return "Sphere";
+    case PrimitiveType::Capsule:
+        return "Capsule";
+    case PrimitiveType::Cylinder:
+        return "Cylinder";
+    case PrimitiveType::Plane:
+        return "Plane";
+    case PrimitiveType::Quad:
+        return "Quad";
     }
     return "Mesh";
 }

@@ -46,7 +46,8 @@ bool InFrustum(const Matrix4x4& viewProjection, const Bounds& b) {
     Vector3 mn = b.Min(), mx = b.Max();
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        Vector4 c = viewProjection.Multiply({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1});
+        Vector4 c =
+            viewProjection.Multiply({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1});
         outside[0] += c.x < -c.w;
         outside[1] += c.x > c.w;
         outside[2] += c.y < -c.w;
@@ -97,12 +98,14 @@ void RenderSystem::Remove(BlobShadow& s) {
 }
 
 template <class T> void RenderSystem::Compact(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return r.IsNull(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return r.IsNull(); }),
+               list.end());
 }
 
 Camera* RenderSystem::MainCamera() const {
     for (const Ref<Camera>& r : _cameras)
-        if (Camera* c = r.Get(); c && c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera")) return c;
+        if (Camera* c = r.Get(); c && c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -127,7 +130,8 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         Bounds bounds = r->GetBounds();
         if (!InFrustum(viewProjection, bounds)) continue;
         r->SetVisible(true);
-        DrawItem item{mesh, material, r->GetTransform().LocalToWorldMatrix(), Vector3::Distance(eye, bounds.center)};
+        DrawItem item{mesh, material, r->GetTransform().LocalToWorldMatrix(),
+                      Vector3::Distance(eye, bounds.center)};
         (material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
     // Opaque surfaces by material keep state changes few; transparent ones far to near.
@@ -173,7 +177,8 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
         // Higher up, the shadow grows a little and fades.
         float fade = Mathf::Clamp01(1 - above / 4);
         if (fade <= 0) continue;
-        _blobs.push_back({{p.x, s->GroundHeight() + 0.02f, p.z}, s->Radius() * (1 + above * 0.15f), s->Opacity() * fade});
+        _blobs.push_back(
+            {{p.x, s->GroundHeight() + 0.02f, p.z}, s->Radius() * (1 + above * 0.15f), s->Opacity() * fade});
     }
 
     for (const Ref<MeshRenderer>& ref : _renderers)

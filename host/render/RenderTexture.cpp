@@ -23,8 +23,8 @@ RenderTexture::~RenderTexture() = default;
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {
     constexpr int MaxSize = 8192;
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
-        Log::Error("RenderTexture::GetTemporary: size " + std::to_string(width) + " x " + std::to_string(height) +
-                   " is outside 1..8192");
+        Log::Error("RenderTexture::GetTemporary: size " + std::to_string(width) + " x " +
+                   std::to_string(height) + " is outside 1..8192");
         return nullptr;
     }
     if (depthBits != 0 && depthBits != 16 && depthBits != 24 && depthBits != 32) {

@@ -23,7 +23,8 @@ void ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
     scene->GetSystem<RenderSystem>().RequestCapture(path, superSize);
 }
 
-bool ScreenCapture::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool ScreenCapture::WritePng(const std::string& path, int width, int height,
+                             const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
         Log::Error("ScreenCapture: nothing to write to " + path);
         return false;

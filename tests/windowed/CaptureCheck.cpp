@@ -1,7 +1,7 @@
 // Checks pixels of sandbox captures for the windowed test. Regions are x y w h in pixels from the
 // bottom left, as the sandbox logs them.
-//   capture_check scene FILE  SX SY SW SH  BX BY BW BH   the screen shows a picture; the button and its text are drawn
-//   capture_check changed BEFORE AFTER  BX BY BW BH      only the button's region differs
+//   capture_check scene FILE  SX SY SW SH  BX BY BW BH   the screen shows a picture; the button and its text
+//   are drawn capture_check changed BEFORE AFTER  BX BY BW BH      only the button's region differs
 #include <stb_image.h>
 
 #include <cmath>
@@ -42,7 +42,8 @@ bool Fail(const std::string& what) {
 }
 
 bool Near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
 }
 
 bool CheckScene(const Image& img, Region screen, Region button) {
@@ -63,7 +64,8 @@ bool CheckScene(const Image& img, Region screen, Region button) {
         }
     if (n == 0) return Fail("the screen region is empty");
     double mean = sum / n, sd = std::sqrt(std::max(0.0, sum2 / n - mean * mean));
-    std::printf("screen: %zu colours, luminance sd %.1f, warm %.1f%%\n", colours.size(), sd, 100.0 * warm / n);
+    std::printf("screen: %zu colours, luminance sd %.1f, warm %.1f%%\n", colours.size(), sd,
+                100.0 * warm / n);
     if (colours.size() < 20 || sd < 10) return Fail("the screen quad shows a flat colour, not a picture");
     if (warm < n / 20) return Fail("the screen quad does not show the scene camera's sky");
 
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
         Image a(argv[2]), b(argv[3]);
         return a.px && b.px && CheckChanged(a, b, ReadRegion(argv + 4)) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH\n");
+    std::fprintf(stderr,
+                 "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH\n");
     return 2;
 }

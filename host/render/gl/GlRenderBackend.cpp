@@ -138,9 +138,9 @@ public:
         if (!_ui) return false;
 
         auto u = [&](const char* name) { return gl.GetUniformLocation(_scene, name); };
-        _u = {u("uModel"),     u("uViewProjection"), u("uNormalMatrix"), u("uKind"),     u("uTime"),
-              u("uColor"),     u("uEmission"),       u("uMainTex"),      u("uEmissionMap"), u("uLightDir"),
-              u("uLightColor"), u("uAmbient"),       u("uEye")};
+        _u = {u("uModel"),      u("uViewProjection"), u("uNormalMatrix"), u("uKind"),        u("uTime"),
+              u("uColor"),      u("uEmission"),       u("uMainTex"),      u("uEmissionMap"), u("uLightDir"),
+              u("uLightColor"), u("uAmbient"),        u("uEye")};
         gl.UseProgram(_scene);
         gl.Uniform1i(_u.mainTex, 0);
         gl.Uniform1i(_u.emissionMap, 1);
@@ -155,9 +155,12 @@ public:
         gl.BindVertexArray(_uiVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
         const GLsizei stride = sizeof(UiVertex);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
@@ -272,16 +275,19 @@ public:
         gl.Enable(GL_BLEND);
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.UseProgram(_ui);
-        gl.Uniform2f(_uiScreen, static_cast<float>(std::max(1, list.Width())), static_cast<float>(std::max(1, list.Height())));
+        gl.Uniform2f(_uiScreen, static_cast<float>(std::max(1, list.Width())),
+                     static_cast<float>(std::max(1, list.Height())));
         gl.BindVertexArray(_uiVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
         const auto& v = list.Vertices();
         // A fresh store each frame lets the driver keep drawing last frame's while this one fills.
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(),
+                      GL_STREAM_DRAW);
         gl.ActiveTexture(GL_TEXTURE0);
         for (const UiDrawBatch& b : list.Batches()) {
             gl.BindTexture(GL_TEXTURE_2D, b.texture ? TextureFor(*b.texture) : _white);
-            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+                          static_cast<GLsizei>(b.vertexCount));
         }
         gl.BindVertexArray(0);
         gl.Disable(GL_BLEND);
@@ -306,8 +312,8 @@ public:
         if (_screenFbo != 0) {
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _screenFbo);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            gl.BlitFramebuffer(0, 0, _screenWidth * _scale, _screenHeight * _scale, 0, 0, _screenWidth, _screenHeight,
-                               GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            gl.BlitFramebuffer(0, 0, _screenWidth * _scale, _screenHeight * _scale, 0, 0, _screenWidth,
+                               _screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         }
         BindTarget(0);
     }
@@ -417,7 +423,9 @@ private:
         gl.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
         if (depthBits > 0) {
-            GLenum format = depthBits <= 16 ? GL_DEPTH_COMPONENT16 : (depthBits <= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F);
+            GLenum format = depthBits <= 16
+                                ? GL_DEPTH_COMPONENT16
+                                : (depthBits <= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F);
             gl.GenRenderbuffers(1, &t.depth);
             gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
             gl.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
@@ -444,7 +452,8 @@ private:
         const auto* t2 = dynamic_cast<const Texture2D*>(&texture);
         if (!t2 || t2->Width() == 0 || t2->Height() == 0) return _white;
         GpuTexture& t = _textures[t2->Id()];
-        if (t.texture && t.version == t2->Version() && t.width == t2->Width() && t.height == t2->Height()) return t.texture;
+        if (t.texture && t.version == t2->Version() && t.width == t2->Width() && t.height == t2->Height())
+            return t.texture;
         if (!t.texture) gl.GenTextures(1, &t.texture);
         gl.BindTexture(GL_TEXTURE_2D, t.texture);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -473,8 +482,10 @@ private:
             gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
             const GLsizei stride = 8 * sizeof(float);
             gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<void*>(3 * sizeof(float)));
+            gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<void*>(6 * sizeof(float)));
             for (GLuint i = 0; i < 3; ++i)
                 gl.EnableVertexAttribArray(i);
         } else {
@@ -490,11 +501,12 @@ private:
             Vector2 t = i < uv.size() ? uv[i] : Vector2::zero();
             _scratch.insert(_scratch.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
         }
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)),
+                      _scratch.data(), GL_STATIC_DRAW);
         const auto& tris = mesh.Triangles();
         _indices.assign(tris.begin(), tris.end());
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)), _indices.data(),
-                      GL_STATIC_DRAW);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
+                      _indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(_indices.size());
         m.version = mesh.Version();
         return m;
@@ -521,10 +533,18 @@ private:
             _boundMaterial = d.material;
             int kind = 0;
             switch (mat.Kind()) {
-            case MaterialKind::Lit: kind = 0; break;
-            case MaterialKind::Unlit: kind = 1; break;
-            case MaterialKind::Transparent: kind = 2; break;
-            case MaterialKind::Water: kind = 3; break;
+            case MaterialKind::Lit:
+                kind = 0;
+                break;
+            case MaterialKind::Unlit:
+                kind = 1;
+                break;
+            case MaterialKind::Transparent:
+                kind = 2;
+                break;
+            case MaterialKind::Water:
+                kind = 3;
+                break;
             }
             gl.Uniform1i(_u.kind, kind);
             Color c = mat.GetColor();

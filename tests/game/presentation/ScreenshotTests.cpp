@@ -31,11 +31,14 @@ struct ScreenshotCaptureFixture : ::testing::Test {
         ScreenshotCapture::Now = [] { return std::time(nullptr); };
         fs::current_path(previous);
     }
-    std::string Expected() const { return std::string("Assets/Screenshots/") + ScreenshotCapture::FileName(Noon); }
+    std::string Expected() const {
+        return std::string("Assets/Screenshots/") + ScreenshotCapture::FileName(Noon);
+    }
     std::vector<fs::path> Files() const {
         std::vector<fs::path> out;
         if (fs::exists("Assets/Screenshots"))
-            for (const auto& e : fs::directory_iterator("Assets/Screenshots")) out.push_back(e.path());
+            for (const auto& e : fs::directory_iterator("Assets/Screenshots"))
+                out.push_back(e.path());
         return out;
     }
     void SizeOf(const std::string& path, int& w, int& h) {
@@ -141,5 +144,6 @@ TEST_F(ScreenshotHandlerFixture, WithoutACameraNothingChanges) {
     world.GetScene().Destroy(handler->GetGameObject());
     world.Step();
     ScreenshotHandler::TakeScreenshot_Static(960, 540);
-    EXPECT_TRUE(world.Logs().Has(host::LogLevel::Error, "ScreenshotHandler: there is no handler to take a screenshot"));
+    EXPECT_TRUE(world.Logs().Has(host::LogLevel::Error,
+                                 "ScreenshotHandler: there is no handler to take a screenshot"));
 }

@@ -24,7 +24,9 @@ TEST(Mesh, BadTriangleListsAreRefusedAndChangeNothing) {
     const Case cases[] = {
         {"index past the vertices", {0, 1, 3}, "Mesh tri: triangle index 3 is outside its 3 vertices"},
         {"negative index", {0, -1, 2}, "Mesh tri: triangle index -1 is outside its 3 vertices"},
-        {"not whole triangles", {0, 1}, "Mesh tri: the triangle list must hold three indices a triangle, not 2"},
+        {"not whole triangles",
+         {0, 1},
+         "Mesh tri: the triangle list must hold three indices a triangle, not 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +70,9 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesAndOutwardFaces) {
         Vector3 size;
     };
     const Case cases[] = {
-        {PrimitiveType::Box, {1, 1, 1}},      {PrimitiveType::Sphere, {1, 1, 1}}, {PrimitiveType::Capsule, {1, 2, 1}},
-        {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+        {PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
+        {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+        {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PrimitiveMesh::Name(c.type));

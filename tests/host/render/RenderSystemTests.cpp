@@ -30,7 +30,8 @@ struct RecordingBackend final : RenderBackend {
     explicit RecordingBackend(std::vector<Pass>* out) : passes(out) {}
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
-        passes->push_back({p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size()});
+        passes->push_back(
+            {p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size()});
     }
     void DrawUi(const UiDrawList&) override {}
     bool ReadScreen(int&, int&, std::vector<uint8_t>&) override { return false; }
@@ -171,7 +172,8 @@ TEST_F(RenderFixture, CapturesWriteThisFramesScreenAtTheAskedSize) {
     std::string small = world.DataDir() + "/one.png", large = world.DataDir() + "/two.png";
     ScreenCapture::CaptureScreenshot(small, 1);
     ScreenCapture::CaptureScreenshot(large, 2);
-    world.Step(); // the first is written with this frame; the double-sized one waits for a frame drawn at its size
+    world.Step(); // the first is written with this frame; the double-sized one waits for a frame drawn at its
+                  // size
     EXPECT_TRUE(std::filesystem::exists(small));
     EXPECT_FALSE(std::filesystem::exists(large));
     world.Step();
