@@ -128,6 +128,12 @@ int Run(const Options& o) {
             if (window) {
                 window->PollEvents(scene.get());
                 if (host::Application::QuitRequested()) break;
+                // Minimised, the game stands still as on a phone sent to the background.
+                if (window->IsMinimized()) {
+                    window->Idle();
+                    last = Clock::now();
+                    continue;
+                }
             }
             float dt = 1.0f / 60.0f;
             if (o.fixedDt) {

@@ -359,17 +359,17 @@ void Window::PollEvents(Scene* scene) {
     }
 }
 
+void Window::Idle() {
+    SDL_Delay(50);
+}
+
 void Window::Present() {
     Impl& w = *_impl;
     if (!w.window) return;
     SDL_GL_SwapWindow(w.window);
-    // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does,
-    // and a minimised window idles at a few frames a second.
+    // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does.
     int fps = Time::TargetFrameRate();
-    if (w.minimized)
-        fps = 10;
-    else if (fps <= 0)
-        fps = w.vsync ? 0 : 60;
+    if (fps <= 0) fps = w.vsync ? 0 : 60;
     if (fps <= 0) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const uint64_t period = freq / static_cast<uint64_t>(fps);

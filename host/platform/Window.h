@@ -41,6 +41,9 @@ public:
     // when vertical sync does not pace it.
     void Present();
 
+    // Waits a little without drawing (a minimised window runs no frames).
+    void Idle();
+
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     bool IsMinimized() const;
