@@ -22,7 +22,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +37,35 @@ using namespace host;
 
 namespace {
 constexpr int Width = 960, Height = 540;
+std::atomic<long> g_allocs{0};
+} // namespace
+
+// Counts the heap allocations of the renderer's frames (the steady frame should make none).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
 
 // One recorded camera pass, with its lists copied (the meshes and materials stay alive with the scene).
 struct RecordedPass {
@@ -457,10 +488,13 @@ void BM_Sandbox(benchmark::State& state) {
     // Renderer frames and bare frames take turns, so both see the same load on a shared machine.
     using Clock = std::chrono::steady_clock;
     double seconds = 0, bareSeconds = 0;
+    long allocs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        long before = g_allocs.load(std::memory_order_relaxed);
         scene->RunFrame(dt);
         gl.Finish();
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
         auto t1 = Clock::now();
         bare.Frame();
         auto t2 = Clock::now();
@@ -476,6 +510,7 @@ void BM_Sandbox(benchmark::State& state) {
     state.counters["fps"] = fps;
     state.counters["bare_fps"] = bareFps;
     state.counters["fps_vs_bare"] = fps / bareFps;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["passes"] = static_cast<double>(rec.passes.size());
     state.counters["triangles"] = static_cast<double>(rec.Triangles());
     state.SetLabel(sceneCamera ? "with the render-texture camera" : "without the render-texture camera");
