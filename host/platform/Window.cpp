@@ -14,6 +14,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -157,7 +160,10 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     // Desktop OpenGL first; the same shaders run on OpenGL ES 3.0 where that is what the system has.
-    const int attempts[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    // SHUTTER_RUN_GLES=1 asks for OpenGL ES first, to see the phones' path on a desktop.
+    int attempts[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    if (const char* es = std::getenv("SHUTTER_RUN_GLES"); es && std::string_view(es) == "1")
+        std::swap(attempts[0], attempts[1]);
     for (const auto& a : attempts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a[0]);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a[1]);
@@ -190,8 +196,9 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     using GetStringFn = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* renderer = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    Log::Info(std::string("Renderer: ") + backend->Name() + " on " +
-              (renderer ? reinterpret_cast<const char*>(renderer) : "?"));
+    const unsigned char* version = getString ? getString(0x1F02 /* GL_VERSION */) : nullptr;
+    Log::Info(std::string("Renderer: ") + (renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", " +
+              (version ? reinterpret_cast<const char*>(version) : "?"));
     RenderBackend::Install(std::move(backend));
     UpdateScreenSize();
     w.nextFrame = SDL_GetPerformanceCounter();

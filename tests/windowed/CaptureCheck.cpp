@@ -100,6 +100,17 @@ bool CheckChanged(const Image& a, const Image& b, Region button) {
     if (outside > a.w * a.h / 100) return Fail("more than the button changed");
     return true;
 }
+bool CheckSame(const Image& a, const Image& b) {
+    if (a.w != b.w || a.h != b.h) return Fail("the captures differ in size");
+    long differing = 0;
+    for (size_t i = 0; i < static_cast<size_t>(a.w) * a.h * 3; i += 3)
+        differing += std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) +
+                         std::abs(a.px[i + 2] - b.px[i + 2]) >
+                     24;
+    std::printf("same: %ld pixels differ\n", differing);
+    if (differing > static_cast<long>(a.w) * a.h / 1000) return Fail("the pictures differ");
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +123,12 @@ int main(int argc, char** argv) {
         Image a(argv[2]), b(argv[3]);
         return a.px && b.px && CheckChanged(a, b, ReadRegion(argv + 4)) ? 0 : 1;
     }
-    std::fprintf(stderr,
-                 "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH\n");
+    if (mode == "same" && argc == 4) {
+        Image a(argv[2]), b(argv[3]);
+        return a.px && b.px && CheckSame(a, b) ? 0 : 1;
+    }
+    std::fprintf(
+        stderr,
+        "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH | same A B\n");
     return 2;
 }

@@ -34,4 +34,8 @@ wait "$pid" || fail "the clicked run failed"
 grep -q 'Sandbox button: Presses: 1' "$work/clicked.log" || fail "the click did not reach the button (or came too late)"
 "$check" scene "$work/clicked.png" "$sx" "$sy" "$sw" "$sh" "$bx" "$by" "$bw" "$bh" || fail "the clicked picture is wrong"
 "$check" changed "$work/alone.png" "$work/clicked.png" "$bx" "$by" "$bw" "$bh" || fail "the click did not change the text"
+# The phones' path: the same shaders on an OpenGL ES context draw the same picture.
+SHUTTER_RUN_GLES=1 "$prog" "${args[@]}" --capture "$work/es.png" 2>"$work/es.log" || fail "the OpenGL ES run failed"
+grep -q 'OpenGL ES' "$work/es.log" || fail "no OpenGL ES context"
+"$check" same "$work/alone.png" "$work/es.png" || fail "OpenGL ES draws another picture"
 echo "windowed test: passed"
