@@ -231,6 +231,9 @@ void Window::UpdateScreenSize() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(_impl->window, &dw, &dh);
     Screen::SetSize(dw, dh);
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(_impl->window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
 }
 
 void Window::SetFullscreen(bool fullscreen) {
