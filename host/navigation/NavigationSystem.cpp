@@ -1,0 +1,935 @@
+#include "host/navigation/NavigationSystem.h"
+
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/core/Transform.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshGeometry.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/Rigidbody.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourTileCache.h>
+#include <recastnavigation/DetourTileCacheBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr int kLayersPerTile = 4; // floors stacked in one tile; more are dropped
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxCorners = 256; // straight-path corners measured for the remaining distance
+constexpr int kQueryNodes = 4096;
+constexpr float kArriveSnap = 0.05f; // closer than this to the end of its path, an agent is there
+constexpr int kMaxTileUpdates = 256; // tile rebuilds per frame, a bound and not a budget
+
+// Layers are built once at start and read back for every obstacle change; they are small enough
+// to keep as they are.
+struct PassThroughCompressor final : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxSize, int* compressedSize) override {
+        if (bufferSize > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+// Scratch memory of one tile rebuild, reserved once so that an obstacle change costs no heap work
+// for the intermediate data.
+struct LinearAllocator final : dtTileCacheAlloc {
+    std::vector<unsigned char> buffer;
+    size_t top = 0;
+    explicit LinearAllocator(size_t capacity) : buffer(capacity) {}
+    void reset() override { top = 0; }
+    void* alloc(const size_t size) override {
+        const size_t aligned = (size + 15) & ~size_t(15);
+        if (top + aligned > buffer.size()) return nullptr;
+        void* p = buffer.data() + top;
+        top += aligned;
+        return p;
+    }
+    void free(void*) override {}
+};
+
+struct MeshProcess final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            // Unflagged polygons are filtered out by every query: mark each walkable one.
+            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) {
+                polyAreas[i] = 0;
+                polyFlags[i] = kWalkFlag;
+            } else {
+                polyFlags[i] = 0;
+            }
+        }
+    }
+};
+
+struct RecastContext final : rcContext {
+    RecastContext() : rcContext(false) {}
+};
+
+int NextPow2(int v) {
+    int p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+int Log2(int v) {
+    int r = 0;
+    while ((1 << (r + 1)) <= v)
+        ++r;
+    return r;
+}
+
+void ToArray(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+Vector3 FromArray(const float* a) {
+    return {a[0], a[1], a[2]};
+}
+
+float YawRadians(Quaternion q) {
+    Vector3 f = q * Vector3::forward();
+    if (f.x * f.x + f.z * f.z < 1e-8f) return 0.0f;
+    return std::atan2(f.x, f.z);
+}
+
+// The crowd pushes every agent out of the others it finds in its query range, avoiding or not; an
+// agent without avoidance looks no further than its own centre and so walks through the rest.
+float QueryRangeFor(ObstacleAvoidanceType t, float radius) {
+    return t == ObstacleAvoidanceType::NoObstacleAvoidance ? 1e-3f : radius * 12.0f;
+}
+
+unsigned char UpdateFlagsFor(ObstacleAvoidanceType t) {
+    unsigned char flags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (t != ObstacleAvoidanceType::NoObstacleAvoidance)
+        flags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    return flags;
+}
+// Low, medium, good and high are the crowd's avoidance settings 0 to 3.
+unsigned char AvoidanceIndexFor(ObstacleAvoidanceType t) {
+    int q = static_cast<int>(t);
+    return static_cast<unsigned char>(q <= 0 ? 0 : q - 1);
+}
+
+} // namespace
+
+struct NavigationSystem::Impl {
+    RecastContext ctx;
+    PassThroughCompressor compressor;
+    LinearAllocator talloc{1 << 20};
+    MeshProcess meshProcess;
+    dtNavMesh* navMesh = nullptr;
+    dtTileCache* tileCache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    int crowdCapacity = 0;
+    bool obstacleSlotsWarned = false;
+    // Remaining-distance scratch; the queries are const to callers.
+    mutable float corners[kMaxCorners * 3];
+    mutable unsigned char cornerFlags[kMaxCorners];
+    mutable dtPolyRef cornerPolys[kMaxCorners];
+
+    Impl() { filter.setIncludeFlags(kWalkFlag); }
+    ~Impl() { Free(); }
+    void Free() {
+        if (crowd) dtFreeCrowd(crowd);
+        if (query) dtFreeNavMeshQuery(query);
+        if (tileCache) dtFreeTileCache(tileCache);
+        if (navMesh) dtFreeNavMesh(navMesh);
+        crowd = nullptr;
+        query = nullptr;
+        tileCache = nullptr;
+        navMesh = nullptr;
+        crowdCapacity = 0;
+    }
+
+    bool FindNearest(Vector3 p, Vector3 halfExtents, dtPolyRef& ref, Vector3& nearest) const {
+        if (!query) return false;
+        float c[3], e[3], n[3];
+        ToArray(p, c);
+        ToArray(halfExtents, e);
+        ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(c, e, &filter, &ref, n)) || ref == 0) return false;
+        nearest = FromArray(n);
+        return true;
+    }
+};
+
+NavigationSystem::NavigationSystem(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {
+    _agents.reserve(64);
+    _obstacles.reserve(64);
+}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : _agents)
+        a->_crowdIndex = -1;
+    for (NavMeshObstacle* o : _obstacles)
+        o->_carvedRef = 0;
+}
+
+void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                                   NavArea area) {
+    _extra.Add(vertices, triangles, area);
+}
+
+void NavigationSystem::AddBlockingVolume(const Bounds& box) {
+    _extra.AddBlockingBox(box);
+}
+
+void NavigationSystem::ClearExtraGeometry() {
+    _extra = NavMeshGeometry{};
+}
+
+bool NavigationSystem::IsBuilt() const {
+    return _impl->navMesh != nullptr;
+}
+
+void NavigationSystem::EnsureBuilt() {
+    if (_buildTried) return;
+    Build();
+}
+
+bool NavigationSystem::Build() {
+    const auto started = std::chrono::steady_clock::now();
+    _buildTried = true;
+    Impl& m = *_impl;
+    for (NavMeshAgent* a : _agents)
+        a->_crowdIndex = -1;
+    for (NavMeshObstacle* o : _obstacles) {
+        o->_carvedRef = 0;
+        o->_carveApplied = false;
+        o->_shapeDirty = true;
+    }
+    m.Free();
+    _stats = Stats{};
+
+    NavMeshGeometry geo = _extra;
+    GatherColliderGeometry(_scene, geo);
+    const BuildSettings& s = _settings;
+    _stats.sourceTriangles = geo.TriangleCount();
+
+    // Walkable triangles keep their area only where they are flat enough; blocking ones never walk.
+    const float walkableCos = std::cos(s.maxSlope * Mathf::Deg2Rad);
+    std::vector<unsigned char> areas(static_cast<size_t>(geo.TriangleCount()), RC_NULL_AREA);
+    bool anyWalkable = false;
+    for (int t = 0; t < geo.TriangleCount(); ++t) {
+        if (geo.areas[t] != NavArea::Walkable) continue;
+        const float* a = &geo.vertices[geo.triangles[t * 3] * 3];
+        const float* b = &geo.vertices[geo.triangles[t * 3 + 1] * 3];
+        const float* c = &geo.vertices[geo.triangles[t * 3 + 2] * 3];
+        float e0[3], e1[3], n[3];
+        dtVsub(e0, b, a);
+        dtVsub(e1, c, a);
+        dtVcross(n, e0, e1);
+        const float len = dtMathSqrtf(dtVdot(n, n));
+        // Either winding: meshes built in code face both ways.
+        if (len > 0 && std::fabs(n[1]) / len > walkableCos) {
+            areas[t] = RC_WALKABLE_AREA;
+            anyWalkable = true;
+        }
+    }
+    if (!anyWalkable) {
+        Log::Warning("The nav mesh has nothing walkable to build on: mark the floor's colliders with a "
+                     "NavMeshStatic.");
+        for (NavMeshAgent* a : _agents)
+            a->_placementWarned = true;
+        return false;
+    }
+
+    float bmin[3], bmax[3];
+    geo.WalkableBounds(areas, bmin, bmax);
+    // Heights rounded to whole cells put a floor at y = 0 exactly at 0 on the mesh.
+    bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 0.001f;
+    bmax[1] += s.headRoom;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = s.tileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    if (cfg.width > 255) {
+        Log::Error("Nav mesh tiles are too large: lower tileCells.");
+        return false;
+    }
+
+    int gw = 0, gh = 0;
+    rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
+    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    const int maxTiles = tw * th * kLayersPerTile;
+    // Poly refs are 32 bits: salt, tile and polygon share 22 bits for tile and polygon.
+    const int tileBits = std::min(Log2(NextPow2(maxTiles)), 14);
+    const int polyBits = 22 - tileBits;
+
+    dtTileCacheParams tcp{};
+    dtVcopy(tcp.orig, bmin);
+    tcp.cs = cfg.cs;
+    tcp.ch = cfg.ch;
+    tcp.width = cfg.tileSize;
+    tcp.height = cfg.tileSize;
+    tcp.walkableHeight = s.agentHeight;
+    tcp.walkableRadius = s.agentRadius;
+    tcp.walkableClimb = s.maxClimb;
+    tcp.maxSimplificationError = cfg.maxSimplificationError;
+    tcp.maxTiles = maxTiles;
+    tcp.maxObstacles = std::max(1, s.maxObstacles);
+
+    m.tileCache = dtAllocTileCache();
+    if (!m.tileCache || dtStatusFailed(m.tileCache->init(&tcp, &m.talloc, &m.compressor, &m.meshProcess))) {
+        Log::Error("The nav mesh's tile cache could not be made.");
+        m.Free();
+        return false;
+    }
+    dtNavMeshParams nmp{};
+    dtVcopy(nmp.orig, bmin);
+    nmp.tileWidth = cfg.tileSize * cfg.cs;
+    nmp.tileHeight = cfg.tileSize * cfg.cs;
+    nmp.maxTiles = maxTiles;
+    nmp.maxPolys = 1 << polyBits;
+    m.navMesh = dtAllocNavMesh();
+    if (!m.navMesh || dtStatusFailed(m.navMesh->init(&nmp))) {
+        Log::Error("The nav mesh could not be made.");
+        m.Free();
+        return false;
+    }
+
+    // Every tile: rasterise what overlaps it (with its border), filter, cut the blocking volumes
+    // out, keep the agents' radius off every edge, and split into layers the tile cache rebuilds from.
+    std::vector<int> tileTris;
+    tileTris.reserve(static_cast<size_t>(geo.TriangleCount()) * 3);
+    std::vector<float> grown;
+    std::vector<unsigned char> tileAreas;
+    tileAreas.reserve(static_cast<size_t>(geo.TriangleCount()));
+    bool ok = true;
+    for (int ty = 0; ty < th && ok; ++ty) {
+        for (int tx = 0; tx < tw && ok; ++tx) {
+            rcConfig tc = cfg;
+            dtVcopy(tc.bmin, bmin);
+            dtVcopy(tc.bmax, bmax);
+            tc.bmin[0] = bmin[0] + tx * cfg.tileSize * cfg.cs - cfg.borderSize * cfg.cs;
+            tc.bmin[2] = bmin[2] + ty * cfg.tileSize * cfg.cs - cfg.borderSize * cfg.cs;
+            tc.bmax[0] = bmin[0] + (tx + 1) * cfg.tileSize * cfg.cs + cfg.borderSize * cfg.cs;
+            tc.bmax[2] = bmin[2] + (ty + 1) * cfg.tileSize * cfg.cs + cfg.borderSize * cfg.cs;
+
+            tileTris.clear();
+            tileAreas.clear();
+            for (int t = 0; t < geo.TriangleCount(); ++t) {
+                float tmin[3], tmax[3];
+                geo.TriangleBounds(t, tmin, tmax);
+                if (tmax[0] < tc.bmin[0] || tmin[0] > tc.bmax[0] || tmax[2] < tc.bmin[2] ||
+                    tmin[2] > tc.bmax[2])
+                    continue;
+                tileTris.insert(tileTris.end(), &geo.triangles[t * 3], &geo.triangles[t * 3] + 3);
+                tileAreas.push_back(areas[t]);
+            }
+            if (tileTris.empty()) continue;
+
+            rcHeightfield* solid = rcAllocHeightfield();
+            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+            ok = solid && chf && lset &&
+                 rcCreateHeightfield(&m.ctx, *solid, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch) &&
+                 rcRasterizeTriangles(&m.ctx, geo.vertices.data(), geo.VertexCount(), tileTris.data(),
+                                      tileAreas.data(), static_cast<int>(tileAreas.size()), *solid,
+                                      tc.walkableClimb);
+            if (ok) {
+                rcFilterLowHangingWalkableObstacles(&m.ctx, tc.walkableClimb, *solid);
+                rcFilterLedgeSpans(&m.ctx, tc.walkableHeight, tc.walkableClimb, *solid);
+                rcFilterWalkableLowHeightSpans(&m.ctx, tc.walkableHeight, *solid);
+                ok = rcBuildCompactHeightfield(&m.ctx, tc.walkableHeight, tc.walkableClimb, *solid, *chf);
+            }
+            if (ok) {
+                for (const NavMeshGeometry::Volume& v : geo.blocking) {
+                    // Cells are cut by their centres and the outlines are simplified afterwards: a
+                    // cell more all round keeps the agents' full radius off the volume (off water).
+                    const int nv = static_cast<int>(v.footprint.size() / 3);
+                    grown.resize(static_cast<size_t>(nv) * 2 * 3 * 4);
+                    int ng = rcOffsetPoly(v.footprint.data(), nv, cfg.cs, grown.data(), nv * 2 * 4);
+                    const float* poly = ng >= 3 ? grown.data() : v.footprint.data();
+                    // A floor span tops out at the volume's bottom face when they touch.
+                    rcMarkConvexPolyArea(&m.ctx, poly, ng >= 3 ? ng : nv, v.bottom - cfg.ch, v.top,
+                                         RC_NULL_AREA, *chf);
+                }
+                ok = rcErodeWalkableArea(&m.ctx, tc.walkableRadius, *chf) &&
+                     rcBuildHeightfieldLayers(&m.ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
+            }
+            for (int i = 0; ok && i < std::min(lset->nlayers, kLayersPerTile); ++i) {
+                const rcHeightfieldLayer& layer = lset->layers[i];
+                dtTileCacheLayerHeader header{};
+                header.magic = DT_TILECACHE_MAGIC;
+                header.version = DT_TILECACHE_VERSION;
+                header.tx = tx;
+                header.ty = ty;
+                header.tlayer = i;
+                dtVcopy(header.bmin, layer.bmin);
+                dtVcopy(header.bmax, layer.bmax);
+                header.width = static_cast<unsigned char>(layer.width);
+                header.height = static_cast<unsigned char>(layer.height);
+                header.minx = static_cast<unsigned char>(layer.minx);
+                header.maxx = static_cast<unsigned char>(layer.maxx);
+                header.miny = static_cast<unsigned char>(layer.miny);
+                header.maxy = static_cast<unsigned char>(layer.maxy);
+                header.hmin = static_cast<unsigned short>(layer.hmin);
+                header.hmax = static_cast<unsigned short>(layer.hmax);
+                unsigned char* data = nullptr;
+                int dataSize = 0;
+                ok = dtStatusSucceed(dtBuildTileCacheLayer(&m.compressor, &header, layer.heights, layer.areas,
+                                                           layer.cons, &data, &dataSize));
+                if (ok && dtStatusFailed(
+                              m.tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                    dtFree(data);
+                    ok = false;
+                }
+            }
+            rcFreeHeightfieldLayerSet(lset);
+            rcFreeCompactHeightfield(chf);
+            rcFreeHeightField(solid);
+        }
+    }
+    for (int ty = 0; ty < th && ok; ++ty)
+        for (int tx = 0; tx < tw && ok; ++tx)
+            ok = dtStatusSucceed(m.tileCache->buildNavMeshTilesAt(tx, ty, m.navMesh));
+    if (!ok) {
+        Log::Error("The nav mesh could not be built from the level geometry.");
+        m.Free();
+        return false;
+    }
+
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.navMesh, kQueryNodes))) {
+        Log::Error("The nav mesh could not be queried.");
+        m.Free();
+        return false;
+    }
+
+    m.crowd = dtAllocCrowd();
+    m.crowdCapacity = std::max(1, s.maxAgents);
+    if (!m.crowd || !m.crowd->init(m.crowdCapacity, std::max(s.agentRadius, 1.0f), m.navMesh)) {
+        Log::Error("The navigation crowd could not be made.");
+        m.Free();
+        return false;
+    }
+    m.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    const struct {
+        unsigned char divs, rings, depth;
+    } quality[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *m.crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = quality[i].divs;
+        p.adaptiveRings = quality[i].rings;
+        p.adaptiveDepth = quality[i].depth;
+        m.crowd->setObstacleAvoidanceParams(i, &p);
+    }
+
+    for (int i = 0; i < m.navMesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(m.navMesh)->getTile(i);
+        if (!tile || !tile->header) continue;
+        ++_stats.tiles;
+        _stats.polygons += tile->header->polyCount;
+    }
+    _stats.built = true;
+    ++_meshVersion;
+    _stats.buildMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+
+    for (NavMeshAgent* a : _agents) {
+        a->_paramsDirty = true;
+        Vector3 dest = a->_destination;
+        NavMeshAgent::Motion motion = a->_motion;
+        if (PlaceAgent(*a, a->GetTransform().Position()) && motion != NavMeshAgent::Motion::Idle)
+            RequestMove(*a, dest);
+    }
+    return true;
+}
+
+// --- Agents. ---
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+    _agents.push_back(&agent);
+    agent._paramsDirty = true;
+    agent._crowdIndex = -1;
+    // Before the build the agent waits; the build places it.
+    if (IsBuilt()) PlaceAgent(agent, agent.GetTransform().Position());
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    UnplaceAgent(agent);
+    auto it = std::find(_agents.begin(), _agents.end(), &agent);
+    if (it != _agents.end()) _agents.erase(it);
+}
+
+bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
+    Impl& m = *_impl;
+    if (!m.crowd) return false;
+    const float reach = std::max(1.0f, agent._radius * 2.0f);
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!m.FindNearest(position, {reach, std::max(4.0f, agent._height * 2.0f), reach}, ref, onMesh)) {
+        if (!agent._placementWarned) {
+            agent._placementWarned = true;
+            Log::Warning("The agent on " + agent.GetGameObject().Name() +
+                         " is not close enough to the nav mesh.");
+        }
+        return false;
+    }
+    UnplaceAgent(agent);
+    dtCrowdAgentParams ap{};
+    ap.radius = agent._radius;
+    ap.height = agent._height;
+    ap.maxAcceleration = agent._acceleration;
+    ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
+    ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
+    ap.pathOptimizationRange = agent._radius * 30.0f;
+    ap.separationWeight = 2.0f;
+    ap.updateFlags = UpdateFlagsFor(agent._avoidance);
+    ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
+    ap.queryFilterType = 0;
+    ap.userData = &agent;
+    float p[3];
+    ToArray(onMesh, p);
+    int idx = m.crowd->addAgent(p, &ap);
+    if (idx < 0) {
+        Log::Error("The navigation crowd is full (" + std::to_string(m.crowdCapacity) +
+                   " agents): raise maxAgents in the build settings.");
+        return false;
+    }
+    agent._crowdIndex = idx;
+    agent._paramsDirty = false;
+    agent._placementWarned = false;
+    agent._motion = NavMeshAgent::Motion::Idle;
+    agent._destination = onMesh;
+    if (MovedByPhysics(agent)) {
+        agent._placedAt = agent.GetTransform().Position();
+    } else {
+        agent._placedAt = onMesh;
+        agent.GetTransform().SetPosition(onMesh);
+    }
+    return true;
+}
+
+void NavigationSystem::UnplaceAgent(NavMeshAgent& agent) {
+    if (agent._crowdIndex >= 0 && _impl->crowd) _impl->crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
+}
+
+void NavigationSystem::PushParams(NavMeshAgent& agent) {
+    if (agent._crowdIndex < 0) return;
+    dtCrowd& crowd = *_impl->crowd;
+    dtCrowdAgentParams ap = crowd.getAgent(agent._crowdIndex)->params;
+    ap.radius = agent._radius;
+    ap.height = agent._height;
+    ap.maxAcceleration = agent._acceleration;
+    ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
+    ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
+    ap.pathOptimizationRange = agent._radius * 30.0f;
+    ap.updateFlags = UpdateFlagsFor(agent._avoidance);
+    ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
+    crowd.updateAgentParameters(agent._crowdIndex, &ap);
+    agent._paramsDirty = false;
+}
+
+bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
+    Impl& m = *_impl;
+    if (agent._crowdIndex < 0) return false;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    // Near first, then wider: a point in the air above the floor or just past a wall still counts.
+    if (!m.FindNearest(destination, {2.0f, 4.0f, 2.0f}, ref, onMesh) &&
+        !m.FindNearest(destination, {8.0f, 16.0f, 8.0f}, ref, onMesh))
+        return false;
+    float p[3];
+    ToArray(onMesh, p);
+    // A target that moves a little (a chased runner, set every frame) slides the end of the path
+    // along instead of planning a new one.
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(agent._crowdIndex);
+    if (agent._motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        !ag->targetReplan && Vector3::Distance(onMesh, agent._destination) < 1.0f &&
+        ag->corridor.moveTargetPosition(p, m.query, &m.filter) &&
+        Vector3::Distance(FromArray(ag->corridor.getTarget()), onMesh) < 0.01f) {
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        ag->targetRef = ag->corridor.getLastPoly();
+        agent._destination = FromArray(ag->targetPos);
+        agent._tailValid = false;
+        return true;
+    }
+    if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
+    agent._destination = onMesh;
+    agent._motion = NavMeshAgent::Motion::Moving;
+    agent._tailValid = false;
+    return true;
+}
+
+void NavigationSystem::StopAgent(NavMeshAgent& agent) {
+    if (agent._crowdIndex < 0) return;
+    dtCrowd& crowd = *_impl->crowd;
+    crowd.resetMoveTarget(agent._crowdIndex);
+    dtCrowdAgent* ag = crowd.getEditableAgent(agent._crowdIndex);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+}
+
+bool NavigationSystem::AgentPathValid(const NavMeshAgent& agent) const {
+    if (agent._crowdIndex < 0) return false;
+    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._crowdIndex);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
+    // A path being planned again after the mesh changed under it is still a path.
+    return ag->targetReplan && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+}
+
+bool NavigationSystem::AgentPathPending(const NavMeshAgent& agent) const {
+    if (agent._crowdIndex < 0) return false;
+    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._crowdIndex);
+    return !ag->targetReplan && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                                 ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                                 ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+bool NavigationSystem::AgentPathPartial(const NavMeshAgent& agent) const {
+    if (agent._crowdIndex < 0) return false;
+    return _impl->crowd->getAgent(agent._crowdIndex)->partial;
+}
+
+Vector3 NavigationSystem::AgentVelocity(const NavMeshAgent& agent) const {
+    if (agent._crowdIndex < 0) return {};
+    return FromArray(_impl->crowd->getAgent(agent._crowdIndex)->vel);
+}
+
+float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
+    const Impl& m = *_impl;
+    if (agent._crowdIndex < 0) return 0.0f;
+    const dtCrowdAgent* ag = m.crowd->getAgent(agent._crowdIndex);
+    const Vector3 pos = FromArray(ag->npos);
+    if (agent._motion == NavMeshAgent::Motion::Arrived)
+        return Vector3::Distance(pos, FromArray(agent._pathEnd));
+    const dtPathCorridor& corridor = ag->corridor;
+    if (corridor.getPathCount() == 0) return 0.0f;
+    // Once the end is among the corners the crowd steers by, they give the distance cheaply; game
+    // code asks every frame for every bot.
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+        dtVdist(&ag->cornerVerts[(ag->ncorners - 1) * 3], corridor.getTarget()) < 1e-3f) {
+        float length = 0;
+        Vector3 prev = pos;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            Vector3 c = FromArray(&ag->cornerVerts[i * 3]);
+            length += Vector3::Distance(prev, c);
+            prev = c;
+        }
+        return length;
+    }
+    // Further away, the part of the path after its first corner changes only when the path does:
+    // measured once, it is reused while that corner, the end and the mesh stay the same.
+    if (agent._tailValid && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        dtVdist(ag->cornerVerts, agent._tailFrom) < 0.01f &&
+        dtVdist(corridor.getTarget(), agent._tailTo) < 1e-4f &&
+        agent._tailLastPoly == corridor.getLastPoly() && agent._tailMeshVersion == _meshVersion)
+        return Vector3::Distance(pos, FromArray(ag->cornerVerts)) + agent._tailLength;
+    int n = 0;
+    const dtStatus st =
+        m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                                  m.corners, m.cornerFlags, m.cornerPolys, &n, kMaxCorners, 0);
+    if (dtStatusFailed(st) || n == 0) return Vector3::Distance(pos, FromArray(corridor.getTarget()));
+    float length = 0;
+    Vector3 prev = pos;
+    for (int i = 0; i < n; ++i) {
+        Vector3 c = FromArray(&m.corners[i * 3]);
+        length += Vector3::Distance(prev, c);
+        prev = c;
+    }
+    // More corners than measured: the rest is at least the straight line.
+    if (!(m.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
+        length += Vector3::Distance(prev, FromArray(corridor.getTarget()));
+    // The straight path starts at the agent itself; the crowd's corners begin after it.
+    if (n < 2) return length;
+    const Vector3 first = FromArray(&m.corners[3]);
+    agent._tailValid = true;
+    dtVcopy(agent._tailFrom, &m.corners[3]);
+    dtVcopy(agent._tailTo, corridor.getTarget());
+    agent._tailLastPoly = corridor.getLastPoly();
+    agent._tailMeshVersion = _meshVersion;
+    agent._tailLength = length - Vector3::Distance(pos, first);
+    return length;
+}
+
+void NavigationSystem::UpdateAgents(float dt) {
+    Impl& m = *_impl;
+    dtCrowd& crowd = *m.crowd;
+
+    for (NavMeshAgent* a : _agents) {
+        if (a->_crowdIndex < 0) {
+            // Off the mesh: it may have been carried near it since.
+            Vector3 p = a->GetTransform().Position();
+            if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
+                a->_placedAt = p;
+                if (PlaceAgent(*a, p) && a->_motion != NavMeshAgent::Motion::Idle)
+                    RequestMove(*a, a->_destination);
+            }
+            continue;
+        }
+        Vector3 p = a->GetTransform().Position();
+        if (MovedByPhysics(*a)) {
+            // Physics has the body: the agent stands where it is and plans on from there.
+            dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+            ToArray(p, ag->npos);
+            dtVset(ag->vel, 0, 0, 0);
+            a->_placedAt = p;
+            if (a->_paramsDirty) PushParams(*a);
+            continue;
+        }
+        // Moved by hand since the last frame: the agent goes where the object went.
+        if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
+            NavMeshAgent::Motion motion = a->_motion;
+            Vector3 dest = a->_destination;
+            if (PlaceAgent(*a, p) && motion != NavMeshAgent::Motion::Idle) RequestMove(*a, dest);
+        }
+        if (a->_crowdIndex < 0) continue;
+        if (a->_paramsDirty) PushParams(*a);
+    }
+
+    if (dt > 0) crowd.update(dt, nullptr);
+
+    for (NavMeshAgent* a : _agents) {
+        if (a->_crowdIndex < 0) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+        if (a->_motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            // The distance to the end along the corners the crowd steers by; exact once the end is
+            // among them, a lower bound before.
+            Vector3 prev = FromArray(ag->npos);
+            float along = 0;
+            for (int i = 0; i < ag->ncorners; ++i) {
+                Vector3 c = FromArray(&ag->cornerVerts[i * 3]);
+                along += Vector3::Distance(prev, c);
+                prev = c;
+            }
+            const bool endInSight =
+                ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            // A path that cannot reach its destination ends where it can: the agent stops there.
+            const float stopAt = ag->partial ? 0.0f : a->_stoppingDistance;
+            float want = a->_isStopped ? 0.0f : a->_speed;
+            if (endInSight && along <= std::max(stopAt, kArriveSnap)) {
+                if (stopAt < kArriveSnap) dtVcopy(ag->npos, ag->corridor.getTarget());
+                dtVcopy(a->_pathEnd, ag->corridor.getTarget());
+                StopAgent(*a);
+                a->_motion = NavMeshAgent::Motion::Arrived;
+                a->_stoppedAt = FromArray(ag->npos);
+            } else if (a->_autoBraking && endInSight) {
+                // Brakes with its own acceleration to stand still at the stopping distance.
+                const float left = std::max(0.0f, along - stopAt);
+                want = std::min(want, std::sqrt(2.0f * a->_acceleration * left) + 0.05f);
+            }
+            if (a->_motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
+        } else if (a->_motion == NavMeshAgent::Motion::Arrived && !a->_isStopped) {
+            // Pushed well away from where it stopped: it walks back.
+            if (Vector3::Distance(FromArray(ag->npos), a->_stoppedAt) > std::max(0.25f, a->_radius))
+                RequestMove(*a, a->_destination);
+        }
+
+        Transform& t = a->GetTransform();
+        if (MovedByPhysics(*a)) {
+            a->_placedAt = t.Position();
+            continue;
+        }
+        // A kinematic body on the object picks the new pose up at the next physics step, with the
+        // velocity that takes it there, so it pushes what it walks into.
+        const Vector3 pos = FromArray(ag->npos);
+        t.SetPosition(pos);
+        a->_placedAt = pos;
+        const Vector3 v = FromArray(ag->vel);
+        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f && a->_angularSpeed > 0) {
+            Quaternion want = Quaternion::LookRotation({v.x, 0, v.z});
+            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a->_angularSpeed * dt));
+        }
+    }
+}
+
+bool NavigationSystem::MovedByPhysics(NavMeshAgent& agent) {
+    const Rigidbody* body = BodyOf(agent);
+    return body && !body->IsKinematic() && body->IsInPhysicsWorld();
+}
+
+// --- Obstacles. ---
+
+void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
+    _obstacles.push_back(&obstacle);
+    obstacle._carvedRef = 0;
+    obstacle._carveApplied = false;
+    obstacle._shapeDirty = true;
+    obstacle._stillFor = 0;
+    obstacle._lastPosition = obstacle.GetTransform().Position();
+}
+
+void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
+    Impl& m = *_impl;
+    if (obstacle._carvedRef != 0 && m.tileCache) {
+        // A full request queue empties as tiles rebuild.
+        for (int i = 0; i < 8 && m.tileCache->removeObstacle(obstacle._carvedRef) & DT_BUFFER_TOO_SMALL; ++i)
+            m.tileCache->update(0, m.navMesh);
+    }
+    if (obstacle._carvedRef != 0) _tilesUpToDate = false;
+    obstacle._carvedRef = 0;
+    obstacle._carveApplied = false;
+    auto it = std::find(_obstacles.begin(), _obstacles.end(), &obstacle);
+    if (it != _obstacles.end()) _obstacles.erase(it);
+}
+
+void NavigationSystem::UpdateObstacles(float dt) {
+    Impl& m = *_impl;
+    dtTileCache& cache = *m.tileCache;
+    bool changed = false;
+    for (NavMeshObstacle* o : _obstacles) {
+        Transform& t = o->GetTransform();
+        const Vector3 pos = t.Position();
+        const Quaternion rot = t.Rotation();
+        bool recut = o->_shapeDirty || o->_carvedRef == 0;
+        if (!recut) {
+            const float stepMove = (pos - o->_lastPosition).Magnitude();
+            o->_stillFor = stepMove < 1e-3f ? o->_stillFor + dt : 0.0f;
+            const bool moved =
+                (pos - o->_carvedPosition).Magnitude() > o->_moveThreshold ||
+                (o->_shape == NavMeshObstacleShape::Box &&
+                 std::fabs(Mathf::DeltaAngle(YawRadians(rot) * Mathf::Rad2Deg,
+                                             YawRadians(o->_carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
+            recut = moved && (!o->_carveOnlyStationary || o->_stillFor >= o->_timeToStationary);
+        }
+        o->_lastPosition = pos;
+        if (!recut) continue;
+
+        if (o->_carvedRef != 0) {
+            if (cache.removeObstacle(o->_carvedRef) & DT_BUFFER_TOO_SMALL) continue; // next frame
+            o->_carvedRef = 0;
+            o->_carveApplied = false;
+            changed = true;
+        }
+        const Vector3 scale = t.LossyScale();
+        const Vector3 center = t.TransformPoint(o->_center);
+        const Vector3 size =
+            Vector3::Scale(o->_size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        // Cut by cell centres and simplified: a cell more keeps the full radius off it.
+        const float margin = _settings.agentRadius + _settings.cellSize;
+        dtObstacleRef ref = 0;
+        dtStatus st;
+        if (o->_shape == NavMeshObstacleShape::Box) {
+            float c[3] = {center.x, center.y, center.z};
+            float h[3] = {size.x * 0.5f + margin, size.y * 0.5f, size.z * 0.5f + margin};
+            st = cache.addBoxObstacle(c, h, YawRadians(rot), &ref);
+        } else {
+            float base[3] = {center.x, center.y - size.y * 0.5f, center.z};
+            st = cache.addObstacle(base, std::max(size.x, size.z) * 0.5f + margin, size.y, &ref);
+        }
+        if (dtStatusFailed(st)) {
+            if (st & DT_OUT_OF_MEMORY && !m.obstacleSlotsWarned) {
+                m.obstacleSlotsWarned = true;
+                Log::Warning("More nav mesh obstacles than the build allows (" +
+                             std::to_string(_settings.maxObstacles) + "): raise maxObstacles.");
+            }
+            continue; // tried again next frame
+        }
+        o->_carvedRef = ref;
+        o->_carveApplied = false;
+        o->_shapeDirty = false;
+        o->_carvedPosition = pos;
+        o->_carvedRotation = rot;
+        o->_stillFor = 0;
+        changed = true;
+    }
+    if (!changed && _tilesUpToDate) return;
+    bool upToDate = false;
+    for (int i = 0; i < kMaxTileUpdates && !upToDate; ++i)
+        if (dtStatusFailed(cache.update(dt, m.navMesh, &upToDate))) break;
+    _tilesUpToDate = upToDate;
+    ++_meshVersion;
+    if (upToDate)
+        for (NavMeshObstacle* o : _obstacles)
+            if (o->_carvedRef != 0) o->_carveApplied = true;
+}
+
+// --- Queries. ---
+
+bool NavigationSystem::SamplePosition(Vector3 position, float maxDistance, Vector3& onMesh) {
+    EnsureBuilt();
+    dtPolyRef ref = 0;
+    Vector3 found;
+    if (!_impl->FindNearest(position, {maxDistance, maxDistance, maxDistance}, ref, found)) return false;
+    if (Vector3::Distance(found, position) > maxDistance) return false;
+    onMesh = found;
+    return true;
+}
+
+bool NavigationSystem::PathLength(Vector3 from, Vector3 to, float& length) {
+    EnsureBuilt();
+    Impl& m = *_impl;
+    dtPolyRef a = 0, b = 0;
+    Vector3 pa, pb;
+    if (!m.FindNearest(from, {2, 4, 2}, a, pa) || !m.FindNearest(to, {2, 4, 2}, b, pb)) return false;
+    float sa[3], sb[3];
+    ToArray(pa, sa);
+    ToArray(pb, sb);
+    std::vector<dtPolyRef> path(1024);
+    int npath = 0;
+    if (dtStatusFailed(m.query->findPath(a, b, sa, sb, &m.filter, path.data(), &npath, 1024)) || npath == 0)
+        return false;
+    if (path[static_cast<size_t>(npath - 1)] != b) return false; // ends short: unreachable
+    int n = 0;
+    m.query->findStraightPath(sa, sb, path.data(), npath, m.corners, m.cornerFlags, m.cornerPolys, &n,
+                              kMaxCorners, 0);
+    length = 0;
+    for (int i = 1; i < n; ++i)
+        length += Vector3::Distance(FromArray(&m.corners[(i - 1) * 3]), FromArray(&m.corners[i * 3]));
+    return true;
+}
+
+void NavigationSystem::RunPhase(FramePhase phase, Scene&) {
+    if (phase != FramePhase::Navigation) return;
+    EnsureBuilt();
+    if (!IsBuilt()) return;
+    const float dt = Time::DeltaTime();
+    UpdateObstacles(dt);
+    UpdateAgents(dt);
+}
+
+} // namespace host

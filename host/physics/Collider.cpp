@@ -1,0 +1,65 @@
+#include "host/physics/Collider.h"
+
+#include "host/core/Scene.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/physics/Rigidbody.h"
+
+namespace host {
+
+namespace {
+uint64_t g_nextColliderSerial = 1;
+}
+
+Collider::Collider() : _serial(g_nextColliderSerial++) {}
+
+Collider::Collider(const Collider& other)
+    : Component(other), _isTrigger(other._isTrigger), _center(other._center),
+      _serial(g_nextColliderSerial++) {}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Of(GetScene()).Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    if (_entry >= 0) {
+        // A collider that changes its nature leaves and comes back: overlaps are reported afresh.
+        PhysicsWorld& world = PhysicsWorld::Of(GetScene());
+        world.Unregister(*this);
+        world.Register(*this);
+    }
+}
+
+void Collider::SetCenter(Vector3 center) {
+    _center = center;
+    GeometryChanged();
+}
+
+void Collider::GeometryChanged() {
+    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (_entry < 0) return false;
+    return PhysicsWorld::Of(GetScene()).RaycastOne(*this, ray, hit, maxDistance);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    for (const GameObject* o = &GetGameObject(); o; o = o->ParentObject())
+        if (Rigidbody* rb = o->GetComponent<Rigidbody>()) return rb->IsInPhysicsWorld() ? rb : nullptr;
+    return nullptr;
+}
+
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::GetTransform() const {
+    return collider ? &collider->GetTransform() : nullptr;
+}
+
+} // namespace host
