@@ -17,6 +17,18 @@ bool ParseUnsigned(const std::string& text, uint64_t& out) {
     return true;
 }
 
+// "WIDTHxHEIGHT", each from 64 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool ParsePositiveDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -30,7 +42,8 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 
 std::string Usage() {
     return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
-           "                   [--fixed-dt S] [--trace FILE] [--help] [--version]\n"
+           "                   [--fixed-dt S] [--trace FILE] [--size WxH] [--fullscreen]\n"
+           "                   [--capture FILE] [--sandbox] [--help] [--version]\n"
            "\n"
            "  --headless       run without a window or audio device\n"
            "  --seed N         seed the game's random numbers (a whole number)\n"
@@ -39,6 +52,10 @@ std::string Usage() {
            "  --seconds S      stop after S seconds of frame time, as a quit would\n"
            "  --fixed-dt S     fixed frame time in seconds (headless default 1/60)\n"
            "  --trace FILE     write the run's events to FILE as JSON Lines\n"
+           "  --size WxH       window size in pixels (default 540x960, phone portrait)\n"
+           "  --fullscreen     start in full screen (F11 switches)\n"
+           "  --capture FILE   write a PNG of the last frame to FILE when the run ends\n"
+           "  --sandbox        open the renderer's test scene instead of the game\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }
@@ -134,6 +151,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.tracePath = v;
+        } else if (arg == "--size") {
+            if (!takeValue(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) {
+                r.error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + v + "'";
+                return r;
+            }
+        } else if (arg == "--fullscreen") {
+            if (!noValue()) return r;
+            o.fullscreen = true;
+        } else if (arg == "--capture") {
+            if (!takeValue(v)) return r;
+            if (v.empty()) {
+                r.error = "--capture needs a file";
+                return r;
+            }
+            o.capturePath = v;
+        } else if (arg == "--sandbox") {
+            if (!noValue()) return r;
+            o.sandbox = true;
         } else if (arg.rfind("-", 0) == 0) {
             r.error = "unknown option '" + arg + "'";
             return r;
@@ -143,6 +179,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) r.error = "--frames and --seconds can't be used together";
+    // A headless run draws nothing, so there would be no picture to write.
+    else if (o.headless && !o.capturePath.empty())
+        r.error = "--capture needs a window; it can't be used with --headless";
     return r;
 }
 

@@ -16,6 +16,11 @@ struct Options {
     std::optional<double> seconds;
     std::optional<double> fixedDt;
     std::string tracePath;
+    int width = 540; // the window; phone portrait unless --size says otherwise
+    int height = 960;
+    bool fullscreen = false;
+    std::string capturePath; // a PNG of the last frame, written as the run ends
+    bool sandbox = false;    // the renderer's test scene instead of the game
     bool help = false;
     bool version = false;
 };

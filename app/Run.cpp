@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/SandboxScene.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/Haptics.h"
 #include "host/core/Application.h"
@@ -9,8 +10,13 @@
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
 #include "host/platform/Preferences.h"
+#include "host/platform/Window.h"
+#include "host/render/RenderSystem.h"
+#include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -65,11 +71,6 @@ int Run(const Options& o) {
         std::printf("shutter-run %s\n", host::Application::Version());
         return 0;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "shutter-run: no renderer is built yet; use --headless for now\n");
-        return 1;
-    }
-
     std::string dataDir = ResolveDataDir(o.dataDir);
     if (dataDir.empty()) {
         std::fprintf(stderr, "shutter-run: no folder for the game's files: set HOME or use --data-dir\n");
@@ -102,35 +103,93 @@ int Run(const Options& o) {
     }
     host::Time::Reset();
     host::Application::SetIsPlaying(true);
-    const float dt = static_cast<float>(o.fixedDt.value_or(1.0 / 60.0));
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    host::Log::Info(std::string("Shutter Run ") + host::Application::Version() + " started headless" +
+    std::unique_ptr<host::Window> window;
+    if (!o.headless) {
+        window = std::make_unique<host::Window>();
+        host::WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        std::string error;
+        if (!window->Open(wo, error)) {
+            std::fprintf(stderr, "shutter-run: %s (use --headless to run without a window)\n", error.c_str());
+            host::Log::RemoveSink(logToTrace);
+            host::Trace::Close();
+            return 1;
+        }
+    }
+
+    host::Log::Info(std::string("Shutter Run ") + host::Application::Version() + " started " +
+                    (o.headless ? "headless" : "in a window") + (o.sandbox ? " (sandbox)" : "") +
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     StartAudio(!o.headless);
+    int exitCode = 0;
     {
         auto scene = std::make_unique<host::Scene>();
-        GameScene::Build(*scene);
+        if (o.sandbox)
+            SandboxScene::Build(*scene);
+        else
+            GameScene::Build(*scene);
+        // The screen is drawn every frame, even before anything in the scene asks for a camera.
+        host::RenderSystem& renderer = scene->GetSystem<host::RenderSystem>();
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
         long frame = 0;
         double elapsed = 0;
         while (!host::Application::QuitRequested() && !g_stopSignal) {
             if (o.frames && frame >= *o.frames) break;
             if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
+            if (window) {
+                window->PollEvents(scene.get());
+                if (host::Application::QuitRequested()) break;
+                // Minimised, the game stands still as on a phone sent to the background.
+                if (window->IsMinimized()) {
+                    window->Idle();
+                    last = Clock::now();
+                    continue;
+                }
+            }
+            float dt = 1.0f / 60.0f;
+            if (o.fixedDt) {
+                dt = static_cast<float>(*o.fixedDt);
+            } else if (window) {
+                // Real time between frames; a long stall (a dragged window) counts as a tenth of a second.
+                auto now = Clock::now();
+                dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+                last = now;
+                if (frame == 0) dt = 1.0f / 60.0f;
+            }
             scene->RunFrame(dt);
+            if (window) window->Present();
             ++frame;
             elapsed += dt;
+        }
+        if (!o.capturePath.empty()) {
+            // Drawn again as it stands: the same picture as the last frame, without running another.
+            host::LogCapture errors;
+            renderer.RequestCapture(o.capturePath, 1);
+            renderer.Render();
+            if (errors.Count(host::LogLevel::Error) > 0) {
+                std::fprintf(stderr, "shutter-run: the capture %s could not be written\n",
+                             o.capturePath.c_str());
+                exitCode = 1;
+            }
         }
         QuitScene(*scene);
     }
     StopAudio();
     // Settings changed during the run are kept even when nothing saved them explicitly.
     host::Preferences::Save();
+    window.reset();
 
     host::Log::RemoveSink(logToTrace);
     host::Trace::Close();
-    return 0;
+    return exitCode;
 }
 
 } // namespace app

@@ -24,6 +24,7 @@ struct InputState {
     float axisOverride[2] = {NAN, NAN};
     std::array<PendingTouch, Input::MaxTouches> touchesPending{};
     std::string textPending;
+    bool controllerFire[2] = {false, false};
 
     // Latched side.
     std::array<bool, 3> pointer{}, pointerDown{}, pointerUp{};
@@ -74,8 +75,9 @@ float KeyAxis(int axis) {
 
 bool FireNow(int which) {
     const InputState& s = S();
-    if (which == 0) return s.keys[static_cast<size_t>(KeyIndex(Key::LeftControl))] || s.pointer[0];
-    return s.keys[static_cast<size_t>(KeyIndex(Key::LeftAlt))] || s.pointer[1];
+    if (which == 0)
+        return s.keys[static_cast<size_t>(KeyIndex(Key::LeftControl))] || s.pointer[0] || s.controllerFire[0];
+    return s.keys[static_cast<size_t>(KeyIndex(Key::LeftAlt))] || s.pointer[1] || s.controllerFire[1];
 }
 
 int ButtonIndex(std::string_view name) {
@@ -173,6 +175,10 @@ void Input::SetAxisOverride(std::string_view name, float value) {
 void Input::SetTouch(int fingerId, Vector2 position, bool down) {
     if (fingerId < 0 || fingerId >= MaxTouches) return;
     S().touchesPending[static_cast<size_t>(fingerId)] = {down, position};
+}
+
+void Input::SetControllerButton(int button, bool down) {
+    if (button == 0 || button == 1) S().controllerFire[button] = down;
 }
 
 void Input::AddText(std::string_view utf8) {

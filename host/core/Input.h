@@ -124,6 +124,8 @@ public:
     // A controller stick or injected axis value; NaN clears the override.
     static void SetAxisOverride(std::string_view name, float value);
     static void SetTouch(int fingerId, Vector2 position, bool down);
+    // A controller's face buttons: 0 (A) counts as "Fire1", 1 (B) as "Fire2".
+    static void SetControllerButton(int button, bool down);
     static void AddText(std::string_view utf8);
     // Clicks that begin and end between two frames still show as one down and one up.
     static void Latch();

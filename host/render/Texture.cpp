@@ -1,5 +1,7 @@
 #include "host/render/Texture.h"
 
+#include "host/render/RenderBackend.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -22,6 +24,10 @@ Texture::Texture(int width, int height, std::string name)
 
 Texture2D::Texture2D(int width, int height, std::string name)
     : Texture(width, height, std::move(name)), _pixels(static_cast<size_t>(_width) * _height * 4, 0) {}
+
+Texture::~Texture() {
+    RenderBackend::NotifyTextureDestroyed(_id);
+}
 
 Color32 Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, std::max(0, _width - 1));

@@ -20,7 +20,7 @@ struct Color32 {
 
 class Texture {
 public:
-    virtual ~Texture() = default;
+    virtual ~Texture(); // tells the renderer to free what it uploaded
     int Width() const { return _width; }
     int Height() const { return _height; }
     uint64_t Id() const { return _id; }

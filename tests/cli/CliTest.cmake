@@ -21,7 +21,8 @@ function(expect_contains name text fragment)
 endfunction()
 
 # Bad arguments: one line naming the argument, usage on stderr, exit code 2.
-foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray")
+foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray"
+            "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless")
   run_case("bad ${bad}" 2 ${bad})
   list(GET bad 0 first)
   expect_contains("bad ${bad}" "${LAST_ERR}" "${first}")
@@ -50,3 +51,10 @@ expect_contains("headless trace" "${first_state}" "\"from\":null")
 # A trace that cannot be written is a start-up failure.
 run_case("unwritable trace" 1 --headless --frames 1 --trace "${WORK}/no/such/dir/t.jsonl" --data-dir "${WORK}/data")
 expect_contains("unwritable trace" "${LAST_ERR}" "trace")
+
+# A windowed run with no display to open a window on: a clear message and exit code 1.
+set(PROG_REAL "${PROG}")
+set(PROG ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ${PROG_REAL})
+run_case("no display" 1 --frames 1 --data-dir "${WORK}/data")
+expect_contains("no display" "${LAST_ERR}" "no display for the window")
+set(PROG "${PROG_REAL}")

@@ -79,6 +79,23 @@ TEST(Input, AxesComeFromKeysUnlessOverridden) {
     Input::Reset();
 }
 
+TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
+    Input::Reset();
+    Input::SetControllerButton(0, true);
+    Input::Latch();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::GetButton("Fire2"));
+    Input::SetControllerButton(0, false);
+    Input::SetControllerButton(1, true);
+    Input::SetControllerButton(7, true); // not a face button: ignored
+    Input::Latch();
+    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+    EXPECT_TRUE(Input::GetButtonDown("Fire2"));
+    Input::Reset();
+    Input::Latch();
+    EXPECT_FALSE(Input::GetButton("Fire2"));
+}
+
 TEST(Layers, GameLayersAreNamed) {
     for (const char* name : {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube",
                              "GameCubeFalling", "Player", "Spawner", "Gap", "Default", "Ignore Raycast"}) {

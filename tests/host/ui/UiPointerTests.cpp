@@ -245,7 +245,7 @@ TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
         copy.SetActive(true);
         RectTransform::Of(copy).SetAnchoredPosition({0, -200.0f * i});
         Text* label = copy.GetComponentInChildren<Text>();
-        label->SetText("#" + std::to_string(i + 1));
+        label->SetText(std::string("#").append(std::to_string(i + 1)));
         labels.push_back(label);
     }
     world.Step();

@@ -1,0 +1,552 @@
+// Frames per second of the sandbox at 960 x 540 under Mesa's software renderer, with and without
+// the camera that draws into the in-scene screen's texture (`fps`), against a bare OpenGL loop that
+// makes the same draw calls (same triangles, shaders and targets) with everything prepared up front,
+// so none of the scene, culling, interface or bookkeeping work (`bare_fps`);
+// `fps_vs_bare` is their ratio. Each frame ends with glFinish so that the GPU's work is counted.
+// Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's thread counts.
+
+#include "app/SandboxScene.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/platform/Window.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/render/PrimitiveMesh.h"
+#include "host/render/RenderBackend.h"
+#include "host/render/RenderSystem.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/gl/GlShaders.h"
+#include "host/ui/UiDrawList.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using namespace host;
+
+namespace {
+constexpr int Width = 960, Height = 540;
+std::atomic<long> g_allocs{0};
+} // namespace
+
+// Counts the heap allocations of the renderer's frames (the steady frame should make none).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// One recorded camera pass, with its lists copied (the meshes and materials stay alive with the scene).
+struct RecordedPass {
+    CameraPass pass;
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<BlobItem> blobs;
+};
+struct Recording {
+    std::vector<RecordedPass> passes;
+    std::vector<UiVertex> ui;
+    std::vector<UiDrawBatch> uiBatches;
+    size_t Triangles() const {
+        size_t n = ui.size() / 3;
+        for (const RecordedPass& p : passes) {
+            for (const auto* list : {&p.opaque, &p.transparent})
+                for (const DrawItem& d : *list)
+                    n += d.mesh->TriangleCount();
+            n += p.blobs.size() * 2;
+        }
+        return n;
+    }
+};
+
+// Passes everything to the real backend and keeps a copy of what it was asked to draw.
+class RecordingBackend final : public RenderBackend {
+public:
+    RecordingBackend(RenderBackend& inner, Recording& rec) : _inner(inner), _rec(rec) {}
+    void BeginFrame(int w, int h, int s) override { _inner.BeginFrame(w, h, s); }
+    void DrawPass(const CameraPass& p) override {
+        RecordedPass r{p, *p.opaque, *p.transparent, *p.blobs};
+        _rec.passes.push_back(std::move(r));
+        _inner.DrawPass(p);
+    }
+    void DrawUi(const UiDrawList& list) override {
+        _rec.ui = list.Vertices();
+        _rec.uiBatches = list.Batches();
+        _inner.DrawUi(list);
+    }
+    bool ReadScreen(int& w, int& h, std::vector<uint8_t>& px) override { return _inner.ReadScreen(w, h, px); }
+    void EndFrame() override { _inner.EndFrame(); }
+    void Finish() override { _inner.Finish(); }
+    bool DrawsPixels() const override { return true; }
+    const char* Name() const override { return "recording"; }
+
+private:
+    RenderBackend& _inner;
+    Recording& _rec;
+};
+
+#define BARE_GL(X)                                                                                           \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                                           \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                           \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
+    X(PFNGLCLEARPROC, Clear)                                                                                 \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLFINISHPROC, Finish)
+
+struct BareGl {
+#define DECLARE(t, n) t n = nullptr;
+    BARE_GL(DECLARE)
+#undef DECLARE
+    void Load() {
+#define LOAD(t, n) n = reinterpret_cast<t>(SDL_GL_GetProcAddress("gl" #n));
+        BARE_GL(LOAD)
+#undef LOAD
+    }
+};
+
+// The recorded frame's draw calls with everything worked out up front: the renderer's own shaders,
+// buffers made once, every matrix, texture and uniform value ready. What is left is the GL calls.
+class BareLoop {
+public:
+    explicit BareLoop(const Recording& rec) {
+        gl.Load();
+        _scene = Program(glsl::SceneVertex, glsl::SceneFragment);
+        _ui = Program(glsl::UiVertex, glsl::UiFragment);
+        auto u = [&](const char* n) { return gl.GetUniformLocation(_scene, n); };
+        _uModel = u("uModel");
+        _uVp = u("uViewProjection");
+        _uNormal = u("uNormalMatrix");
+        _uKind = u("uKind");
+        _uTime = u("uTime");
+        _uColor = u("uColor");
+        _uEmission = u("uEmission");
+        _uLightDir = u("uLightDir");
+        _uLightColor = u("uLightColor");
+        _uAmbient = u("uAmbient");
+        _uEye = u("uEye");
+        gl.UseProgram(_scene);
+        gl.Uniform1i(u("uMainTex"), 0);
+        gl.Uniform1i(u("uEmissionMap"), 1);
+        gl.UseProgram(_ui);
+        gl.Uniform1i(gl.GetUniformLocation(_ui, "uTex"), 0);
+        _uScreen = gl.GetUniformLocation(_ui, "uScreen");
+
+        const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
+        _white = Upload(1, 1, white, false);
+        _black = Upload(1, 1, black, false);
+        gl.GenTextures(1, &_targetTexture);
+        gl.BindTexture(GL_TEXTURE_2D, _targetTexture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 960, 540, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.GenFramebuffers(1, &_fbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetTexture, 0);
+        GLuint depth = 0;
+        gl.GenRenderbuffers(1, &depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 960, 540);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
+        for (const RecordedPass& rp : rec.passes) {
+            Pass p;
+            p.framebuffer = rp.pass.target ? _fbo : 0;
+            p.width = rp.pass.width;
+            p.height = rp.pass.height;
+            p.clear = rp.pass.background;
+            p.vp = rp.pass.projection * rp.pass.view;
+            p.eye = rp.pass.eye;
+            p.light = rp.pass.light;
+            p.time = rp.pass.time;
+            for (const DrawItem& d : rp.opaque)
+                p.opaque.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
+            for (const DrawItem& d : rp.transparent)
+                p.transparent.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
+            const Quaternion flat = Quaternion::Euler(90, 0, 0);
+            for (const BlobItem& b : rp.blobs) {
+                Call c = Item(&quad, nullptr,
+                              Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1}), false);
+                c.kind = 4;
+                c.color = {0, 0, 0, b.opacity};
+                p.blobs.push_back(c);
+            }
+            _passes.push_back(std::move(p));
+        }
+
+        gl.GenVertexArrays(1, &_uiVao);
+        GLuint vbo = 0;
+        gl.GenBuffers(1, &vbo);
+        gl.BindVertexArray(_uiVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(UiVertex)),
+                      rec.ui.data(), GL_STATIC_DRAW);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                               reinterpret_cast<void*>(16));
+        for (GLuint i = 0; i < 3; ++i)
+            gl.EnableVertexAttribArray(i);
+        gl.BindVertexArray(0);
+        for (const UiDrawBatch& b : rec.uiBatches)
+            _uiBatches.push_back(
+                {b.texture ? TextureOf(b.texture, false) : _white, b.firstVertex, b.vertexCount});
+    }
+
+    void Frame() {
+        for (const Pass& p : _passes) {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+            gl.Viewport(0, 0, p.width, p.height);
+            gl.DepthMask(GL_TRUE);
+            gl.ClearColor(p.clear.r, p.clear.g, p.clear.b, p.clear.a);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            gl.Enable(GL_DEPTH_TEST);
+            gl.DepthFunc(GL_LEQUAL);
+            gl.Disable(GL_BLEND);
+            gl.UseProgram(_scene);
+            gl.UniformMatrix4fv(_uVp, 1, GL_FALSE, p.vp.Data());
+            gl.Uniform3f(_uLightDir, p.light.direction.x, p.light.direction.y, p.light.direction.z);
+            gl.Uniform3f(_uLightColor, p.light.color.r, p.light.color.g, p.light.color.b);
+            gl.Uniform3f(_uAmbient, p.light.ambient.r, p.light.ambient.g, p.light.ambient.b);
+            gl.Uniform3f(_uEye, p.eye.x, p.eye.y, p.eye.z);
+            gl.Uniform1f(_uTime, p.time);
+            for (const Call& c : p.opaque)
+                Draw(c);
+            gl.Enable(GL_BLEND);
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl.DepthMask(GL_FALSE);
+            gl.Enable(GL_POLYGON_OFFSET_FILL);
+            gl.PolygonOffset(-1, -4);
+            for (const Call& c : p.blobs)
+                Draw(c);
+            gl.Disable(GL_POLYGON_OFFSET_FILL);
+            for (const Call& c : p.transparent)
+                Draw(c);
+            gl.DepthMask(GL_TRUE);
+            gl.Disable(GL_BLEND);
+        }
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Viewport(0, 0, Width, Height);
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Enable(GL_BLEND);
+        gl.UseProgram(_ui);
+        gl.Uniform2f(_uScreen, Width, Height);
+        gl.BindVertexArray(_uiVao);
+        gl.ActiveTexture(GL_TEXTURE0);
+        for (const UiBatch& b : _uiBatches) {
+            gl.BindTexture(GL_TEXTURE_2D, b.texture);
+            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        }
+        gl.BindVertexArray(0);
+        gl.Disable(GL_BLEND);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.Finish();
+    }
+
+private:
+    struct Call {
+        GLuint vao = 0;
+        GLsizei count = 0;
+        Matrix4x4 model;
+        float normal[9] = {};
+        int kind = 0;
+        Color color, emission;
+        GLuint main = 0, emissionMap = 0;
+    };
+    struct Pass {
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+        Color clear;
+        Matrix4x4 vp;
+        Vector3 eye;
+        LightState light;
+        float time = 0;
+        std::vector<Call> opaque, blobs, transparent;
+    };
+    struct UiBatch {
+        GLuint texture;
+        uint32_t first, count;
+    };
+
+    void Draw(const Call& c) {
+        gl.Uniform1i(_uKind, c.kind);
+        gl.Uniform4f(_uColor, c.color.r, c.color.g, c.color.b, c.color.a);
+        gl.Uniform3f(_uEmission, c.emission.r, c.emission.g, c.emission.b);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, c.main);
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, c.emissionMap);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.UniformMatrix4fv(_uModel, 1, GL_FALSE, c.model.Data());
+        gl.UniformMatrix3fv(_uNormal, 1, GL_FALSE, c.normal);
+        gl.BindVertexArray(c.vao);
+        gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture) {
+        Call c;
+        auto [vao, count] = MeshOf(*mesh);
+        c.vao = vao;
+        c.count = count;
+        c.model = model;
+        const auto& a = model.m;
+        const float n[9] = {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                            a[1][0] * a[2][1] - a[1][1] * a[2][0], a[2][1] * a[0][2] - a[2][2] * a[0][1],
+                            a[2][2] * a[0][0] - a[2][0] * a[0][2], a[2][0] * a[0][1] - a[2][1] * a[0][0],
+                            a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
+                            a[0][0] * a[1][1] - a[0][1] * a[1][0]};
+        std::copy(n, n + 9, c.normal);
+        c.main = c.emissionMap = _white;
+        if (material) {
+            c.kind = material->Kind() == MaterialKind::Lit           ? 0
+                     : material->Kind() == MaterialKind::Unlit       ? 1
+                     : material->Kind() == MaterialKind::Transparent ? 2
+                                                                     : 3;
+            c.color = material->GetColor();
+            c.emission = material->EmissionColor();
+            if (material->MainTexture()) c.main = TextureOf(material->MainTexture().get(), intoTexture);
+            if (auto e = material->GetTexture("_EmissionMap"))
+                c.emissionMap = TextureOf(e.get(), intoTexture);
+        }
+        return c;
+    }
+
+    GLuint TextureOf(const Texture* t, bool intoTexture) {
+        if (dynamic_cast<const RenderTexture*>(t)) return intoTexture ? _black : _targetTexture;
+        const auto* t2 = dynamic_cast<const Texture2D*>(t);
+        if (!t2) return _white;
+        auto it = _textures.find(t2);
+        if (it != _textures.end()) return it->second;
+        GLuint id = Upload(t2->Width(), t2->Height(), t2->Pixels().data(), !t2->filterPoint);
+        _textures[t2] = id;
+        return id;
+    }
+
+    GLuint Upload(int w, int h, const uint8_t* px, bool linear) {
+        GLuint id = 0;
+        gl.GenTextures(1, &id);
+        gl.BindTexture(GL_TEXTURE_2D, id);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return id;
+    }
+
+    std::pair<GLuint, GLsizei> MeshOf(const Mesh& mesh) {
+        auto it = _meshes.find(&mesh);
+        if (it != _meshes.end()) return it->second;
+        std::vector<float> v;
+        for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+            Vector3 p = mesh.Vertices()[i];
+            Vector3 n = i < mesh.Normals().size() ? mesh.Normals()[i] : Vector3::up();
+            Vector2 t = i < mesh.Uvs().size() ? mesh.Uvs()[i] : Vector2::zero();
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        }
+        std::vector<uint32_t> idx(mesh.Triangles().begin(), mesh.Triangles().end());
+        GLuint vao = 0, buffers[2] = {};
+        gl.GenVertexArrays(1, &vao);
+        gl.GenBuffers(2, buffers);
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                      GL_STATIC_DRAW);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                      GL_STATIC_DRAW);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+        for (GLuint i = 0; i < 3; ++i)
+            gl.EnableVertexAttribArray(i);
+        gl.BindVertexArray(0);
+        auto entry = std::make_pair(vao, static_cast<GLsizei>(idx.size()));
+        _meshes[&mesh] = entry;
+        return entry;
+    }
+
+    GLuint Program(const char* vs, const char* fs) {
+        GLuint p = gl.CreateProgram();
+        const char* header = glsl::Header(false);
+        for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint s = gl.CreateShader(type);
+            const char* sources[2] = {header, src};
+            gl.ShaderSource(s, 2, sources, nullptr);
+            gl.CompileShader(s);
+            gl.AttachShader(p, s);
+        }
+        gl.LinkProgram(p);
+        return p;
+    }
+
+    BareGl gl;
+    GLuint _scene = 0, _ui = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _uiVao = 0;
+    GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient,
+        _uEye, _uScreen;
+    std::vector<Pass> _passes;
+    std::vector<UiBatch> _uiBatches;
+    std::unordered_map<const Texture2D*, GLuint> _textures;
+    std::unordered_map<const Mesh*, std::pair<GLuint, GLsizei>> _meshes;
+};
+
+void BM_Sandbox(benchmark::State& state) {
+    const bool sceneCamera = state.range(0) != 0;
+    auto scene = std::make_unique<Scene>();
+    scene->MakeCurrent();
+    SandboxScene::Options options;
+    options.sceneCamera = sceneCamera;
+    SandboxScene::Build(*scene, options);
+    RenderSystem& renderer = scene->GetSystem<RenderSystem>();
+    RenderBackend& gl = RenderBackend::Current();
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 10; ++i)
+        scene->RunFrame(dt); // textures uploaded, text drawn
+    gl.Finish();
+
+    // The frame as the renderer draws it, recorded for the bare loop.
+    Recording rec;
+    RecordingBackend recorder(gl, rec);
+    renderer.RenderWith(recorder);
+    gl.Finish();
+    BareLoop bare(rec);
+    bare.Frame();
+
+    // Renderer frames and bare frames take turns, so both see the same load on a shared machine.
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0, bareSeconds = 0;
+    long allocs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        long before = g_allocs.load(std::memory_order_relaxed);
+        scene->RunFrame(dt);
+        gl.Finish();
+        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        auto t1 = Clock::now();
+        bare.Frame();
+        auto t2 = Clock::now();
+        double frame = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(frame);
+        seconds += frame;
+        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const auto frames = state.iterations();
+
+    const double fps = static_cast<double>(frames) / seconds;
+    const double bareFps = static_cast<double>(frames) / bareSeconds;
+    state.counters["fps"] = fps;
+    state.counters["bare_fps"] = bareFps;
+    state.counters["fps_vs_bare"] = fps / bareFps;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["passes"] = static_cast<double>(rec.passes.size());
+    state.counters["triangles"] = static_cast<double>(rec.Triangles());
+    state.SetLabel(sceneCamera ? "with the render-texture camera" : "without the render-texture camera");
+    scene.reset();
+}
+BENCHMARK(BM_Sandbox)
+    ->ArgName("scene_camera")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+} // namespace
+
+int main(int argc, char** argv) {
+    // Mesa's software renderer, in a window of its own when there is a display, else off screen.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Window window;
+    WindowOptions wo;
+    wo.width = Width;
+    wo.height = Height;
+    wo.vsync = false;
+    wo.hidden = true;
+    std::string error;
+    if (!window.Open(wo, error)) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        return 1;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    benchmark::AddCustomContext("LP_NUM_THREADS", threads ? threads : "(Mesa's default)");
+    benchmark::AddCustomContext("size", std::to_string(Width) + "x" + std::to_string(Height));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Points a camera at fresh off-screen textures and keeps every one of them. The camera draws into
+// the latest until takeScreenshotOnNextFrame hands it back to the screen after its next picture.
+
+#include "host/core/Component.h"
+#include "host/core/Object.h"
+#include "host/render/Camera.h"
+#include "host/render/RenderTexture.h"
+
+#include <memory>
+#include <vector>
+
+class ScreenshotHandler : public host::Component {
+public:
+    static inline host::Ref<ScreenshotHandler> Instance; // the last created handler
+
+    host::Ref<host::Camera> MyCamera;
+    bool takeScreenshotOnNextFrame = false;
+    std::vector<std::shared_ptr<host::RenderTexture>> PhotoTextures; // oldest first; never given back
+    std::shared_ptr<host::RenderTexture> PhotoTexture;
+
+    // A temporary width x height texture with a 16-bit depth buffer becomes MyCamera's target.
+    void TakeScreenshot(int width, int height);
+    static void TakeScreenshot_Static(int width, int height);
+
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    host::Routine AfterRender();
+    uint64_t _seenRenders = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is
+// all there is), the OpenGL renderer installed while it is open, and the platform's events turned
+// into the host's input, screen size, pause and quit. Game thread only.
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+class Scene;
+
+struct WindowOptions {
+    int width = 540; // phone portrait unless asked otherwise
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false; // benchmarks draw without showing anything
+    std::string title = "Shutter Run";
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window and installs the OpenGL renderer; false with the reason (no display, no
+    // usable OpenGL) in `error`.
+    bool Open(const WindowOptions& options, std::string& error);
+    // Puts the null renderer back and closes the window; also done by the destructor.
+    void Close();
+    bool IsOpen() const;
+
+    // Feeds input, follows size changes, toggles full screen on F11, sends the scene the pause
+    // moment when the window loses focus or is minimised (and when it comes back), and asks the
+    // application to quit when the window is closed.
+    void PollEvents(Scene* scene);
+    // Shows the frame just drawn, then waits out the rest of the frame for the target frame rate
+    // when vertical sync does not pace it.
+    void Present();
+
+    // Waits a little without drawing (a minimised window runs no frames).
+    void Idle();
+
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    bool IsMinimized() const;
+    bool VsyncActive() const;
+    // Sets Screen's size; the drawable size in pixels, which may differ from the window's on high-DPI
+    // screens.
+    void UpdateScreenSize();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+// Draws the mesh of its object's MeshFilter with a material. Its world bounds follow the object;
+// it is visible when a camera drew it in the last rendered frame.
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/render/Material.h"
+
+#include <memory>
+
+namespace host {
+
+class Mesh;
+
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {}
+    MeshRenderer(const MeshRenderer& other);
+
+    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+
+    // The mesh of the MeshFilter on this object, or null.
+    const Mesh* GetMesh() const;
+    // Axis-aligned box around the mesh as the object's transform places it; empty at the
+    // object's position when there is no mesh.
+    Bounds GetBounds() const;
+    // Inside the view of some camera at the last render (the null renderer works this out too).
+    bool IsVisible() const { return _visible; }
+    void SetVisible(bool visible) { _visible = visible; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<Material> _material;
+    bool _visible = false;
+};
+
+} // namespace host

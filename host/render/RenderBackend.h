@@ -1,0 +1,82 @@
+#pragma once
+// What draws. The render system works out each frame (cameras in order, what each sees, the
+// interface on top) and hands it to the installed backend. The null backend, installed by default,
+// draws nothing, so tests and headless runs need no window or GL context; the window installs the
+// OpenGL backend. Everything here runs on the game thread.
+
+#include "host/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class Material;
+class Mesh;
+class RenderTexture;
+class UiDrawList;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+    float distance = 0; // from the camera, for back-to-front order of transparent surfaces
+};
+
+struct BlobItem {
+    Vector3 position; // on the ground
+    float radius = 0.5f;
+    float opacity = 0.5f;
+};
+
+struct LightState {
+    Vector3 direction{0.3f, -1, 0.5f}; // the way the light travels, unit length
+    Color color{1, 1, 1, 1};           // times intensity
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+};
+
+struct CameraPass {
+    const RenderTexture* target = nullptr; // null: the screen
+    int width = 0, height = 0;             // pixels of the target (of the screen before super-sizing)
+    bool clearColor = true;
+    Color background;
+    Matrix4x4 view, projection;
+    Vector3 eye;
+    LightState light;
+    const std::vector<DrawItem>* opaque = nullptr;
+    const std::vector<DrawItem>* transparent = nullptr; // far to near
+    const std::vector<BlobItem>* blobs = nullptr;
+    float time = 0; // seconds, for the water's ripples
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // The screen is drawn `scale` times larger this frame (a super-sized capture).
+    virtual void BeginFrame(int screenWidth, int screenHeight, int scale) = 0;
+    virtual void DrawPass(const CameraPass& pass) = 0;
+    virtual void DrawUi(const UiDrawList& list) = 0;
+    // The screen as drawn so far this frame, RGBA rows from the bottom up, at the frame's scale.
+    virtual bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    virtual void EndFrame() = 0;
+    // Waits until the GPU has finished this frame (benchmarks).
+    virtual void Finish() {}
+    virtual bool DrawsPixels() const = 0;
+    virtual const char* Name() const = 0;
+
+    // GPU copies of CPU resources that are gone.
+    virtual void ReleaseMesh(uint64_t /*meshId*/) {}
+    virtual void ReleaseTexture(uint64_t /*textureId*/) {}
+
+    // The installed backend; the null backend when none is installed.
+    static RenderBackend& Current();
+    static void Install(std::unique_ptr<RenderBackend> backend);
+    // Back to the null backend (the window does this before its context goes).
+    static void Uninstall();
+    static void NotifyMeshDestroyed(uint64_t meshId);
+    static void NotifyTextureDestroyed(uint64_t textureId);
+};
+
+} // namespace host

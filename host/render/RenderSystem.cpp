@@ -1,0 +1,260 @@
+#include "host/render/RenderSystem.h"
+
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/render/BlobShadow.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/Screen.h"
+#include "host/render/ScreenCapture.h"
+#include "host/ui/UiDrawList.h"
+#include "host/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+template <class T> void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    for (const Ref<T>& r : list)
+        if (r.Get() == &item) return;
+    list.emplace_back(&item);
+}
+template <class T> void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->Get() == &item) {
+            list.erase(it);
+            return;
+        }
+}
+
+// Stable and allocation-free (std::stable_sort takes a buffer from the heap); the lists are short.
+template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
+// Whether a world box can be seen: it is out only when all eight corners lie beyond one clip plane.
+bool InFrustum(const Matrix4x4& viewProjection, const Bounds& b) {
+    Vector3 mn = b.Min(), mx = b.Max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector4 c =
+            viewProjection.Multiply({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1});
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return false;
+    return true;
+}
+} // namespace
+
+RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {
+    _cameras.reserve(16);
+    _renderers.reserve(256);
+    _order.reserve(16);
+    _opaque.reserve(256);
+    _transparent.reserve(64);
+    _blobs.reserve(16);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Add(Camera& c) {
+    AddOnce(_cameras, c);
+}
+void RenderSystem::Remove(Camera& c) {
+    RemoveFrom(_cameras, c);
+}
+void RenderSystem::Add(MeshRenderer& r) {
+    AddOnce(_renderers, r);
+}
+void RenderSystem::Remove(MeshRenderer& r) {
+    RemoveFrom(_renderers, r);
+}
+void RenderSystem::Add(Light& l) {
+    AddOnce(_lights, l);
+}
+void RenderSystem::Remove(Light& l) {
+    RemoveFrom(_lights, l);
+}
+void RenderSystem::Add(BlobShadow& s) {
+    AddOnce(_shadows, s);
+}
+void RenderSystem::Remove(BlobShadow& s) {
+    RemoveFrom(_shadows, s);
+}
+
+template <class T> void RenderSystem::Compact(std::vector<Ref<T>>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return r.IsNull(); }),
+               list.end());
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (const Ref<Camera>& r : _cameras)
+        if (Camera* c = r.Get(); c && c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera"))
+            return c;
+    return nullptr;
+}
+
+void RenderSystem::RequestCapture(std::string path, int scale) {
+    _captures.push_back({std::move(path), scale});
+}
+
+void RenderSystem::RunPhase(FramePhase phase, Scene&) {
+    if (phase == FramePhase::Render) Render();
+}
+
+void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
+    _opaque.clear();
+    _transparent.clear();
+    for (const Ref<MeshRenderer>& ref : _renderers) {
+        MeshRenderer* r = ref.Get();
+        if (!r || !r->IsActiveAndEnabled()) continue;
+        const Mesh* mesh = r->GetMesh();
+        const Material* material = r->GetMaterial().get();
+        if (!mesh || !material || mesh->TriangleCount() == 0) continue;
+        if (!(camera.CullingMask() & (1u << (r->GetGameObject().Layer() & 31)))) continue;
+        Bounds bounds = r->GetBounds();
+        if (!InFrustum(viewProjection, bounds)) continue;
+        r->SetVisible(true);
+        DrawItem item{mesh, material, r->GetTransform().LocalToWorldMatrix(),
+                      Vector3::Distance(eye, bounds.center)};
+        (material->IsTransparent() ? _transparent : _opaque).push_back(item);
+    }
+    // Opaque surfaces by material keep state changes few; transparent ones far to near.
+    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void RenderSystem::Render() {
+    RenderWith(RenderBackend::Current());
+}
+
+void RenderSystem::RenderWith(RenderBackend& backend) {
+    Compact(_cameras);
+    Compact(_renderers);
+    Compact(_lights);
+    Compact(_shadows);
+    ++_frames;
+    _stats = {};
+
+    const int width = Screen::Width(), height = Screen::Height();
+    const int scale = _captures.empty() ? 1 : _captures.front().scale;
+    backend.BeginFrame(width, height, scale);
+
+    LightState light;
+    for (const Ref<Light>& ref : _lights) {
+        Light* l = ref.Get();
+        if (!l || !l->IsActiveAndEnabled()) continue;
+        light.direction = l->GetTransform().Forward().Normalized();
+        Color c = l->GetColor() * l->Intensity();
+        light.color = {c.r, c.g, c.b, 1};
+        light.ambient = l->Ambient();
+        break;
+    }
+
+    _blobs.clear();
+    for (const Ref<BlobShadow>& ref : _shadows) {
+        BlobShadow* s = ref.Get();
+        if (!s || !s->IsActiveAndEnabled()) continue;
+        Vector3 p = s->GetTransform().Position();
+        float above = std::max(0.0f, p.y - s->GroundHeight());
+        // Higher up, the shadow grows a little and fades.
+        float fade = Mathf::Clamp01(1 - above / 4);
+        if (fade <= 0) continue;
+        _blobs.push_back(
+            {{p.x, s->GroundHeight() + 0.02f, p.z}, s->Radius() * (1 + above * 0.15f), s->Opacity() * fade});
+    }
+
+    for (const Ref<MeshRenderer>& ref : _renderers)
+        if (MeshRenderer* r = ref.Get()) r->SetVisible(false);
+
+    _order.clear();
+    for (const Ref<Camera>& ref : _cameras)
+        if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) _order.push_back(c);
+    InsertionSort(_order, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+
+    for (Camera* camera : _order) {
+        CameraPass pass;
+        pass.target = camera->TargetTexture().get();
+        pass.width = camera->PixelWidth();
+        pass.height = camera->PixelHeight();
+        pass.clearColor = camera->GetClearFlags() == Camera::ClearFlags::SolidColor;
+        pass.background = camera->BackgroundColor();
+        pass.view = camera->WorldToCameraMatrix();
+        pass.projection = camera->ProjectionMatrix();
+        pass.eye = camera->GetTransform().Position();
+        pass.light = light;
+        pass.time = static_cast<float>(Time::TimeAsDouble());
+        Cull(*camera, pass.projection * pass.view, pass.eye);
+        pass.opaque = &_opaque;
+        pass.transparent = &_transparent;
+        pass.blobs = &_blobs;
+        backend.DrawPass(pass);
+        camera->MarkRendered();
+        if (RenderTexture* target = camera->TargetTexture().get()) target->MarkRendered();
+        ++_stats.passes;
+        _stats.drawCalls += static_cast<int>(_opaque.size() + _transparent.size() + _blobs.size());
+        for (const DrawItem& d : _opaque)
+            _stats.triangles += d.mesh->TriangleCount();
+        for (const DrawItem& d : _transparent)
+            _stats.triangles += d.mesh->TriangleCount();
+    }
+
+    // World-space canvases are placed by the camera the player looks through.
+    if (UiSystem* uiSystem = _scene.FindSystem<UiSystem>()) {
+        Camera* view = MainCamera();
+        if (!view || view->TargetTexture())
+            for (Camera* c : _order)
+                if (!c->TargetTexture()) view = c;
+        if (view && !view->TargetTexture())
+            uiSystem->SetWorldCamera(view->ProjectionMatrix() * view->WorldToCameraMatrix());
+        else
+            uiSystem->ClearWorldCamera();
+    }
+    const UiDrawList& ui = BuildUiDrawList(_scene);
+    if (!ui.Empty()) {
+        backend.DrawUi(ui);
+        ++_stats.drawCalls;
+        _stats.triangles += ui.TriangleCount();
+    }
+
+    if (!_captures.empty()) WriteCaptures(backend, scale);
+    backend.EndFrame();
+}
+
+void RenderSystem::WriteCaptures(RenderBackend& backend, int scale) {
+    int w = 0, h = 0;
+    bool read = backend.ReadScreen(w, h, _pixels);
+    // Requests of another size wait for a frame drawn at theirs.
+    std::vector<Capture> later;
+    for (Capture& c : _captures) {
+        if (c.scale != scale) {
+            later.push_back(std::move(c));
+            continue;
+        }
+        if (!read) {
+            Log::Error("ScreenCapture: the screen could not be read for " + c.path);
+            continue;
+        }
+        ScreenCapture::WritePng(c.path, w, h, _pixels);
+    }
+    _captures = std::move(later);
+}
+
+} // namespace host

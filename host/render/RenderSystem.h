@@ -1,0 +1,82 @@
+#pragma once
+// Draws a scene once a frame in FramePhase::Render: every enabled camera in order of its Depth, each
+// with what lies in its view, then the interface over the screen, then pending screen captures.
+// The visibility of renderers and the render counts of cameras and textures are worked out here
+// with any backend, so headless runs see the same values.
+
+#include "host/core/Frame.h"
+#include "host/core/Object.h"
+#include "host/render/RenderBackend.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class BlobShadow;
+class Camera;
+class Light;
+class MeshRenderer;
+class Scene;
+
+struct RenderStats {
+    int passes = 0;
+    int drawCalls = 0;
+    size_t triangles = 0;
+};
+
+class RenderSystem final : public SceneSystem {
+public:
+    explicit RenderSystem(Scene& scene);
+    ~RenderSystem() override;
+
+    uint32_t Phases() const override { return PhaseBit(FramePhase::Render); }
+    void RunPhase(FramePhase phase, Scene& scene) override;
+
+    // Draws the scene as it is now; the frame does this in its Render phase. The window draws again
+    // with it when it needs a picture without running a frame (the capture at the end of a run).
+    void Render();
+    // The same with another backend than the installed one (a benchmark's recorder around it).
+    void RenderWith(RenderBackend& backend);
+
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(Light& light);
+    void Remove(Light& light);
+    void Add(BlobShadow& shadow);
+    void Remove(BlobShadow& shadow);
+
+    Camera* MainCamera() const;
+    // Write the screen as drawn at the next render to a PNG file, `scale` times the screen's size.
+    void RequestCapture(std::string path, int scale);
+    size_t PendingCaptures() const { return _captures.size(); }
+
+    const RenderStats& LastStats() const { return _stats; }
+    uint64_t FrameCount() const { return _frames; }
+
+private:
+    struct Capture {
+        std::string path;
+        int scale;
+    };
+    template <class T> static void Compact(std::vector<Ref<T>>& list);
+    void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
+    void WriteCaptures(RenderBackend& backend, int scale);
+
+    Scene& _scene;
+    std::vector<Ref<Camera>> _cameras;
+    std::vector<Ref<MeshRenderer>> _renderers;
+    std::vector<Ref<Light>> _lights;
+    std::vector<Ref<BlobShadow>> _shadows;
+    std::vector<Camera*> _order;
+    std::vector<DrawItem> _opaque, _transparent;
+    std::vector<BlobItem> _blobs;
+    std::vector<Capture> _captures;
+    std::vector<uint8_t> _pixels;
+    RenderStats _stats;
+    uint64_t _frames = 0;
+};
+
+} // namespace host

@@ -1,0 +1,194 @@
+#include "host/core/Layers.h"
+#include "host/core/Log.h"
+#include "host/render/BlobShadow.h"
+#include "host/render/Camera.h"
+#include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/PrimitiveMesh.h"
+#include "host/render/RenderSystem.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/Screen.h"
+#include "host/render/ScreenCapture.h"
+#include "host/testing/World.h"
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace host;
+
+namespace {
+// Records what the render system hands a backend, pass by pass.
+struct RecordingBackend final : RenderBackend {
+    struct Pass {
+        uint64_t target; // 0: the screen
+        size_t opaque, transparent, blobs;
+    };
+    std::vector<Pass>* passes;
+    explicit RecordingBackend(std::vector<Pass>* out) : passes(out) {}
+    void BeginFrame(int, int, int) override {}
+    void DrawPass(const CameraPass& p) override {
+        passes->push_back(
+            {p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size()});
+    }
+    void DrawUi(const UiDrawList&) override {}
+    bool ReadScreen(int&, int&, std::vector<uint8_t>&) override { return false; }
+    void EndFrame() override {}
+    bool DrawsPixels() const override { return false; }
+    const char* Name() const override { return "recording"; }
+};
+
+struct RenderFixture : ::testing::Test {
+    host::testing::World world;
+    std::vector<RecordingBackend::Pass> passes;
+
+    void SetUp() override { Screen::SetSize(540, 960); }
+    void TearDown() override { RenderBackend::Uninstall(); }
+    void Record() { RenderBackend::Install(std::make_unique<RecordingBackend>(&passes)); }
+
+    Camera& AddCamera(const char* name, float depth, Vector3 position = {0, 0, -10}) {
+        GameObject& o = world.Create(name);
+        o.GetTransform().SetPosition(position);
+        Camera& c = o.AddComponent<Camera>();
+        c.SetDepth(depth);
+        return c;
+    }
+    MeshRenderer& AddShape(Vector3 position, MaterialKind kind = MaterialKind::Lit) {
+        GameObject& o = world.Create("Shape");
+        o.GetTransform().SetPosition(position);
+        o.AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Box));
+        return o.AddComponent<MeshRenderer>(Material::Create("m", kind));
+    }
+};
+} // namespace
+
+TEST_F(RenderFixture, CamerasDrawInDepthOrderIntoTheScreenOrTheirTexture) {
+    Record();
+    auto texture = RenderTexture::GetTemporary(960, 540, 16);
+    AddCamera("front", 2);
+    Camera& photo = AddCamera("photo", -1);
+    photo.SetTargetTexture(texture);
+    AddCamera("middle", 0);
+    world.Step();
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[0].target, texture->Id());
+    EXPECT_EQ(passes[1].target, 0u);
+    EXPECT_EQ(passes[2].target, 0u);
+    EXPECT_EQ(texture->RenderCount(), 1u);
+}
+
+TEST_F(RenderFixture, ASwitchedOffCameraLeavesItsTextureAsTheLastPicture) {
+    auto texture = RenderTexture::GetTemporary(960, 540, 16);
+    Camera& cam = AddCamera("live", 0);
+    cam.SetTargetTexture(texture);
+    world.Step(3);
+    EXPECT_EQ(texture->RenderCount(), 3u);
+    cam.GetGameObject().SetActive(false);
+    world.Step(5);
+    EXPECT_EQ(texture->RenderCount(), 3u);
+    EXPECT_EQ(cam.TargetTexture(), texture); // the photo is still there to show
+}
+
+TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
+    Record();
+    Camera& cam = AddCamera("cam", 0);
+    MeshRenderer& ahead = AddShape({0, 0, 5});
+    MeshRenderer& behind = AddShape({0, 0, -20});
+    MeshRenderer& aside = AddShape({200, 0, 5});
+    MeshRenderer& glass = AddShape({0, 0, 2}, MaterialKind::Transparent);
+    GameObject& runner = world.Create("Runner");
+    runner.AddComponent<BlobShadow>();
+    world.Step();
+    EXPECT_TRUE(ahead.IsVisible());
+    EXPECT_FALSE(behind.IsVisible());
+    EXPECT_FALSE(aside.IsVisible());
+    EXPECT_TRUE(glass.IsVisible());
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].opaque, 1u);
+    EXPECT_EQ(passes[0].transparent, 1u);
+    EXPECT_EQ(passes[0].blobs, 1u);
+
+    // A layer the camera leaves out, a disabled renderer, a second camera that sees what the first does not.
+    ahead.GetGameObject().SetLayer(5);
+    cam.SetCullingMask(~(1u << 5));
+    glass.SetEnabled(false);
+    AddCamera("back", 1, {0, 0, -40}).SetCullingMask(~(1u << 5));
+    world.Step();
+    EXPECT_FALSE(ahead.IsVisible());
+    EXPECT_FALSE(glass.IsVisible());
+    EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(RenderFixture, BoundsFollowTheObjectsTransform) {
+    MeshRenderer& r = AddShape({1, 2, 3});
+    r.GetTransform().SetLocalScale({2, 4, 6});
+    Bounds b = r.GetBounds();
+    EXPECT_EQ(b.center, Vector3(1, 2, 3));
+    EXPECT_EQ(b.Size(), Vector3(2, 4, 6));
+    r.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    b = r.GetBounds();
+    EXPECT_NEAR(b.Size().x, 6, 1e-4f);
+    EXPECT_NEAR(b.Size().z, 2, 1e-4f);
+}
+
+TEST(RenderTexture, TemporaryTexturesAreFreshUntilGivenBack) {
+    RenderTexture::ClearPool();
+    auto a = RenderTexture::GetTemporary(960, 540, 16);
+    auto b = RenderTexture::GetTemporary(960, 540, 16);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->Id(), b->Id());
+    EXPECT_EQ(a->DepthBits(), 16);
+    RenderTexture::ReleaseTemporary(a);
+    RenderTexture::ReleaseTemporary(a); // twice is still once
+    EXPECT_EQ(RenderTexture::PooledCount(), 1u);
+    EXPECT_NE(RenderTexture::GetTemporary(480, 270, 16)->Id(), a->Id());
+    EXPECT_EQ(RenderTexture::GetTemporary(960, 540, 16)->Id(), a->Id());
+    EXPECT_EQ(RenderTexture::PooledCount(), 0u);
+
+    LogCapture log;
+    EXPECT_EQ(RenderTexture::GetTemporary(0, 540, 16), nullptr);
+    EXPECT_EQ(RenderTexture::GetTemporary(960, 540, 15), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST(Material, NamedTexturesKeepTheirIdentity) {
+    auto m = Material::Create("Screen");
+    auto photo = RenderTexture::GetTemporary(960, 540, 16);
+    m->SetTexture("_MainTex", photo);
+    m->SetTexture("_EmissionMap", photo);
+    EXPECT_EQ(m->MainTexture(), m->GetTexture("_EmissionMap"));
+    EXPECT_EQ(m->GetTexture("_EmissionMap")->Id(), photo->Id());
+    EXPECT_EQ(m->GetTexture("_Other"), nullptr);
+    m->SetTexture("_EmissionMap", nullptr);
+    EXPECT_FALSE(m->HasTexture("_EmissionMap"));
+    EXPECT_TRUE(m->SetColor("_EmissionColor", Color::red()));
+    EXPECT_EQ(m->EmissionColor(), Color::red());
+}
+
+TEST_F(RenderFixture, CapturesWriteThisFramesScreenAtTheAskedSize) {
+    AddCamera("cam", 0);
+    std::string small = world.DataDir() + "/one.png", large = world.DataDir() + "/two.png";
+    ScreenCapture::CaptureScreenshot(small, 1);
+    ScreenCapture::CaptureScreenshot(large, 2);
+    world.Step(); // the first is written with this frame; the double-sized one waits for a frame drawn at its
+                  // size
+    EXPECT_TRUE(std::filesystem::exists(small));
+    EXPECT_FALSE(std::filesystem::exists(large));
+    world.Step();
+    int w = 0, h = 0, n = 0;
+    ASSERT_TRUE(stbi_info(small.c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    ASSERT_TRUE(stbi_info(large.c_str(), &w, &h, &n));
+    EXPECT_EQ(w, 1080);
+    EXPECT_EQ(h, 1920);
+
+    world.Logs().Clear();
+    ScreenCapture::CaptureScreenshot(world.DataDir() + "/no/such/folder/x.png");
+    world.Step();
+    EXPECT_TRUE(world.Logs().Contains("couldn't write"));
+    ScreenCapture::CaptureScreenshot(small, 0);
+    EXPECT_TRUE(world.Logs().Has(LogLevel::Error, "ScreenCapture: the size factor must be 1 to 8, not 0"));
+}
