@@ -24,14 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (v.Is(host::NrbfPrimitive::Decimal)) (void)graph.DecimalText(v).size();
         }
         if (const host::NrbfGraph::ClassInfo* info = graph.Class(o))
-            for (const std::string& name : info->memberNames) (void)graph.Member(o, name);
+            for (const std::string& name : info->memberNames)
+                (void)graph.Member(o, name);
     }
     GameData record;
     if (!GameData::FromGraph(graph, record, &error)) return 0;
     std::vector<uint8_t> again = record.Serialize();
     host::NrbfGraph reread;
     GameData back;
-    if (!host::NrbfReader::Read(again, reread, &error) || !GameData::FromGraph(reread, back, &error)) std::abort();
+    if (!host::NrbfReader::Read(again, reread, &error) || !GameData::FromGraph(reread, back, &error))
+        std::abort();
     if (back.Level != record.Level || back.Coins != record.Coins || back.HighScore != record.HighScore ||
         std::memcmp(&back.Income, &record.Income, sizeof(float)) != 0 ||
         back.UnlockedPlayers != record.UnlockedPlayers)

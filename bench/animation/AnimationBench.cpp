@@ -116,7 +116,8 @@ void BM_AnimationFrame(benchmark::State& state) {
     }
     host::Time::SetTimeScale(1);
     const long allocs = g_allocs.load() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["tweens"] = static_cast<double>(scene.GetSystem<host::TweenSystem>().ActiveCount());
 }
 BENCHMARK(BM_AnimationFrame)->Arg(6)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -24,10 +24,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>

@@ -47,12 +47,14 @@ World::~World() {
 }
 
 void World::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _scene->RunFrame(_options.frameTime);
+    for (int i = 0; i < frames; ++i)
+        _scene->RunFrame(_options.frameTime);
 }
 
 void World::RunFor(float seconds) {
     double target = Time::RealtimeAsDouble() + seconds;
-    while (Time::RealtimeAsDouble() + 1e-6 < target) _scene->RunFrame(_options.frameTime);
+    while (Time::RealtimeAsDouble() + 1e-6 < target)
+        _scene->RunFrame(_options.frameTime);
 }
 
 bool World::RunUntil(const std::function<bool()>& predicate, float timeoutSeconds) {

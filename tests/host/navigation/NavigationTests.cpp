@@ -417,7 +417,6 @@ TEST(Navigation, ObstacleTakesTheShapeOfItsCollider) {
     EXPECT_TRUE(level.nav.SamplePosition({0, 0, 5.5f}, 0.2f, onMesh));
 }
 
-
 TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
     Level level;
     level.Floor(30);
@@ -439,7 +438,6 @@ TEST(Navigation, ChaserGivenAMovingTargetEveryFrameCatchesUp) {
     EXPECT_LT(Vector3::Distance(chaser.GetTransform().Position(), prey), 0.1f);
     EXPECT_TRUE(chaser.HasPath());
 }
-
 
 TEST(Navigation, UnreachableDestinationEndsAtTheNearestPointAndStaysThere) {
     Level level;

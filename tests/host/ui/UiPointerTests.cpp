@@ -232,7 +232,8 @@ TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
     GameObject& row = Element("Row", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-100, 150}});
     row.AddComponent<Image>();
     Button& rowButton = row.AddComponent<Button>();
-    GameObject& labelObject = Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &row.GetTransform());
+    GameObject& labelObject =
+        Element("Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &row.GetTransform());
     labelObject.AddComponent<Text>().SetText("#0");
     row.SetActive(false);
     int clicks = 0;
@@ -253,7 +254,8 @@ TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
     EXPECT_EQ(drawn.Batches().size(), 6u); // three backgrounds and three labels, alternating
     for (size_t i = 0; i < labels.size(); ++i) {
         ASSERT_NE(labels[i]->Rendered(), nullptr);
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(labels[i]->Rendered()->Id(), labels[j]->Rendered()->Id());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(labels[i]->Rendered()->Id(), labels[j]->Rendered()->Id());
     }
     // The second row sits 200 below the first, in the list's top band.
     world.Tap({540, 1920 - 200 - 75});
