@@ -94,7 +94,7 @@ struct Box {
     Vector3 center, size;
 };
 
-struct Spec {
+struct WorldLayout {
     Box floor{{0, -0.5f, 0}, {60, 1, 60}};
     std::vector<Box> walls;
     std::vector<Box> crates;
@@ -102,7 +102,7 @@ struct Spec {
     std::vector<Vector3> starts;       // runners first, the monster last
     std::vector<Vector3> destinations; // visited in turn by each runner, from its own offset
 
-    explicit Spec(int runners) {
+    explicit WorldLayout(int runners) {
         walls = {{{0, 1, 29.5f}, {60, 2, 1}},  {{0, 1, -29.5f}, {60, 2, 1}}, {{29.5f, 1, 0}, {1, 2, 58}},
                  {{-29.5f, 1, 0}, {1, 2, 58}}, {{-12, 1, 8}, {24, 2, 1}},    {{14, 1, -6}, {1, 2, 26}},
                  {{0, 1, -18}, {18, 2, 1}},    {{-18, 1, -8}, {1, 2, 14}},   {{12, 1, 18}, {14, 2, 1}}};
@@ -182,7 +182,7 @@ struct HostWorld {
     host::testing::World world;
     host::Scene& scene = world.GetScene();
 
-    HostWorld(const Spec& spec, int runners) {
+    HostWorld(const WorldLayout& layout, int runners) {
         host::Time::SetFixedDeltaTime(kStep);
         auto& nav = scene.GetSystem<host::NavigationSystem>();
         host::NavigationSystem::BuildSettings settings;
@@ -191,25 +191,25 @@ struct HostWorld {
         nav.SetBuildSettings(settings);
 
         host::GameObject& floor = world.Create("Floor");
-        floor.GetTransform().SetPosition(spec.floor.center);
-        floor.AddComponent<host::BoxCollider>().SetSize(spec.floor.size);
+        floor.GetTransform().SetPosition(layout.floor.center);
+        floor.AddComponent<host::BoxCollider>().SetSize(layout.floor.size);
         floor.AddComponent<host::NavMeshStatic>(host::NavArea::Walkable);
 
         host::GameObject& walls = world.Create("Walls");
         walls.AddComponent<host::NavMeshStatic>(host::NavArea::Blocking);
-        for (const Box& b : spec.walls) {
+        for (const Box& b : layout.walls) {
             host::GameObject& w = world.Create("Wall", &walls.GetTransform());
             w.GetTransform().SetPosition(b.center);
             w.AddComponent<host::BoxCollider>().SetSize(b.size);
         }
-        for (const Box& b : spec.crates) {
+        for (const Box& b : layout.crates) {
             host::GameObject& c = world.Create("Crate");
             c.GetTransform().SetPosition(b.center);
             c.AddComponent<host::BoxCollider>().SetSize(b.size);
             c.AddComponent<host::Rigidbody>().SetMass(b.size.x * b.size.y * b.size.z * 500);
             c.AddComponent<host::NavMeshObstacle>().SetSize(b.size);
         }
-        for (const Box& b : spec.triggers) {
+        for (const Box& b : layout.triggers) {
             host::GameObject& t = world.Create("Trigger");
             t.GetTransform().SetPosition(b.center);
             auto& box = t.AddComponent<host::BoxCollider>();
@@ -221,7 +221,7 @@ struct HostWorld {
         for (int i = 0; i <= runners; ++i) {
             const bool monster = i == runners;
             host::GameObject& r = world.Create(monster ? "Monster" : "Runner");
-            r.GetTransform().SetPosition(spec.starts[static_cast<size_t>(i)]);
+            r.GetTransform().SetPosition(layout.starts[static_cast<size_t>(i)]);
             auto& capsule = r.AddComponent<host::CapsuleCollider>();
             capsule.SetRadius(kAgentRadius);
             capsule.SetHeight(1.8f);
@@ -236,7 +236,7 @@ struct HostWorld {
                 r.AddComponent<Chaser>().prey = firstRunner;
             } else {
                 auto& w = r.AddComponent<Wanderer>();
-                w.destinations = &spec.destinations;
+                w.destinations = &layout.destinations;
                 w.next = static_cast<size_t>(i) * 7;
                 if (!firstRunner) firstRunner = &r.GetTransform();
             }
@@ -269,7 +269,7 @@ struct BareWorld {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     std::vector<size_t> nextDestination;
-    const Spec& spec;
+    const WorldLayout& layout;
     double accumulator = 0;
 
     btRigidBody* AddBody(btCollisionShape* shape, Vector3 at, float mass, bool kinematic) {
@@ -295,14 +295,14 @@ struct BareWorld {
         return static_cast<btBoxShape*>(shapes.back().get());
     }
 
-    BareWorld(const Spec& s, int runners) : spec(s) {
+    BareWorld(const WorldLayout& s, int runners) : layout(s) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        AddBody(BoxShape(spec.floor.size), spec.floor.center, 0, false);
-        for (const Box& b : spec.walls)
+        AddBody(BoxShape(layout.floor.size), layout.floor.center, 0, false);
+        for (const Box& b : layout.walls)
             AddBody(BoxShape(b.size), b.center, 0, false);
-        for (const Box& b : spec.crates)
+        for (const Box& b : layout.crates)
             AddBody(BoxShape(b.size), b.center, b.size.x * b.size.y * b.size.z * 500, false);
-        for (const Box& b : spec.triggers) {
+        for (const Box& b : layout.triggers) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(BoxShape(b.size));
             o->setWorldTransform(
@@ -314,7 +314,7 @@ struct BareWorld {
         shapes.push_back(std::make_unique<btCapsuleShape>(kAgentRadius, 1.8f - 2 * kAgentRadius));
         btCollisionShape* capsule = shapes.back().get();
         for (int i = 0; i <= runners; ++i) {
-            Vector3 at = spec.starts[static_cast<size_t>(i)];
+            Vector3 at = layout.starts[static_cast<size_t>(i)];
             agentBodies.push_back(AddBody(capsule, {at.x, at.y + 0.9f, at.z}, 0, true));
         }
         BuildNavMesh();
@@ -343,7 +343,7 @@ struct BareWorld {
             if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
             ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);
             float p[3];
-            Place(spec.starts[static_cast<size_t>(i)], p);
+            Place(layout.starts[static_cast<size_t>(i)], p);
             crowd->addAgent(p, &ap);
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
@@ -384,10 +384,10 @@ struct BareWorld {
                 areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
             }
         };
-        addBox(spec.floor, RC_WALKABLE_AREA);
-        for (const Box& b : spec.walls)
+        addBox(layout.floor, RC_WALKABLE_AREA);
+        for (const Box& b : layout.walls)
             addBox(b, RC_NULL_AREA);
-        for (const Box& b : spec.crates)
+        for (const Box& b : layout.crates)
             addBox(b, RC_NULL_AREA);
 
         rcContext ctx(false);
@@ -501,7 +501,8 @@ struct BareWorld {
                               dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= 0.5f;
             if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || near) {
                 const Vector3 d =
-                    spec.destinations[nextDestination[static_cast<size_t>(i)]++ % spec.destinations.size()];
+                    layout
+                        .destinations[nextDestination[static_cast<size_t>(i)]++ % layout.destinations.size()];
                 dtPolyRef ref = Place(d, p);
                 if (ref) crowd->requestMoveTarget(i, ref, p);
             }
@@ -521,9 +522,9 @@ double Seconds(std::chrono::steady_clock::duration d) {
 
 void BM_SimFrame(benchmark::State& state) {
     const int runners = static_cast<int>(state.range(0));
-    const Spec spec(runners);
-    HostWorld host(spec, runners);
-    BareWorld bare(spec, runners);
+    const WorldLayout layout(runners);
+    HostWorld host(layout, runners);
+    BareWorld bare(layout, runners);
     // Settle: the crates come to rest, the agents spread out on their first paths.
     for (int i = 0; i < 180; ++i) {
         host.Frame();
