@@ -10,41 +10,13 @@
 #include "host/tween/Tween.h"
 #include "host/tween/TweenSystem.h"
 
+#include "bench/common/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -106,7 +78,7 @@ void BM_AnimationFrame(benchmark::State& state) {
         .SetLoops(-1, host::LoopType::Yoyo);
     world.Step(400); // every state, transition and punch has been seen once
 
-    const long before = g_allocs.load();
+    const long before = bench::HeapAllocations();
     long frames = 0;
     for (auto _ : state) {
         // Every fourth second frozen, as between shots.
@@ -115,7 +87,7 @@ void BM_AnimationFrame(benchmark::State& state) {
         ++frames;
     }
     host::Time::SetTimeScale(1);
-    const long allocs = g_allocs.load() - before;
+    const long allocs = bench::HeapAllocations() - before;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["tweens"] = static_cast<double>(scene.GetSystem<host::TweenSystem>().ActiveCount());

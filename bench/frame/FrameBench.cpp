@@ -5,41 +5,13 @@
 #include "host/core/Scene.h"
 #include "host/testing/World.h"
 
+#include "bench/common/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -75,13 +47,13 @@ void BM_SteadyFrame(benchmark::State& state) {
         world.Create("Ticker").AddComponent<Ticker>();
     world.Step(10); // starts, routine frames and first waits are behind us
 
-    long allocsBefore = g_allocs.load();
+    long allocsBefore = bench::HeapAllocations();
     long frames = 0;
     for (auto _ : state) {
         scene.RunFrame(1.0f / 60.0f);
         ++frames;
     }
-    long allocs = g_allocs.load() - allocsBefore;
+    long allocs = bench::HeapAllocations() - allocsBefore;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["routines"] = static_cast<double>(scene.Routines().ActiveCount());

@@ -18,8 +18,10 @@
 #include "host/render/gl/GlShaders.h"
 #include "host/ui/UiDrawList.h"
 
+#include "bench/common/HeapCounter.h"
 #include <GL/glcorearb.h>
 #include <SDL.h>
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -37,33 +39,7 @@ using namespace host;
 
 namespace {
 constexpr int Width = 960, Height = 540;
-std::atomic<long> g_allocs{0};
 } // namespace
-
-// Counts the heap allocations of the renderer's frames (the steady frame should make none).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -491,10 +467,10 @@ void BM_Sandbox(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        long before = g_allocs.load(std::memory_order_relaxed);
+        long before = bench::HeapAllocations();
         scene->RunFrame(dt);
         gl.Finish();
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += bench::HeapAllocations() - before;
         auto t1 = Clock::now();
         bare.Frame();
         auto t2 = Clock::now();

@@ -18,6 +18,8 @@
 #include "host/physics/Rigidbody.h"
 #include "host/testing/World.h"
 
+#include "bench/common/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourAlloc.h>
@@ -39,10 +41,8 @@
 #include <vector>
 
 namespace {
-std::atomic<long> g_allocs{0};
-
 void* CountedMalloc(size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    bench::CountAllocation();
     return std::malloc(n ? n : 1);
 }
 void* CountedBulletAlloc(size_t n) {
@@ -55,30 +55,6 @@ void PlainFree(void* p) {
     std::free(p);
 }
 } // namespace
-
-// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (void* p = CountedMalloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = CountedMalloc(n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -534,11 +510,11 @@ void BM_SimFrame(benchmark::State& state) {
     double hostTime = 0, bareTime = 0;
     long allocs = 0, frames = 0;
     for (auto _ : state) {
-        const long before = g_allocs.load(std::memory_order_relaxed);
+        const long before = bench::HeapAllocations();
         auto t0 = std::chrono::steady_clock::now();
         host.Frame();
         auto t1 = std::chrono::steady_clock::now();
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += bench::HeapAllocations() - before;
         bare.Frame();
         auto t2 = std::chrono::steady_clock::now();
         hostTime += Seconds(t1 - t0);

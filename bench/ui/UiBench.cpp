@@ -14,41 +14,14 @@
 #include "host/ui/Text.h"
 #include "host/ui/UiDrawList.h"
 
+#include "bench/common/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// GCC cannot see that these news and deletes pair up once inlined into benchmark's statics.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -110,7 +83,7 @@ void RunUi(benchmark::State& state, bool changeText) {
     world.Step(3);
     BuildUiDrawList(world.GetScene());
     const char* digits[] = {"10", "9"};
-    long frame = 0, allocsBefore = g_allocs.load();
+    long frame = 0, allocsBefore = bench::HeapAllocations();
     size_t triangles = 0;
     for (auto _ : state) {
         ++frame;
@@ -119,7 +92,7 @@ void RunUi(benchmark::State& state, bool changeText) {
         world.GetScene().RunFrame(1.0f / 60.0f);
         triangles = BuildUiDrawList(world.GetScene()).TriangleCount();
     }
-    long allocs = g_allocs.load() - allocsBefore;
+    long allocs = bench::HeapAllocations() - allocsBefore;
     state.counters["allocs_per_frame"] = frame ? static_cast<double>(allocs) / static_cast<double>(frame) : 0;
     state.counters["triangles"] = static_cast<double>(triangles);
 }
