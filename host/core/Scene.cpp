@@ -150,7 +150,8 @@ void ReserveTree(const GameObject& go, detail::RefRemap& remap) {
 }
 } // namespace
 
-GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent, const Vector3* position,
+                                   const Quaternion* rotation) {
     detail::RefRemap remap;
     ReserveTree(original, remap);
     const detail::RefRemap* previous = detail::g_activeRemap;
@@ -161,32 +162,21 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
     for (auto& [src, e] : remap.map)
         if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);
     root.SetName(original.Name() + "(Clone)");
-    bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
-    if (active && !_loading)
+    // The pose is in place before the copy's creation moments run.
+    if (position && rotation) root.GetTransform().SetPositionAndRotation(*position, *rotation);
+    // While loading this only sets the flags down the tree; EndLoad runs the moments.
+    if (root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy))
         root.PropagateActive(true);
-    else if (active)
-        root._activeInHierarchy = true;
     return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateTree(original, parent, nullptr, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
-    detail::RefRemap remap;
-    ReserveTree(original, remap);
-    const detail::RefRemap* previous = detail::g_activeRemap;
-    detail::g_activeRemap = &remap;
-    GameObject& root = CloneTree(original, parent);
-    detail::g_activeRemap = previous;
-    for (auto& [src, e] : remap.map)
-        if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);
-    root.SetName(original.Name() + "(Clone)");
-    root.GetTransform().SetPositionAndRotation(position, rotation);
-    bool active = root._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
-    if (active && !_loading)
-        root.PropagateActive(true);
-    else if (active)
-        root._activeInHierarchy = true;
-    return root;
+    return InstantiateTree(original, parent, &position, &rotation);
 }
 
 void Scene::MarkTree(GameObject& object) {

@@ -116,6 +116,8 @@ private:
     void CallUpdate();
     void CallLateUpdate();
     GameObject& CloneTree(const GameObject& source, Transform* parent);
+    GameObject& InstantiateTree(const GameObject& original, Transform* parent, const Vector3* position,
+                                const Quaternion* rotation);
 
     std::vector<std::unique_ptr<GameObject>> _objects; // creation order
     std::vector<Transform*> _roots;                    // sibling order of the top level

@@ -270,6 +270,20 @@ TEST(Scene, LoadingDefersCreationUntilEverythingExists) {
     EXPECT_EQ(calls, (Calls{"a.Create", "a.Enable", "b.Create", "b.Enable"}));
 }
 
+TEST(Scene, CopiesMadeWhileLoadingAreCreatedWithEverythingElse) {
+    Calls calls; // outlives the world: its teardown reports too
+    World w;
+    host::Scene& s = w.GetScene();
+    s.BeginLoad();
+    GameObject& tmpl = s.CreateGameObject("Row");
+    AddRecorder(s.CreateGameObject("Cell", &tmpl.GetTransform()), calls, "cell");
+    GameObject& copy = s.Instantiate(tmpl);
+    EXPECT_TRUE(calls.empty());
+    s.EndLoad();
+    EXPECT_EQ(calls, (Calls{"cell.Create", "cell.Enable", "cell.Create", "cell.Enable"}));
+    EXPECT_TRUE(copy.GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy());
+}
+
 TEST(Transform, ParentsComposeAndSiblingOrderCanChange) {
     World w;
     GameObject& root = w.Create("Root");
