@@ -24,12 +24,19 @@ void DataManager::OnCreate() {
     if (_getSavedDataOnAwake) LoadData();
 }
 
+namespace {
+// A duplicate removed at the end of its first frame never loaded: its values would overwrite the save.
+bool IsGoing(const DataManager& d) {
+    return d.IsMarkedForDestroy() || d.GetGameObject().IsMarkedForDestroy();
+}
+} // namespace
+
 void DataManager::OnApplicationPause(bool paused) {
-    if (paused) SaveData();
+    if (paused && !IsGoing(*this)) SaveData();
 }
 
 void DataManager::OnApplicationQuit() {
-    SaveData();
+    if (!IsGoing(*this)) SaveData();
 }
 
 void DataManager::LoadData() {

@@ -122,6 +122,23 @@ TEST(DataManager, WritesOnRequestOnPauseAndOnQuitOnly) {
     EXPECT_EQ(saved.UnlockedPlayers, Names{"RUNNER"});
 }
 
+TEST(DataManager, DuplicateAboutToGoWritesNothingOverTheSave) {
+    World w;
+    SaveEvents saves;
+    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    DataManager& d = Create(w);
+    d.AddCoins(5);
+    DataManager& duplicate = Create(w); // removed at the end of the frame, never loaded
+    ASSERT_TRUE(duplicate.GetGameObject().IsMarkedForDestroy());
+    w.Pause(true);
+    w.Quit();
+    EXPECT_EQ(saves.count, 2);
+    GameData saved = Decode(SavePath(w.DataDir()));
+    EXPECT_EQ(saved.Level, 5);
+    EXPECT_EQ(saved.Coins, 15);
+    EXPECT_EQ(saved.UnlockedPlayers, Names{"NINJA"});
+}
+
 TEST(DataManager, StoredZeroIncomeAndLevelAreRepaired) {
     struct Case {
         const char* name;
