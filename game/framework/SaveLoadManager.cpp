@@ -146,7 +146,9 @@ void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
     std::string folder = DetermineSavePath(folderName);
     folder.pop_back(); // the trailing "/" would make a link to a folder look like the folder
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(folder, ec))) DeleteDirectory(folder);
+    const fs::file_status st = fs::symlink_status(folder, ec);
+    // A plain file of that name is no save folder: it stays.
+    if (fs::is_directory(st) || fs::is_symlink(st)) DeleteDirectory(folder);
 }
 
 void SaveLoadManager::DeleteDirectory(const std::string& targetDir) {
@@ -155,9 +157,13 @@ void SaveLoadManager::DeleteDirectory(const std::string& targetDir) {
         dir.pop_back();
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        // A link (or a file) where the folder should be: remove it, never what it points to.
+    if (S_ISLNK(st.st_mode)) {
+        // A link where the folder should be: remove it, never what it points to.
         if (::unlink(dir.c_str()) != 0) Warn("Cannot delete " + dir + ": " + std::strerror(errno));
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        Warn("Cannot delete " + dir + ": not a folder");
         return;
     }
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -258,6 +258,15 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(gd)));
     EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
 
+    // A plain file of that name is no save folder, and no folder tree either.
+    save_files::Put(gd, {'f'});
+    SaveLoadManager::DeleteSaveFolder();
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 0);
+    SaveLoadManager::DeleteDirectory(gd);
+    EXPECT_TRUE(w.Logs().Contains("not a folder"));
+    EXPECT_EQ(save_files::Bytes(gd), std::vector<uint8_t>{'f'});
+    fs::remove(gd);
+
     // The next run starts from the first-start values.
     ExpectFirstStart(Create(w));
 }
