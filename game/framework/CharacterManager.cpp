@@ -7,15 +7,23 @@ namespace QVEngine::Scripts::Managers {
 using QVEngine::Scripts::Characters::Character;
 
 std::string CharacterManager::CurrentCharacterName() const {
-    if (host::Preferences::HasKey(PpkCharacter)) return host::Preferences::GetString(PpkCharacter);
+    std::string first;
     for (const auto& ref : Characters)
-        if (Character* c = ref.Get()) return c->CharacterName;
-    return {};
+        if (Character* c = ref.Get()) {
+            first = c->CharacterName;
+            break;
+        }
+    // A value of another type under the key is no stored name.
+    return host::Preferences::GetString(PpkCharacter, first);
 }
 
 void CharacterManager::SetCurrentCharacterName(std::string_view name) {
     host::Preferences::SetString(PpkCharacter, name);
     host::Preferences::Save();
+}
+
+void CharacterManager::CurrentCharacterName(std::string_view name) {
+    SetCurrentCharacterName(name);
 }
 
 Character* CharacterManager::CurrentCharacter() const {

@@ -20,6 +20,7 @@ public:
     std::string CurrentCharacterName() const;
     // Stores the name and writes the preferences file at once.
     void SetCurrentCharacterName(std::string_view name);
+    void CurrentCharacterName(std::string_view name); // the same, in the form of the getter
     // The first character whose name equals the current name exactly; null if none does.
     QVEngine::Scripts::Characters::Character* CurrentCharacter() const;
 };

@@ -91,13 +91,15 @@ TEST(CharacterManager, CurrentCharacterFollowsTheStoredName) {
 
     EXPECT_EQ(m.CurrentCharacterName(), "FIRST");
     EXPECT_EQ(m.CurrentCharacter(), &first);
+    host::Preferences::SetInt(CharacterManager::PpkCharacter, 2); // not a name: counts as absent
+    EXPECT_EQ(m.CurrentCharacter(), &first);
 
     m.SetCurrentCharacterName("SECOND");
     host::Preferences::Reload(); // written to the file at once
     EXPECT_EQ(m.CurrentCharacterName(), "SECOND");
     EXPECT_EQ(m.CurrentCharacter(), &second);
 
-    m.SetCurrentCharacterName("second"); // names compare exactly
+    m.CurrentCharacterName("second"); // names compare exactly
     EXPECT_EQ(m.CurrentCharacter(), nullptr);
 
     m.Characters.clear();
