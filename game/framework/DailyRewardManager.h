@@ -6,6 +6,7 @@
 #include "host/platform/DateTime.h"
 #include "host/platform/TimeSpan.h"
 
+#include <optional>
 #include <string>
 
 namespace QVEngine::Scripts::Managers {
@@ -38,6 +39,8 @@ public:
     }
 
 private:
+    // The stored due time in UTC; nothing when the key is absent or its text is not a time.
+    std::optional<host::DateTime> StoredDueTime() const;
     mutable std::string _warnedAbout; // the unreadable stored text already reported
 };
 

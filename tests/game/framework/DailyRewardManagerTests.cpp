@@ -39,6 +39,12 @@ TEST_F(DailyReward, NeverResetMeansAlwaysOneIntervalAway) {
         EXPECT_EQ(rewards.TimeUntilReward(), TimeSpan(6, 0, 0));
     }
     EXPECT_FALSE(host::Preferences::HasKey(DailyRewardManager::PpkDailyReward));
+    // Six hours from now falling in either pass of the hour the clocks go back.
+    for (int minute : {30, 90}) {
+        host::Clock::SetForTesting(DateTime::FromParts(2024, 10, 26, 18, 0, 0)->Ticks() +
+                                   TimeSpan(0, minute, 0).Ticks());
+        EXPECT_EQ(rewards.TimeUntilReward(), TimeSpan(6, 0, 0)) << minute;
+    }
 }
 
 TEST_F(DailyReward, ResetMakesTheRewardDueOneIntervalLaterAndStoresIt) {
@@ -54,6 +60,13 @@ TEST_F(DailyReward, ResetMakesTheRewardDueOneIntervalLaterAndStoresIt) {
     host::Clock::AdvanceForTesting(TimeSpan(100, 0, 0));
     EXPECT_TRUE(rewards.CanRewardNow());
     EXPECT_EQ(rewards.TimeUntilReward(), -TimeSpan(100, 0, 0));
+    // Due in either pass of the hour the clocks go back: still six hours of real time.
+    for (int minute : {30, 90}) {
+        host::Clock::SetForTesting(DateTime::FromParts(2024, 10, 26, 18, 0, 0)->Ticks() +
+                                   TimeSpan(0, minute, 0).Ticks());
+        rewards.ResetNextRewardTime();
+        EXPECT_EQ(rewards.TimeUntilReward(), TimeSpan(6, 0, 0)) << minute;
+    }
 }
 
 TEST_F(DailyReward, UnreadableStoredTimeCountsAsAbsentWithOneWarning) {
