@@ -45,6 +45,7 @@ TEST(Character, UnlockTakesThePriceAndSavesOnceOnlyWhenAffordable) {
         {"one coin short", 100, 99, false, false, 99, 0},
         {"just enough", 100, 100, false, true, 0, 1},
         {"free", 0, 0, false, true, 0, 0},
+        {"a negative price is free, not a gift of coins", -5, 0, false, true, 0, 0},
         {"already owned", 100, 5, true, true, 5, 0},
     };
     for (const Case& c : cases) {
@@ -55,7 +56,7 @@ TEST(Character, UnlockTakesThePriceAndSavesOnceOnlyWhenAffordable) {
         if (c.owned) data.UnlockedPlayers = {"HERO"};
         Character& hero = MakeCharacter(w, "hero", c.price);
         save_files::SaveEvents saves;
-        EXPECT_EQ(hero.IsUnlocked(), c.owned || c.price == 0);
+        EXPECT_EQ(hero.IsUnlocked(), c.owned || c.price <= 0);
         EXPECT_EQ(hero.Unlock(), c.unlocks);
         EXPECT_EQ(data.Coins, c.coinsAfter);
         EXPECT_EQ(saves.count, c.saves);
