@@ -136,6 +136,23 @@ TEST_F(ScreenshotHandlerFixture, TheFlagHandsTheCameraBackToTheScreenAfterItsNex
     EXPECT_EQ(handler->PhotoTexture->RenderCount(), 2u); // the picture it drew before letting go
 }
 
+TEST_F(ScreenshotHandlerFixture, ADisabledHandlerKeepsTheCameraOnItsTextureAndReEnablingWatchesOnce) {
+    handler->TakeScreenshot(960, 540);
+    handler->takeScreenshotOnNextFrame = true;
+    handler->SetEnabled(false);
+    world.Step(2);
+    EXPECT_NE(camera->TargetTexture(), nullptr);
+    EXPECT_TRUE(handler->takeScreenshotOnNextFrame);
+    for (int i = 0; i < 3; ++i) {
+        handler->SetEnabled(true);
+        handler->SetEnabled(false);
+    }
+    handler->SetEnabled(true);
+    EXPECT_EQ(world.GetScene().Routines().CountOf(handler, false), 1);
+    world.Step();
+    EXPECT_EQ(camera->TargetTexture(), nullptr);
+}
+
 TEST_F(ScreenshotHandlerFixture, WithoutACameraNothingChanges) {
     handler->MyCamera = nullptr;
     handler->TakeScreenshot(960, 540);
