@@ -226,6 +226,17 @@ TEST(PoolableObject, WithoutLifetimeOrPoolItStaysUntilAsked) {
     EXPECT_TRUE(coin.ActiveSelf());
     p.Destroy();
     EXPECT_FALSE(coin.ActiveSelf()) << "its own template pool takes it back";
+
+    // A copy made after its template found the pool has no pool of its own until its first frame.
+    auto pool = p.Pool();
+    pool->FreeInstances.clear();
+    GameObject* copy = pool->Get();
+    auto* copied = copy->GetComponent<PoolableObject>();
+    EXPECT_EQ(copied->Pool(), nullptr);
+    copied->Destroy();
+    EXPECT_TRUE(copy->ActiveSelf());
+    w.world.Step();
+    EXPECT_EQ(copied->Pool(), pool);
 }
 
 #ifdef SR_HAVE_COLLIDER
