@@ -62,6 +62,9 @@ TEST(LevelManagerPools, NamesAreCleanedIntoOneKeyPerTemplate) {
         }
     }
     EXPECT_EQ(w.levels->Pools().size(), 7u);
+    // A null name is no name: the object's own name gives the key.
+    auto ember = w.levels->GetOrAddPool(w.world.Create("Ember (1)"), nullptr);
+    EXPECT_EQ(w.levels->Pools().at("Ember"), ember);
 }
 
 TEST(LevelManagerPools, ANewPoolMakesItsCopiesAheadOfUse) {
