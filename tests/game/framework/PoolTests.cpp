@@ -3,12 +3,9 @@
 #include "hazards/Die.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
+#include "host/physics/BoxCollider.h"
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
-
-#ifdef SR_HAVE_COLLIDER
-#include "host/physics/BoxCollider.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -242,7 +239,6 @@ TEST(PoolableObject, WithoutLifetimeOrPoolItStaysUntilAsked) {
     EXPECT_EQ(copied->Pool(), pool);
 }
 
-#ifdef SR_HAVE_COLLIDER
 TEST(PoolableObject, MeasuresItsColliderEachTimeItIsEnabled) {
     PoolWorld w;
     GameObject& o = w.world.Create("Crate");
@@ -258,7 +254,6 @@ TEST(PoolableObject, MeasuresItsColliderEachTimeItIsEnabled) {
     o.SetActive(true);
     EXPECT_EQ(p.Size(), Vector3(2, 1, 1));
 }
-#endif
 
 TEST(LevelManagerPools, FreePoolsReturnsEverythingToItsPool) {
     PoolWorld w;
