@@ -30,6 +30,8 @@ public:
     int TargetFrameRate = 60;
     std::vector<host::Ref<GameState>> states; // the first is entered at start: the "Loadout" screen
     GameState* CurrentState = nullptr;
+    std::vector<GameState*> m_StateStack;          // the active state is the last element
+    std::map<std::string, GameState*> m_StateDict; // exact, case-sensitive names
 
     GameManager() = default;
 
@@ -53,9 +55,6 @@ protected:
 
 private:
     void Register();
-
-    std::vector<GameState*> m_StateStack; // top is the last element
-    std::map<std::string, GameState*> m_StateDict;
 };
 
 } // namespace QVEngine::Scripts::Managers

@@ -17,6 +17,12 @@ public:
     float LifeTime = 0;   // seconds of game time after each enabling; 0: only when asked
     std::string PoolName; // empty: the object's own name
 
+    PoolableObject() = default;
+    // A copy carries the designer's values only: it measures itself and finds its pool on its own
+    // first frame, like any other object.
+    PoolableObject(const PoolableObject& other)
+        : host::Component(other), LifeTime(other.LifeTime), PoolName(other.PoolName) {}
+
     host::Vector3 Size() const { return _size; }
     const std::shared_ptr<ObjectPool>& Pool() const { return _objectPool; }
 

@@ -134,12 +134,13 @@ void SoundManager::TraceMusic(const char* action) {
 
 void SoundManager::PlayMusic(const SoundPtr& music, bool loop) {
     if (!MusicAllowed()) return;
-    host::AudioSource* source = _bgmSource.Get();
-    // No source or no clip configured: there is nothing to start, so the state stays as it is.
-    if (!source || !music || !music->Clip) return;
-    source->SetClip(music->Clip);
-    source->SetLoop(loop);
-    source->Play();
+    // A missing record or clip sounds nothing, yet the music counts as started like any other
+    // play, so pause, resume and stop keep to their states.
+    if (host::AudioSource* source = _bgmSource.Get()) {
+        source->SetClip(music ? music->Clip : nullptr);
+        source->SetLoop(loop);
+        source->Play();
+    }
     _musicState = PlayingState::Playing;
     TraceMusic("play");
 }

@@ -2,8 +2,9 @@
 // Random picks, shuffling, swapping, rotating and printing for lists of any element type. Nothing
 // here fails loudly: a bad request logs a warning and leaves the list as it was. Random indexes
 // come from the game's generator. The mutating operations take a pointer (a missing list is one
-// of the requests they warn about); SwapRange and Shift also take any indexable list (size() and
-// operator[]), worked on through a growable copy written back index by index.
+// of the requests they warn about). Random picks, Shuffle, Swap and ToString work on any indexable
+// list (size() and operator[]); SwapRange and Shift work on a vector directly and on any other
+// indexable list through a growable copy written back index by index.
 
 #include "host/core/Log.h"
 #include "host/core/Random.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,7 @@ public:
     }
 
     // Each position swaps with a partner drawn from the whole list.
-    template <class T> static void Shuffle(std::vector<T>* list) {
+    template <class List> static void Shuffle(List* list) {
         if (!list) {
             host::Log::Warning("Can't shuffle, the list is null");
             return;
@@ -59,7 +61,7 @@ public:
             Swap(list, i, host::Random::Range(0, n));
     }
 
-    template <class T> static void Swap(std::vector<T>* list, int firstIndex, int secondIndex) {
+    template <class List> static void Swap(List* list, int firstIndex, int secondIndex) {
         if (!list) {
             host::Log::Warning("Can't swap indexes, the list is null");
             return;
@@ -73,7 +75,8 @@ public:
                                " > " + std::to_string(count));
             return;
         }
-        std::swap((*list)[static_cast<size_t>(firstIndex)], (*list)[static_cast<size_t>(secondIndex)]);
+        using std::swap;
+        swap((*list)[static_cast<size_t>(firstIndex)], (*list)[static_cast<size_t>(secondIndex)]);
     }
 
     // Exchanges two ranges (of any lengths); what lies between keeps its order, the count stays.
@@ -124,11 +127,12 @@ public:
         }
         const int count = static_cast<int>(list->size());
         // Lists of 0 or 1 element cannot be reduced (count - 1 is not above 0); they are too short.
-        const int r = count - 1 > 0 ? offset % (count - 1) : offset;
-        if (std::abs(r) >= count) {
+        // Reduced, the offset's size stays below count - 1, so it can always be negated.
+        if (count <= 1) {
             host::Log::Warning("Can't shift, the list does not have enough elements");
             return;
         }
+        const int r = offset % (count - 1);
         if (r > 0) std::rotate(list->begin(), list->end() - r, list->end());
         if (r < 0) std::rotate(list->begin(), list->begin() + (-r), list->end());
     }
@@ -154,7 +158,7 @@ public:
     }
 
     // "[1,2,3]" with the content; otherwise the list's own description.
-    template <class T> static std::string ToString(const std::vector<T>& list, bool showListContent) {
+    template <class List> static std::string ToString(const List& list, bool showListContent) {
         std::ostringstream out;
         if (!showListContent) {
             out << "List(" << list.size() << ")";

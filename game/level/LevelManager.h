@@ -21,6 +21,11 @@ public:
     // used as it is, even empty. Either way the name is cleaned (PoolKey).
     std::shared_ptr<ObjectPool> GetOrAddPool(host::GameObject& gameObject,
                                              std::optional<std::string> poolName = std::nullopt);
+    // A null name counts as no name, as callers that pass one through from elsewhere expect.
+    std::shared_ptr<ObjectPool> GetOrAddPool(host::GameObject& gameObject, const char* poolName) {
+        return poolName ? GetOrAddPool(gameObject, std::optional<std::string>(poolName))
+                        : GetOrAddPool(gameObject, std::optional<std::string>());
+    }
     // Removes every "(Clone)", then every " ", then every "(1)": a template, its copies and a
     // twin named "... (1)" share one key.
     static std::string PoolKey(std::string name);

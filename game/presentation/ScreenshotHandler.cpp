@@ -8,7 +8,12 @@ void ScreenshotHandler::OnCreate() {
 
 void ScreenshotHandler::OnEnable() {
     if (host::Camera* cam = MyCamera.Get()) _seenRenders = cam->RenderCount();
-    StartRoutine(AfterRender());
+    _watch = StartRoutine(AfterRender());
+}
+
+// A disabled handler does not look at the camera's pictures, and enabling it again watches once.
+void ScreenshotHandler::OnDisable() {
+    StopRoutine(_watch);
 }
 
 void ScreenshotHandler::TakeScreenshot(int width, int height) {

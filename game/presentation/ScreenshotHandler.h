@@ -25,8 +25,10 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     host::Routine AfterRender();
     uint64_t _seenRenders = 0;
+    host::RoutineHandle _watch;
 };

@@ -5,6 +5,7 @@
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "framework/AppInfo.h"
 #include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
@@ -76,6 +77,7 @@ void Build(host::Scene& scene) {
     gm.states = {&loadout, &play, &win, &over};
 
     AddSoundManager(scene);
+    scene.CreateGameObject("AppInfo").AddComponent<QVEngine::Scripts::Managers::AppInfo>();
 
     scene.EndLoad();
 }

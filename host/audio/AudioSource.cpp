@@ -43,6 +43,16 @@ void AudioSource::StopVoice(Voice& v) {
     v.backendId = 0;
 }
 
+void AudioSource::ReleaseOneShot(Voice& v, double now) {
+    v.since = now;
+    AudioBackend& out = AudioDevice::Backend();
+    if (v.backendId)
+        out.SetPaused(v.backendId, false);
+    else if (v.position == 0 && v.clip)
+        // Asked for while the source was paused: it was held back, and starts now.
+        v.backendId = out.Play(*v.clip, EffectiveVolume(v.volumeScale), false);
+}
+
 void AudioSource::ApplyVolume() {
     AudioBackend& out = AudioDevice::Backend();
     if (_hasMain && _main.backendId) out.SetVolume(_main.backendId, EffectiveVolume(1.0f));
@@ -97,10 +107,8 @@ void AudioSource::Play() {
         // Play resumes the one-shots that Pause held, as it does the clip.
         _paused = false;
         double now = Now();
-        for (Voice& v : _oneShots) {
-            v.since = now;
-            if (v.backendId) AudioDevice::Backend().SetPaused(v.backendId, false);
-        }
+        for (Voice& v : _oneShots)
+            ReleaseOneShot(v, now);
     }
     if (!_clip || !IsActiveAndEnabled()) return;
     _main = Voice{_clip, 1.0f, _loop, 0.0, Now(), 0};
@@ -157,13 +165,12 @@ void AudioSource::UnPause() {
     _paused = false;
     double now = Now();
     AudioBackend& out = AudioDevice::Backend();
-    auto release = [&](Voice& v) {
-        v.since = now;
-        if (v.backendId) out.SetPaused(v.backendId, false);
-    };
-    if (_hasMain) release(_main);
+    if (_hasMain) {
+        _main.since = now;
+        if (_main.backendId) out.SetPaused(_main.backendId, false);
+    }
     for (Voice& v : _oneShots)
-        release(v);
+        ReleaseOneShot(v, now);
 }
 
 bool AudioSource::IsPlaying() const {

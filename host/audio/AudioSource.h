@@ -78,6 +78,7 @@ private:
     void ApplyVolume();
     void PruneOneShots();
     void StopVoice(Voice& v);
+    void ReleaseOneShot(Voice& v, double now);
 
     std::shared_ptr<AudioClip> _clip;
     float _volume = 1.0f;

@@ -3,6 +3,7 @@
 #include "host/core/Application.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
+#include "host/physics/Physics.h"
 #include "host/platform/Preferences.h"
 
 #include <cstdlib>
@@ -26,6 +27,10 @@ World::World(Options options) : _options(options), _dataDir(MakeTempDir()) {
     Input::Reset();
     Random::InitState(options.seed);
     Random::SetDeterministic(true);
+    // Process-wide physics settings a previous test may have changed.
+    Physics::SetGravity({0, -9.81f, 0});
+    Physics::SetQueriesHitTriggers(true);
+    Physics::ResetLayerCollisions();
     Application::SetIsPlaying(!options.editMode);
     Application::ClearQuitRequest();
     Application::SetPaused(false);

@@ -3,12 +3,9 @@
 #include "hazards/Die.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
+#include "host/physics/BoxCollider.h"
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
-
-#ifdef SR_HAVE_COLLIDER
-#include "host/physics/BoxCollider.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -62,6 +59,9 @@ TEST(LevelManagerPools, NamesAreCleanedIntoOneKeyPerTemplate) {
         }
     }
     EXPECT_EQ(w.levels->Pools().size(), 7u);
+    // A null name is no name: the object's own name gives the key.
+    auto ember = w.levels->GetOrAddPool(w.world.Create("Ember (1)"), nullptr);
+    EXPECT_EQ(w.levels->Pools().at("Ember"), ember);
 }
 
 TEST(LevelManagerPools, ANewPoolMakesItsCopiesAheadOfUse) {
@@ -226,9 +226,19 @@ TEST(PoolableObject, WithoutLifetimeOrPoolItStaysUntilAsked) {
     EXPECT_TRUE(coin.ActiveSelf());
     p.Destroy();
     EXPECT_FALSE(coin.ActiveSelf()) << "its own template pool takes it back";
+
+    // A copy made after its template found the pool has no pool of its own until its first frame.
+    auto pool = p.Pool();
+    pool->FreeInstances.clear();
+    GameObject* copy = pool->Get();
+    auto* copied = copy->GetComponent<PoolableObject>();
+    EXPECT_EQ(copied->Pool(), nullptr);
+    copied->Destroy();
+    EXPECT_TRUE(copy->ActiveSelf());
+    w.world.Step();
+    EXPECT_EQ(copied->Pool(), pool);
 }
 
-#ifdef SR_HAVE_COLLIDER
 TEST(PoolableObject, MeasuresItsColliderEachTimeItIsEnabled) {
     PoolWorld w;
     GameObject& o = w.world.Create("Crate");
@@ -244,7 +254,6 @@ TEST(PoolableObject, MeasuresItsColliderEachTimeItIsEnabled) {
     o.SetActive(true);
     EXPECT_EQ(p.Size(), Vector3(2, 1, 1));
 }
-#endif
 
 TEST(LevelManagerPools, FreePoolsReturnsEverythingToItsPool) {
     PoolWorld w;

@@ -273,6 +273,29 @@ TEST(SoundManager, MusicStatesFollowTheTable) {
     EXPECT_EQ(actions, (std::vector<std::string>{"play", "pause", "resume", "stop", "play", "play"}));
 }
 
+TEST(SoundManager, MusicKeepsToItsStatesWithoutAClipOrASource) {
+    SoundFixture f;
+    f.manager->ResumeMusic();
+    f.manager->PlayMusic(std::make_shared<Sound>()); // a record without a clip
+    EXPECT_EQ(f.manager->MusicState(), State::Playing);
+    EXPECT_FALSE(f.music->IsPlaying()) << "the old music does not go on under a record without a clip";
+
+    // A bare service, as the accessor creates one: nothing is configured, the states still hold.
+    f.manager->StopMusic();
+    f.manager->SetSources(nullptr, nullptr);
+    f.manager->SetSounds({});
+    SoundManager* bare = f.manager;
+    bare->ResumeMusic();
+    EXPECT_EQ(bare->MusicState(), State::Playing);
+    bare->PauseMusic();
+    EXPECT_EQ(bare->MusicState(), State::Paused);
+    bare->StopMusic();
+    EXPECT_EQ(bare->MusicState(), State::Stopped);
+    bare->PlayMusic(nullptr);
+    EXPECT_EQ(bare->MusicState(), State::Playing);
+    EXPECT_TRUE(f.world.Logs().Messages().empty());
+}
+
 TEST(SoundManager, ToggleMusicTurnsThePreferenceAndResumesOrPauses) {
     SoundFixture f;
     f.manager->ResumeMusic();

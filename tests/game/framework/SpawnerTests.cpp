@@ -4,10 +4,8 @@
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
 
-#ifdef SR_HAVE_COLLIDER
 #include "framework/PoolableObject.h"
 #include "host/physics/BoxCollider.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -158,7 +156,6 @@ TEST(Spawner, ADistanceSpawnerChainsObjectsAlongZ) {
     EXPECT_EQ(w.ActiveCopies(), 3);
 }
 
-#ifdef SR_HAVE_COLLIDER
 TEST(Spawner, DistanceSpacingCountsHalfTheDepthsOfNeighbours) {
     SpawnWorld w("Block");
     w.templ->AddComponent<host::BoxCollider>().SetSize({1, 1, 2});
@@ -177,7 +174,6 @@ TEST(Spawner, DistanceSpacingCountsHalfTheDepthsOfNeighbours) {
     ASSERT_EQ(w.ActiveCopies(), 2);
     EXPECT_FLOAT_EQ(pool->Instances().back()->GetTransform().Position().z, 16.0f);
 }
-#endif
 
 TEST(Spawner, AFullPoolThatMayNotGrowGivesNothingAndWidensTheGap) {
     SpawnWorld w;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,6 +52,9 @@ TEST(ExtensionMethodsList, SwapsShiftsAndTheirWarnings) {
          },
          {"a", "b", "c"},
          "Can't swap indexes, the list is out of range : 3 > 3"},
+        // A negative index would reach outside the list; it is refused like one past the end.
+        {"swap a negative index", [](Strings* l) { L::Swap(l, -1, 2); }, Abcde,
+         "Can't swap indexes, the list is out of range : -1 > 5"},
         {"swap range",
          [](Strings* l) {
              L::SwapRange(l, {0, 1}, {3, 4});
@@ -74,6 +78,11 @@ TEST(ExtensionMethodsList, SwapsShiftsAndTheirWarnings) {
              L::SwapRange(l, {0, 1}, {3, 7});
          },
          Abcde, "Can't swap index range, the list is out of range : 7 > 5"},
+        {"swap range with a negative index",
+         [](Strings* l) {
+             L::SwapRange(l, {-1, 0}, {3, 4});
+         },
+         Abcde, "Can't swap index range, the list is out of range : -1 > 5"},
         {"swap range reversed",
          [](Strings* l) {
              L::SwapRange(l, {1, 0}, {3, 4});
@@ -95,6 +104,20 @@ TEST(ExtensionMethodsList, SwapsShiftsAndTheirWarnings) {
              L::Shift(l, 1);
          },
          {"a"},
+         "Can't shift, the list does not have enough elements"},
+        {"shift one element by the lowest offset",
+         [](Strings* l) {
+             l->resize(1);
+             L::Shift(l, std::numeric_limits<int>::min());
+         },
+         {"a"},
+         "Can't shift, the list does not have enough elements"},
+        {"shift an empty list",
+         [](Strings* l) {
+             l->clear();
+             L::Shift(l, -1);
+         },
+         {},
          "Can't shift, the list does not have enough elements"},
     };
     for (const Case& c : cases) {
@@ -127,6 +150,10 @@ TEST(ExtensionMethodsList, FixedSizeListsAreWrittenBackAndShuffleKeepsTheElement
     EXPECT_EQ(fixed, (std::array<int, 5>{5, 1, 2, 3, 4}));
     L::SwapRange(&fixed, {0, 0}, {4, 4});
     EXPECT_EQ(fixed, (std::array<int, 5>{4, 1, 2, 3, 5}));
+    L::Swap(&fixed, 1, 2);
+    EXPECT_EQ(fixed, (std::array<int, 5>{4, 2, 1, 3, 5}));
+    L::Shuffle(&fixed);
+    EXPECT_EQ(std::multiset<int>(fixed.begin(), fixed.end()), (std::multiset<int>{1, 2, 3, 4, 5}));
 
     std::vector<int> v{1, 2, 3, 4, 5, 6, 7, 8};
     L::Shuffle(&v);
@@ -135,6 +162,7 @@ TEST(ExtensionMethodsList, FixedSizeListsAreWrittenBackAndShuffleKeepsTheElement
 
     EXPECT_EQ(L::ToString(std::vector<int>{1, 2, 3}, true), "[1,2,3]");
     EXPECT_EQ(L::ToString(std::vector<int>{}, true), "[]");
+    EXPECT_EQ(L::ToString(std::array<int, 3>{1, 2, 3}, true), "[1,2,3]");
 }
 
 } // namespace

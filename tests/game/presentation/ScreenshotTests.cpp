@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -90,6 +91,16 @@ TEST_F(ScreenshotCaptureFixture, WWritesTwiceTheScreensSizeAndSWinsWhenBothGoDow
     EXPECT_EQ(w, 540);
 }
 
+TEST_F(ScreenshotCaptureFixture, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
+    { std::ofstream("Assets") << "a file where the folder should be"; }
+    world.PressKey(Key::S);
+    world.Step();
+    EXPECT_TRUE(world.Logs().Contains("Can't create the folder Assets/Screenshots/: "));
+    EXPECT_EQ(world.Logs().Count(host::LogLevel::Error), 1);
+    EXPECT_FALSE(world.Logs().Contains(Expected()));
+    EXPECT_TRUE(fs::is_regular_file("Assets"));
+}
+
 namespace {
 struct ScreenshotHandlerFixture : ::testing::Test {
     host::testing::World world;
@@ -136,11 +147,34 @@ TEST_F(ScreenshotHandlerFixture, TheFlagHandsTheCameraBackToTheScreenAfterItsNex
     EXPECT_EQ(handler->PhotoTexture->RenderCount(), 2u); // the picture it drew before letting go
 }
 
+TEST_F(ScreenshotHandlerFixture, ADisabledHandlerKeepsTheCameraOnItsTextureAndReEnablingWatchesOnce) {
+    handler->TakeScreenshot(960, 540);
+    handler->takeScreenshotOnNextFrame = true;
+    handler->SetEnabled(false);
+    world.Step(2);
+    EXPECT_NE(camera->TargetTexture(), nullptr);
+    EXPECT_TRUE(handler->takeScreenshotOnNextFrame);
+    for (int i = 0; i < 3; ++i) {
+        handler->SetEnabled(true);
+        handler->SetEnabled(false);
+    }
+    handler->SetEnabled(true);
+    EXPECT_EQ(world.GetScene().Routines().CountOf(handler, false), 1);
+    world.Step();
+    EXPECT_EQ(camera->TargetTexture(), nullptr);
+}
+
 TEST_F(ScreenshotHandlerFixture, WithoutACameraNothingChanges) {
     handler->MyCamera = nullptr;
     handler->TakeScreenshot(960, 540);
     EXPECT_TRUE(handler->PhotoTextures.empty());
     EXPECT_TRUE(world.Logs().Has(host::LogLevel::Error, "ScreenshotHandler: MyCamera is not set"));
+    handler->MyCamera = camera;
+    handler->TakeScreenshot(0, 540);
+    EXPECT_TRUE(handler->PhotoTextures.empty());
+    EXPECT_EQ(handler->PhotoTexture, nullptr);
+    EXPECT_EQ(camera->TargetTexture(), nullptr);
+    EXPECT_TRUE(world.Logs().Contains("RenderTexture::GetTemporary: size 0 x 540"));
     world.GetScene().Destroy(handler->GetGameObject());
     world.Step();
     ScreenshotHandler::TakeScreenshot_Static(960, 540);

@@ -90,6 +90,34 @@ TEST(Mixer, APlayedClipReachesTheOutputAtItsVolumeAndPitch) {
     EXPECT_LT(tail, 0.01f) << "the one-shot ends with its clip";
 }
 
+TEST(Mixer, AOneShotAskedForWhilePausedSoundsOnceTheSourceGoesOn) {
+    host::testing::World w;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (std::filesystem::path(w.DataDir()) / "mix.raw").c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(AudioDevice::OpenMixer(&error)) << error;
+    Synth s(2.0f);
+    s.Tone(0, 2.0f, 440, 0.5f, Synth::Wave::Sine, {});
+    auto clip = s.ToClip("Held");
+    for (bool viaPlay : {false, true}) {
+        SCOPED_TRACE(viaPlay ? "Play" : "UnPause");
+        AudioSource& src = w.Create().AddComponent<AudioSource>();
+        src.Pause();
+        src.PlayOneShot(clip);
+        EXPECT_EQ(AudioDevice::ActiveVoices(), 0);
+        if (viaPlay)
+            src.Play();
+        else
+            src.UnPause();
+        EXPECT_EQ(src.ActiveOneShots().size(), 1u);
+        EXPECT_EQ(AudioDevice::ActiveVoices(), 1);
+        src.Stop();
+    }
+    AudioDevice::UseNull();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST(Mixer, AMachineWithoutAnAudioDeviceKeepsTheNullDevice) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string error;
