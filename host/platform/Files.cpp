@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +61,23 @@ bool WriteFully(int fd, std::string_view data) {
     }
     return true;
 }
+// Temporary files of writes that a crash cut short: "<name>.tmp-" and six characters, regular files
+// only (a link of that name is not ours to remove).
+void RemoveStaleTemporaries(const std::string& path) {
+    std::string folder = FolderOf(path);
+    std::string prefix =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1) + ".tmp-";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
 } // namespace
 
 bool Files::WriteAtomically(const std::string& path, std::string_view data, std::string* error) {
@@ -95,6 +113,7 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveStaleTemporaries(path);
     return true;
 }
 

@@ -33,6 +33,21 @@ TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(EntriesIn(w.DataDir()), 1);
 }
 
+TEST(Files, TemporariesLeftByACrashedWriteAreClearedByTheNextOne) {
+    host::testing::World w;
+    std::string path = w.DataDir() + "/f.dat";
+    std::ofstream(path + ".tmp-Ab3xYz") << "half a save";
+    std::ofstream(w.DataDir() + "/other.dat.tmp-Ab3xYz") << "another file's";
+    std::ofstream(path + ".tmp-keep") << "not a temporary of ours";
+    fs::create_symlink(w.DataDir() + "/other.dat.tmp-Ab3xYz", path + ".tmp-Link01");
+    ASSERT_TRUE(Files::WriteAtomically(path, "whole"));
+    EXPECT_FALSE(fs::exists(path + ".tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(w.DataDir() + "/other.dat.tmp-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(path + ".tmp-keep"));
+    EXPECT_TRUE(fs::is_symlink(path + ".tmp-Link01"));
+    EXPECT_EQ(Slurp(path), "whole");
+}
+
 TEST(Files, FailedRenameLeavesOldFileWhole) {
     host::testing::World w;
     std::string path = w.DataDir() + "/f.dat";
