@@ -20,6 +20,9 @@ void TraceSwitch(const GameManager::GameState* from, const GameManager::GameStat
 } // namespace
 
 void GameManager::OnEnable() {
+    // A duplicate removed by its creation step must not take the states over: they would keep
+    // pointing at it after it is gone.
+    if (IsMarkedForDestroy()) return;
     Register();
 }
 

@@ -168,6 +168,17 @@ TEST(GameManager, DuplicateNamesAreReportedAndNothingIsEntered) {
     EXPECT_TRUE(m.gm->StateStack().empty());
 }
 
+TEST(GameManager, ADuplicateManagerIsDestroyedWithoutTakingTheStates) {
+    Machine m;
+    m.calls.clear();
+    host::Ref<host::GameObject> copy(host::Instantiate(m.gm->GetGameObject()));
+    m.w.Step(1);
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(m.calls.empty()) << "the duplicate entered a state";
+    EXPECT_EQ(m.states[1]->manager, m.gm);
+    EXPECT_EQ(GameManager::Instance(), m.gm);
+}
+
 TEST(GameManager, StartAndStopGoToTheLevelManager) {
     World w;
     auto& gm = w.Create("GM").AddComponent<GameManager>();
