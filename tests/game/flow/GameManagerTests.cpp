@@ -166,6 +166,11 @@ TEST(GameManager, DuplicateNamesAreReportedAndNothingIsEntered) {
     EXPECT_TRUE(m.calls.empty());
     EXPECT_TRUE(m.w.Logs().Has(host::LogLevel::Error, "Two states are named Win; no state is entered."));
     EXPECT_TRUE(m.gm->StateStack().empty());
+    // With nothing entered, a later switch can only enter: there is no state to leave.
+    m.gm->SwitchState("Loadout");
+    EXPECT_EQ(m.calls, (Calls{"Enter(Loadout from null)"}));
+    EXPECT_EQ(m.gm->CurrentState, &m.State("Loadout"));
+    EXPECT_EQ(m.gm->StateStack().size(), 1u);
 }
 
 TEST(GameManager, ADuplicateManagerIsDestroyedWithoutTakingTheStates) {
