@@ -79,7 +79,7 @@ void Scene::ActivateComponent(Component* c) {
         c->_created = true;
         c->OnCreate();
     }
-    if (c->_enabled && !c->_enableCalled && go._activeInHierarchy && !c->_destroyed) {
+    if (c->_enabled && !c->_enableCalled && go._activeInHierarchy && !c->_destroyMarked) {
         c->_enableCalled = true;
         if (!c->_started && !c->_startQueued) {
             c->_startQueued = true;

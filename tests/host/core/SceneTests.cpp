@@ -175,6 +175,24 @@ TEST(Scene, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(go.GetComponent<Recorder>(), &b);
 }
 
+// Services remove their duplicates this way: the copy must not go on to enable itself.
+class RemovesItselfOnCreate : public Component {
+public:
+    int enables = 0, updates = 0;
+    void OnCreate() override { host::Destroy(GetGameObject()); }
+    void OnEnable() override { ++enables; }
+    void OnUpdate() override { ++updates; }
+};
+
+TEST(Scene, AnObjectDestroyedDuringItsCreationIsNeverEnabled) {
+    World w;
+    RemovesItselfOnCreate& c = w.Create("Duplicate").AddComponent<RemovesItselfOnCreate>();
+    EXPECT_EQ(c.enables, 0);
+    Ref<RemovesItselfOnCreate> ref(c);
+    w.Step(1);
+    EXPECT_FALSE(ref);
+}
+
 TEST(Scene, RefSurvivesSlotReuseAsNull) {
     World w;
     Ref<GameObject> old(w.Create("Old"));
