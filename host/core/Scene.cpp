@@ -24,7 +24,6 @@ Scene::Scene() {
 
 Scene::~Scene() {
     MakeCurrent();
-    _tearingDown = true;
     _routines.StopEverything();
     // Objects destroyed by OnDestroy handlers join the next pass.
     for (int pass = 0; pass < 8 && !_objects.empty(); ++pass) {

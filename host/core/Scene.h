@@ -130,7 +130,6 @@ private:
     RoutineScheduler _routines;
     double _physicsAccumulator = 0;
     bool _loading = false;
-    bool _tearingDown = false;
 };
 
 // Shorthands for the object's own scene.
