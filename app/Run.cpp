@@ -94,7 +94,9 @@ void StopAudio() {
 
 std::string ResolveDataDir(const std::string& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shutter-run";
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and ignored, as other programs do.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/shutter-run";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/shutter-run";
     return {};

@@ -80,6 +80,23 @@ for l in open(sys.argv[1], encoding='utf-8'): json.loads(l)" "${WORK}/odd.jsonl"
   endif()
 endforeach()
 
+# Without --data-dir: $XDG_DATA_HOME/shutter-run, else ~/.local/share/shutter-run (a relative
+# XDG_DATA_HOME is ignored).
+set(PROG_REAL "${PROG}")
+foreach(xdg "${WORK}/xdg" "relative/xdg" "")
+  set(PROG ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${xdg} ${PROG_REAL})
+  file(REMOVE_RECURSE "${WORK}/xdg/shutter-run" "${WORK}/home")
+  run_case("XDG_DATA_HOME=${xdg}" 0 --headless --frames 1)
+  set(where "${WORK}/home/.local/share/shutter-run")
+  if(xdg STREQUAL "${WORK}/xdg")
+    set(where "${WORK}/xdg/shutter-run")
+  endif()
+  if(NOT EXISTS "${where}/GD/QV.dat" OR EXISTS "${WORK}/relative")
+    message(FATAL_ERROR "XDG_DATA_HOME=${xdg}: the save file is not in ${where}")
+  endif()
+endforeach()
+set(PROG "${PROG_REAL}")
+
 # A data folder that is a file, or that cannot be written (even by root), is a start-up failure.
 file(WRITE "${WORK}/plain-file" "")
 foreach(dir "${WORK}/plain-file" "/proc")
