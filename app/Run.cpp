@@ -33,8 +33,9 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) {
+void OnStopSignal(int sig) {
     g_stopSignal = 1;
+    std::signal(sig, SIG_DFL); // a second Ctrl-C ends a run whose quit is stuck
 }
 
 // A log text as the trace can hold it: valid UTF-8 (a stray byte becomes U+FFFD) and short enough that
