@@ -104,12 +104,17 @@ std::string ResolveDataDir(const std::string& fromCommandLine) {
 }
 
 int Run(const Options& o) {
-    if (o.help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("shutter-run %s\n", host::Application::Version());
+    if (o.help || o.version) {
+        if (o.help)
+            std::fputs(Usage().c_str(), stdout);
+        else
+            std::printf("shutter-run %s\n", host::Application::Version());
+        // A full disk or a closed pipe must not pass for a shown text.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "shutter-run: cannot write to the standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     std::string dataDir = ResolveDataDir(o.dataDir);

@@ -34,6 +34,12 @@ run_case("help" 0 --help)
 expect_contains("help" "${LAST_OUT}" "usage: shutter-run")
 run_case("version" 0 --version)
 expect_contains("version" "${LAST_OUT}" "shutter-run ")
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${PROG} --help OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "help on a full disk: exit code ${rc}, expected 1\n${err}")
+  endif()
+endif()
 
 # A headless run enters "Loadout" first and ends as a quit would.
 run_case("headless" 0 --headless --seed 7 --frames 60 --trace "${WORK}/t.jsonl" --data-dir "${WORK}/data")
