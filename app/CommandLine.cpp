@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,8 @@ namespace app {
 
 namespace {
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    // strtoull alone would take " 5", "+5" and "-5" (wrapped round).
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     errno = 0;
     char* end = nullptr;
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
@@ -29,8 +31,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// Plain decimal only: strtod alone would take " 1", hexadecimal "0x10", "inf" and "nan".
 bool ParsePositiveDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (text.empty() || text.find_first_of("xX") != std::string::npos) return false;
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '.') return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
@@ -139,8 +143,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fixed-dt") {
             if (!takeValue(v)) return r;
             double s;
-            if (!ParsePositiveDouble(v, s) || s > 1.0) {
-                r.error = "--fixed-dt needs a frame time in seconds above 0 and at most 1, not '" + v + "'";
+            // Below a tenth of a millisecond the frame time would round to nothing as a float.
+            if (!ParsePositiveDouble(v, s) || s < 1e-4 || s > 1.0) {
+                r.error = "--fixed-dt needs a frame time in seconds from 0.0001 to 1, not '" + v + "'";
                 return r;
             }
             o.fixedDt = s;

@@ -16,20 +16,59 @@
 #include "scene/GameScene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int) {
+void OnStopSignal(int sig) {
     g_stopSignal = 1;
+    std::signal(sig, SIG_DFL); // a second Ctrl-C ends a run whose quit is stuck
+}
+
+// A log text as the trace can hold it: valid UTF-8 (a stray byte becomes U+FFFD) and short enough that
+// the event line stays whole JSON; a file name in a message may be anything.
+std::string TraceText(std::string_view text) {
+    constexpr size_t MaxBytes = 1200; // escaped, control bytes take six: still inside one trace line
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        unsigned char c = byte(i);
+        size_t n = c < 0x80                   ? 1
+                   : (c >= 0xC2 && c <= 0xDF) ? 2
+                   : (c >= 0xE0 && c <= 0xEF) ? 3
+                   : (c >= 0xF0 && c <= 0xF4) ? 4
+                                              : 0;
+        bool valid = n > 0 && i + n <= text.size();
+        for (size_t k = 1; valid && k < n; ++k)
+            valid = (byte(i + k) & 0xC0) == 0x80;
+        if (valid && n == 3)
+            valid = !(c == 0xE0 && byte(i + 1) < 0xA0) && !(c == 0xED && byte(i + 1) >= 0xA0);
+        if (valid && n == 4)
+            valid = !(c == 0xF0 && byte(i + 1) < 0x90) && !(c == 0xF4 && byte(i + 1) >= 0x90);
+        std::string_view piece = valid ? text.substr(i, n) : std::string_view("\xEF\xBF\xBD");
+        size_t cost = (n == 1 && c < 0x20) ? 6 : piece.size();
+        if (out.size() + cost + 3 > MaxBytes) {
+            out += "...";
+            break;
+        }
+        out += piece;
+        i += valid ? n : 1;
+    }
+    return out;
 }
 
 // Ends a run the way a player quitting would: the quit moment runs, so quit saves happen.
@@ -56,19 +95,26 @@ void StopAudio() {
 
 std::string ResolveDataDir(const std::string& fromCommandLine) {
     if (!fromCommandLine.empty()) return fromCommandLine;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shutter-run";
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and ignored, as other programs do.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/shutter-run";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/shutter-run";
     return {};
 }
 
 int Run(const Options& o) {
-    if (o.help) {
-        std::fputs(Usage().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("shutter-run %s\n", host::Application::Version());
+    if (o.help || o.version) {
+        if (o.help)
+            std::fputs(Usage().c_str(), stdout);
+        else
+            std::printf("shutter-run %s\n", host::Application::Version());
+        // A full disk or a closed pipe must not pass for a shown text.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "shutter-run: cannot write to the standard output: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     std::string dataDir = ResolveDataDir(o.dataDir);
@@ -83,6 +129,16 @@ int Run(const Options& o) {
                      ec ? ec.message().c_str() : "not a folder");
         return 1;
     }
+    // A folder the game cannot write would lose the player's progress at the first save: refuse it now.
+    std::string probe = dataDir + "/.write-test-XXXXXX";
+    int probeFd = ::mkstemp(probe.data());
+    if (probeFd < 0) {
+        std::fprintf(stderr, "shutter-run: cannot use the data folder %s: %s\n", dataDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    ::close(probeFd);
+    ::unlink(probe.c_str());
     host::Application::SetPersistentDataPath(dataDir);
 
     if (!o.tracePath.empty()) {
@@ -94,7 +150,7 @@ int Run(const Options& o) {
     }
     int logToTrace = host::Log::AddSink([](host::LogLevel level, std::string_view text) {
         if (host::Trace::Enabled())
-            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
+            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", TraceText(text));
     });
 
     if (o.seed) {

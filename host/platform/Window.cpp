@@ -150,6 +150,13 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     w.sdlStarted = true;
+    // With no display SDL falls back to its invisible offscreen driver unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display for the window: neither an X11 nor a Wayland display is set";
+        Close();
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
 

@@ -22,7 +22,8 @@ endfunction()
 
 # Bad arguments: one line naming the argument, usage on stderr, exit code 2.
 foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray"
-            "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless")
+            "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless"
+            "--frames; 3" "--seed;+5" "--seconds; 1" "--seconds;0x10" "--seconds;nan" "--fixed-dt;1e-300")
   run_case("bad ${bad}" 2 ${bad})
   list(GET bad 0 first)
   expect_contains("bad ${bad}" "${LAST_ERR}" "${first}")
@@ -33,6 +34,12 @@ run_case("help" 0 --help)
 expect_contains("help" "${LAST_OUT}" "usage: shutter-run")
 run_case("version" 0 --version)
 expect_contains("version" "${LAST_OUT}" "shutter-run ")
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${PROG} --help OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "help on a full disk: exit code ${rc}, expected 1\n${err}")
+  endif()
+endif()
 
 # A headless run enters "Loadout" first and ends as a quit would.
 run_case("headless" 0 --headless --seed 7 --frames 60 --trace "${WORK}/t.jsonl" --data-dir "${WORK}/data")
@@ -47,6 +54,61 @@ foreach(line IN LISTS lines)
 endforeach()
 expect_contains("headless trace" "${first_state}" "\"to\":\"Loadout\"")
 expect_contains("headless trace" "${first_state}" "\"from\":null")
+# Ending at --frames or --seconds is a quit: the save file and the preferences are written.
+run_case("seconds" 0 --headless --seconds=0.5 --data-dir "${WORK}/quit")
+foreach(f GD/QV.dat preferences.txt)
+  if(NOT EXISTS "${WORK}/quit/${f}")
+    message(FATAL_ERROR "seconds: the quit did not write ${f}")
+  endif()
+endforeach()
+
+# Every trace line is whole JSON, even when a log text holds a long or non-UTF-8 file name.
+string(REPEAT "a" 200 seg)
+set(odd "${WORK}/odd/${seg}/${seg}/${seg}/${seg}/${seg}")
+string(ASCII 255 ff)
+foreach(dir "${odd}" "${WORK}/odd-${ff}")
+  file(WRITE "${dir}/GD/QV.dat" "not a save")
+  run_case("odd data folder" 0 --headless --frames 2 --trace "${WORK}/odd.jsonl" --data-dir "${dir}")
+  file(STRINGS "${WORK}/odd.jsonl" lines ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    string(JSON event ERROR_VARIABLE bad GET "${line}" event)
+    if(bad)
+      message(FATAL_ERROR "odd data folder: a trace line is not JSON (${bad}):\n${line}")
+    endif()
+  endforeach()
+  find_program(PYTHON3 python3)
+  if(PYTHON3)
+    execute_process(COMMAND ${PYTHON3} -c "import json,sys
+for l in open(sys.argv[1], encoding='utf-8'): json.loads(l)" "${WORK}/odd.jsonl" RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "odd data folder: the trace is not UTF-8 JSON Lines: ${err}")
+    endif()
+  endif()
+endforeach()
+
+# Without --data-dir: $XDG_DATA_HOME/shutter-run, else ~/.local/share/shutter-run (a relative
+# XDG_DATA_HOME is ignored).
+set(PROG_REAL "${PROG}")
+foreach(xdg "${WORK}/xdg" "relative/xdg" "")
+  set(PROG ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${xdg} ${PROG_REAL})
+  file(REMOVE_RECURSE "${WORK}/xdg/shutter-run" "${WORK}/home")
+  run_case("XDG_DATA_HOME=${xdg}" 0 --headless --frames 1)
+  set(where "${WORK}/home/.local/share/shutter-run")
+  if(xdg STREQUAL "${WORK}/xdg")
+    set(where "${WORK}/xdg/shutter-run")
+  endif()
+  if(NOT EXISTS "${where}/GD/QV.dat" OR EXISTS "${WORK}/relative")
+    message(FATAL_ERROR "XDG_DATA_HOME=${xdg}: the save file is not in ${where}")
+  endif()
+endforeach()
+set(PROG "${PROG_REAL}")
+
+# A data folder that is a file, or that cannot be written (even by root), is a start-up failure.
+file(WRITE "${WORK}/plain-file" "")
+foreach(dir "${WORK}/plain-file" "/proc")
+  run_case("data folder ${dir}" 1 --headless --frames 1 --data-dir "${dir}")
+  expect_contains("data folder ${dir}" "${LAST_ERR}" "cannot use the data folder ${dir}")
+endforeach()
 
 # A trace that cannot be written is a start-up failure.
 run_case("unwritable trace" 1 --headless --frames 1 --trace "${WORK}/no/such/dir/t.jsonl" --data-dir "${WORK}/data")
@@ -57,4 +119,8 @@ set(PROG_REAL "${PROG}")
 set(PROG ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ${PROG_REAL})
 run_case("no display" 1 --frames 1 --data-dir "${WORK}/data")
 expect_contains("no display" "${LAST_ERR}" "no display for the window")
+# Without SDL_VIDEODRIVER, SDL would fall back to an invisible offscreen window that runs forever.
+set(PROG ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER ${PROG_REAL})
+run_case("no display, no driver asked" 1 --frames 1 --data-dir "${WORK}/data")
+expect_contains("no display, no driver asked" "${LAST_ERR}" "no display for the window")
 set(PROG "${PROG_REAL}")
