@@ -38,39 +38,6 @@ void OnStopSignal(int sig) {
     std::signal(sig, SIG_DFL); // a second Ctrl-C ends a run whose quit is stuck
 }
 
-// A log text as the trace can hold it: valid UTF-8 (a stray byte becomes U+FFFD) and short enough that
-// the event line stays whole JSON; a file name in a message may be anything.
-std::string TraceText(std::string_view text) {
-    constexpr size_t MaxBytes = 1200; // escaped, control bytes take six: still inside one trace line
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-        unsigned char c = byte(i);
-        size_t n = c < 0x80                   ? 1
-                   : (c >= 0xC2 && c <= 0xDF) ? 2
-                   : (c >= 0xE0 && c <= 0xEF) ? 3
-                   : (c >= 0xF0 && c <= 0xF4) ? 4
-                                              : 0;
-        bool valid = n > 0 && i + n <= text.size();
-        for (size_t k = 1; valid && k < n; ++k)
-            valid = (byte(i + k) & 0xC0) == 0x80;
-        if (valid && n == 3)
-            valid = !(c == 0xE0 && byte(i + 1) < 0xA0) && !(c == 0xED && byte(i + 1) >= 0xA0);
-        if (valid && n == 4)
-            valid = !(c == 0xF0 && byte(i + 1) < 0x90) && !(c == 0xF4 && byte(i + 1) >= 0x90);
-        std::string_view piece = valid ? text.substr(i, n) : std::string_view("\xEF\xBF\xBD");
-        size_t cost = (n == 1 && c < 0x20) ? 6 : piece.size();
-        if (out.size() + cost + 3 > MaxBytes) {
-            out += "...";
-            break;
-        }
-        out += piece;
-        i += valid ? n : 1;
-    }
-    return out;
-}
-
 // Ends a run the way a player quitting would: the quit moment runs, so quit saves happen.
 void QuitScene(host::Scene& scene) {
     scene.SendApplicationQuit();
@@ -150,7 +117,7 @@ int Run(const Options& o) {
     }
     int logToTrace = host::Log::AddSink([](host::LogLevel level, std::string_view text) {
         if (host::Trace::Enabled())
-            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", TraceText(text));
+            host::Trace::Event("log").Str("level", host::LogLevelName(level)).Str("text", text);
     });
 
     if (o.seed) {

@@ -85,54 +85,89 @@ Trace::Event::~Event() {
         s.listeners[i].fn(line);
 }
 
+namespace {
+constexpr size_t TailRoom = 4;      // the closing brace, always kept free
+constexpr size_t MinValueRoom = 48; // a field starts only when a short value fits after its key
+
+// Length of the valid UTF-8 sequence at text[i], or 0 when the byte there starts none.
+size_t Utf8Length(std::string_view text, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char c = byte(i);
+    size_t n = c < 0x80                   ? 1
+               : (c >= 0xC2 && c <= 0xDF) ? 2
+               : (c >= 0xE0 && c <= 0xEF) ? 3
+               : (c >= 0xF0 && c <= 0xF4) ? 4
+                                          : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    if (n == 3 && ((c == 0xE0 && byte(i + 1) < 0xA0) || (c == 0xED && byte(i + 1) >= 0xA0))) return 0;
+    if (n == 4 && ((c == 0xF0 && byte(i + 1) < 0x90) || (c == 0xF4 && byte(i + 1) >= 0x90))) return 0;
+    return n;
+}
+} // namespace
+
+bool Trace::Event::Fits(size_t bytes) const {
+    return _len + bytes + TailRoom <= sizeof _buf;
+}
+
 void Trace::Event::Raw(std::string_view text) {
-    // Keep room for the closing brace; an over-long event is cut rather than corrupting memory.
-    size_t room = sizeof _buf - 2 - _len;
-    size_t n = std::min(room, text.size());
+    // Callers check Fits first; this only guards the buffer.
+    size_t n = std::min(sizeof _buf - _len, text.size());
     std::memcpy(_buf + _len, text.data(), n);
     _len += n;
 }
 
 void Trace::Event::Escaped(std::string_view text) {
     Raw("\"");
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"')
-            Raw("\\\"");
-        else if (c == '\\')
-            Raw("\\\\");
-        else if (c == '\n')
-            Raw("\\n");
-        else if (c == '\r')
-            Raw("\\r");
-        else if (c == '\t')
-            Raw("\\t");
-        else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            Raw(esc);
-        } else
-            Raw(std::string_view(&c, 1));
+    for (size_t i = 0; i < text.size();) {
+        size_t n = Utf8Length(text, i);
+        char esc[8];
+        std::string_view piece;
+        unsigned char u = static_cast<unsigned char>(text[i]);
+        if (n == 0)
+            piece = "\xEF\xBF\xBD";
+        else if (u == '"')
+            piece = "\\\"";
+        else if (u == '\\')
+            piece = "\\\\";
+        else if (u == '\n')
+            piece = "\\n";
+        else if (u == '\r')
+            piece = "\\r";
+        else if (u == '\t')
+            piece = "\\t";
+        else if (u < 0x20)
+            piece = std::string_view(esc, static_cast<size_t>(std::snprintf(esc, sizeof esc, "\\u%04x", u)));
+        else
+            piece = text.substr(i, n);
+        // Room for this piece, "..." and the closing quote.
+        if (!Fits(piece.size() + 4)) {
+            Raw("...");
+            break;
+        }
+        Raw(piece);
+        i += n == 0 ? 1 : n;
     }
     Raw("\"");
 }
 
-void Trace::Event::Key(std::string_view key) {
+bool Trace::Event::Key(std::string_view key) {
+    if (!Fits(key.size() * 6 + 4 + MinValueRoom)) return false;
     Raw(",");
     Escaped(key);
     Raw(":");
+    return true;
 }
 
 Trace::Event& Trace::Event::Str(std::string_view key, std::string_view value) {
-    if (!_active) return *this;
-    Key(key);
+    if (!_active || !Key(key)) return *this;
     Escaped(value);
     return *this;
 }
 
 Trace::Event& Trace::Event::Int(std::string_view key, int64_t value) {
-    if (!_active) return *this;
-    Key(key);
+    if (!_active || !Key(key)) return *this;
     char num[32];
     int n = std::snprintf(num, sizeof num, "%lld", static_cast<long long>(value));
     Raw(std::string_view(num, static_cast<size_t>(n)));
@@ -140,8 +175,7 @@ Trace::Event& Trace::Event::Int(std::string_view key, int64_t value) {
 }
 
 Trace::Event& Trace::Event::Float(std::string_view key, double value) {
-    if (!_active) return *this;
-    Key(key);
+    if (!_active || !Key(key)) return *this;
     if (!std::isfinite(value)) {
         Raw("null");
         return *this;
@@ -153,15 +187,13 @@ Trace::Event& Trace::Event::Float(std::string_view key, double value) {
 }
 
 Trace::Event& Trace::Event::Bool(std::string_view key, bool value) {
-    if (!_active) return *this;
-    Key(key);
+    if (!_active || !Key(key)) return *this;
     Raw(value ? "true" : "false");
     return *this;
 }
 
 Trace::Event& Trace::Event::Null(std::string_view key) {
-    if (!_active) return *this;
-    Key(key);
+    if (!_active || !Key(key)) return *this;
     Raw("null");
     return *this;
 }

@@ -37,8 +37,11 @@ public:
         Event& Null(std::string_view key);
 
     private:
-        void Key(std::string_view key);
+        // False when the field does not fit: it is left out whole, so the line stays valid JSON.
+        bool Key(std::string_view key);
+        bool Fits(size_t bytes) const;
         void Raw(std::string_view text);
+        // Valid UTF-8 (a stray byte becomes U+FFFD), escaped, cut with "..." when the line is full.
         void Escaped(std::string_view text);
         char _buf[2048];
         size_t _len = 0;

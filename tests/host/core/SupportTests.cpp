@@ -125,6 +125,22 @@ TEST(Trace, EventsAreJsonLinesWithEscapes) {
     EXPECT_EQ(lines[0].rfind("{\"frame\":", 0), 0u);
 }
 
+TEST(Trace, OverlongAndBrokenTextsStillMakeWholeJsonLines) {
+    std::vector<std::string> lines;
+    int id = Trace::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+    std::string broken = "bad \xFF byte";
+    std::string huge(5000, 'x');
+    Trace::Event("log").Str("text", broken).Str("long", huge).Str("after", "dropped whole").Int("n", 1);
+    Trace::RemoveListener(id);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& l = lines[0];
+    EXPECT_NE(l.find("\"text\":\"bad \xEF\xBF\xBD byte\""), std::string::npos) << l;
+    EXPECT_NE(l.find("x...\""), std::string::npos) << "a long value is cut and closed";
+    EXPECT_EQ(l.find("after"), std::string::npos) << "a field that no longer fits is left out whole";
+    EXPECT_EQ(l.back(), '}');
+    EXPECT_LE(l.size(), 2048u);
+}
+
 TEST(Log, CaptureSeesExactTextsAndLevels) {
     LogCapture capture;
     Log::SetConsoleEnabled(false);
