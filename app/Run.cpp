@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include "app/SandboxScene.h"
+#include "framework/SaveLoadManager.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/Haptics.h"
 #include "host/core/Application.h"
@@ -9,6 +10,7 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/platform/Files.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/Window.h"
 #include "host/render/RenderSystem.h"
@@ -97,7 +99,7 @@ int Run(const Options& o) {
         return 1;
     }
     // A folder the game cannot write would lose the player's progress at the first save: refuse it now.
-    std::string probe = dataDir + "/.write-test-XXXXXX";
+    std::string probe = dataDir + "/" + host::Files::ProbePrefix + "XXXXXX";
     int probeFd = ::mkstemp(probe.data());
     if (probeFd < 0) {
         std::fprintf(stderr, "shutter-run: cannot use the data folder %s: %s\n", dataDir.c_str(),
@@ -106,6 +108,10 @@ int Run(const Options& o) {
     }
     ::close(probeFd);
     ::unlink(probe.c_str());
+    // Probes and half-written temporaries of runs that were killed.
+    host::Files::RemoveLeftovers(dataDir);
+    host::Files::RemoveLeftovers(dataDir +
+                                 QVEngine::Scripts::Managers::Helpers::SaveLoadManager::DefaultFolderName);
     host::Application::SetPersistentDataPath(dataDir);
 
     if (!o.tracePath.empty()) {

@@ -1,5 +1,5 @@
-// Any bytes as a preferences file: values or an error, never a crash; values it accepts write
-// back to a text that reads to the same values.
+// Any bytes as a preferences file: values or an error, never a crash; a bad line is told with its
+// number; values it accepts write back to a text that reads to the same values, with no bad line.
 
 #include "host/platform/PreferencesFormat.h"
 
@@ -10,12 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::PreferencesFormat::Values values;
     std::string error;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (!host::PreferencesFormat::Read(text, values, &error)) {
-        if (error.empty()) std::abort();
+    size_t lastBad = 0;
+    auto checkLine = [&](size_t lineNo, std::string_view why) {
+        if (lineNo <= lastBad || why.empty()) std::abort();
+        lastBad = lineNo;
+    };
+    if (!host::PreferencesFormat::Read(text, values, &error, checkLine)) {
+        if (error.empty() || !values.empty()) std::abort();
         return 0;
     }
     host::PreferencesFormat::Values back;
-    if (!host::PreferencesFormat::Read(host::PreferencesFormat::Write(values), back, &error)) std::abort();
+    auto noBadLine = [](size_t, std::string_view) { std::abort(); };
+    if (!host::PreferencesFormat::Read(host::PreferencesFormat::Write(values), back, &error, noBadLine))
+        std::abort();
     if (back.size() != values.size()) std::abort();
     for (const auto& [key, value] : values) {
         auto it = back.find(key);

@@ -10,6 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -23,6 +25,49 @@ constexpr int MaxTreeDepth = 256;
 
 void Warn(const std::string& text) {
     host::Log::Warning(text);
+}
+
+// Save files that are there but could not be read, or not moved aside: whatever they hold may be
+// the player's progress, so no save goes over them until a load finds them readable again.
+struct Held {
+    std::mutex mutex;
+    std::map<std::string, bool, std::less<>> paths; // path -> a refused save was already told
+};
+
+Held& TheHeld() {
+    static Held held;
+    return held;
+}
+
+void Hold(const std::string& path, bool hold) {
+    Held& h = TheHeld();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    if (hold)
+        h.paths.emplace(path, false);
+    else
+        h.paths.erase(path);
+}
+
+// True when no save may go over `path`; the first refusal of each is logged, not every one.
+bool Refused(const std::string& path) {
+    Held& h = TheHeld();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    auto it = h.paths.find(path);
+    if (it == h.paths.end()) return false;
+    if (!it->second)
+        Warn("The game is not saved: " + path + " could not be read at start and is left as it is");
+    it->second = true;
+    return true;
+}
+
+// A held file the player deleted holds nothing any more.
+void ReleaseGone() {
+    Held& h = TheHeld();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    std::erase_if(h.paths, [](const auto& held) {
+        struct stat st {};
+        return ::lstat(held.first.c_str(), &st) != 0 && errno == ENOENT;
+    });
 }
 
 // Empties the folder open as `dirFd` (which this takes over). Works through descriptors opened
@@ -87,6 +132,7 @@ bool SaveLoadManager::WriteStream(std::string_view folderName, std::string_view 
                                   const std::vector<uint8_t>& bytes) {
     const std::string folder = DetermineSavePath(folderName);
     const std::string path = folder + std::string(fileName);
+    if (Refused(path)) return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -109,11 +155,17 @@ bool SaveLoadManager::ReadStream(std::string_view folderName, std::string_view f
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return false;
     std::string bytes, error;
-    switch (host::Files::ReadAll(path, MaxFileBytes, bytes, &error)) {
+    const host::Files::ReadStatus status = host::Files::ReadAll(path, MaxFileBytes, bytes, &error);
+    Hold(path, status == host::Files::ReadStatus::Unreadable);
+    switch (status) {
     case host::Files::ReadStatus::Missing:
         return false;
-    case host::Files::ReadStatus::Failed:
-        // A file that is there but unreadable is kept aside, not overwritten by the next save.
+    case host::Files::ReadStatus::Unreadable:
+        // Not damage: a permission or a disk may be fixed, and the progress must still be there.
+        Warn("The save file cannot be read and is left as it is (" + error +
+             "); the game starts from the beginning and saves nothing over it this run");
+        return false;
+    case host::Files::ReadStatus::TooLarge:
         SetAside(path, error);
         return false;
     case host::Files::ReadStatus::Ok:
@@ -129,10 +181,13 @@ bool SaveLoadManager::ReadStream(std::string_view folderName, std::string_view f
 
 void SaveLoadManager::SetAside(const std::string& path, const std::string& why) {
     std::string moveError;
-    if (host::Files::MoveAside(path, &moveError))
+    if (host::Files::MoveAside(path, &moveError)) {
         Warn("The save file " + path + " cannot be loaded (" + why + "); it is kept as " + path + ".bad");
-    else
-        Warn("The save file " + path + " cannot be loaded (" + why + "); " + moveError);
+        return;
+    }
+    Hold(path, true);
+    Warn("The save file " + path + " cannot be loaded (" + why + ") and stays where it is (" + moveError +
+         "); the game saves nothing over it this run");
 }
 
 void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view folderName) {
@@ -140,6 +195,7 @@ void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view fol
     std::error_code ec;
     fs::remove(path, ec); // a link is removed as a link
     if (ec) Warn("Cannot delete " + path + ": " + ec.message());
+    ReleaseGone();
 }
 
 void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
@@ -149,6 +205,7 @@ void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
     const fs::file_status st = fs::symlink_status(folder, ec);
     // A plain file of that name is no save folder: it stays.
     if (fs::is_directory(st) || fs::is_symlink(st)) DeleteDirectory(folder);
+    ReleaseGone();
 }
 
 void SaveLoadManager::DeleteDirectory(const std::string& targetDir) {

@@ -22,7 +22,8 @@ public:
     static std::string DetermineSavePath(std::string_view folderName = DefaultFolderName);
 
     // T provides `std::vector<uint8_t> Serialize() const`. False, with a warning logged, when the
-    // file could not be written; the old file is then left whole.
+    // file could not be written (the old file is then left whole), or when the last load found a
+    // file there that it could neither read nor move aside: nothing is written over that one.
     template <class T>
     static bool Save(const T& objectToSave, std::string_view fileName,
                      std::string_view folderName = DefaultFolderName) {
@@ -30,8 +31,10 @@ public:
     }
 
     // T provides `static bool FromGraph(const host::NrbfGraph&, T&, std::string*)`. Nothing when
-    // there is no file; a file that cannot be decoded, or whose root is not a T, is moved aside
-    // as fileName + ".bad" with a warning, and nothing is returned.
+    // there is no file. A file that cannot be decoded, or whose root is not a T, is moved aside
+    // as fileName + ".bad" (see Files::MoveAside) with a warning. A file that cannot be opened or
+    // read is left where it is with a warning, and Save writes nothing over it; nothing is
+    // returned for either.
     template <class T>
     static std::optional<T> Load(std::string_view fileName, std::string_view folderName = DefaultFolderName) {
         host::NrbfGraph graph;
@@ -55,7 +58,7 @@ public:
 private:
     static bool WriteStream(std::string_view folderName, std::string_view fileName,
                             const std::vector<uint8_t>& bytes);
-    // False when there is nothing to load: no folder, no file, or a file that was set aside.
+    // False when there is nothing to load: no folder, no file, or a file that could not be read.
     static bool ReadStream(std::string_view folderName, std::string_view fileName, host::NrbfGraph& graph,
                            std::string& path);
     static void SetAside(const std::string& path, const std::string& why);

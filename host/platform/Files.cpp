@@ -61,28 +61,65 @@ bool WriteFully(int fd, std::string_view data) {
     }
     return true;
 }
-// Temporary files of writes that a crash cut short: "<name>.tmp-" and six characters, regular files
-// only (a link of that name is not ours to remove).
-void RemoveStaleTemporaries(const std::string& path) {
-    std::string folder = FolderOf(path);
-    std::string prefix =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1) + ".tmp-";
+
+constexpr std::string_view TempInfix = ".tmp-";
+constexpr size_t RandomChars = 6; // what mkstemp puts in place of XXXXXX
+
+bool IsMkstempTail(std::string_view tail) {
+    if (tail.size() != RandomChars) return false;
+    for (char c : tail)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the regular files of `folder` whose names `match` accepts; a link of such a name is not
+// ours to remove.
+template <class Match> int RemoveMatching(const std::string& folder, Match match) {
     DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
+    if (!d) return 0;
+    int removed = 0;
     while (dirent* e = ::readdir(d)) {
-        std::string_view name(e->d_name);
-        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        if (!match(std::string_view(e->d_name))) continue;
         struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(d), e->d_name, 0);
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
+            ++removed;
     }
     ::closedir(d);
+    return removed;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary files of earlier writes of this file that a crash cut short.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string prefix = BaseName(path) + std::string(TempInfix);
+    RemoveMatching(FolderOf(path), [&](std::string_view name) {
+        return name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+               IsMkstempTail(name.substr(prefix.size()));
+    });
+}
+
+void SyncFolder(const std::string& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 } // namespace
 
 bool Files::WriteAtomically(const std::string& path, std::string_view data, std::string* error) {
     if (path.empty()) return Fail(error, "cannot write a file with an empty name");
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + std::string(TempInfix) + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path + ": " + Why(errno));
 
@@ -108,11 +145,7 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot rename " + temp + " to " + path);
 
     // The rename itself lives in the folder: flush it too, or a power cut may undo it.
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(FolderOf(path));
     RemoveStaleTemporaries(path);
     return true;
 }
@@ -126,19 +159,20 @@ Files::ReadStatus Files::ReadAll(const std::string& path, std::size_t maxBytes, 
         int err = errno;
         if (err == ENOENT) return ReadStatus::Missing;
         Fail(error, "cannot open " + path + ": " + Why(err));
-        return ReadStatus::Failed;
+        return ReadStatus::Unreadable;
     }
-    auto failed = [&](std::string text) {
+    auto failed = [&](std::string text, ReadStatus status = ReadStatus::Unreadable) {
         ::close(fd);
         Fail(error, std::move(text));
-        return ReadStatus::Failed;
+        return status;
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failed("cannot read " + path + ": " + Why(errno));
     if (!S_ISREG(st.st_mode)) return failed(path + " is not a regular file");
     if (static_cast<unsigned long long>(st.st_size) > maxBytes)
         return failed(path + " is too large (" + std::to_string(st.st_size) + " bytes, at most " +
-                      std::to_string(maxBytes) + ")");
+                          std::to_string(maxBytes) + ")",
+                      ReadStatus::TooLarge);
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < out.size()) {
@@ -159,21 +193,46 @@ Files::ReadStatus Files::ReadAll(const std::string& path, std::size_t maxBytes, 
     if (more > 0 && out.size() >= maxBytes) {
         out.clear();
         Fail(error, path + " is too large (more than " + std::to_string(maxBytes) + " bytes)");
-        return ReadStatus::Failed;
+        return ReadStatus::TooLarge;
     }
     if (more > 0) {
+        // Someone else is writing it: what it holds is not known to be damage.
         out.clear();
         Fail(error, path + " changed while it was read");
-        return ReadStatus::Failed;
+        return ReadStatus::Unreadable;
     }
     return ReadStatus::Ok;
 }
 
 bool Files::MoveAside(const std::string& path, std::string* error) {
-    std::string bad = path + ".bad";
-    if (::rename(path.c_str(), bad.c_str()) != 0)
-        return Fail(error, "cannot move " + path + " aside to " + bad + ": " + Why(errno));
+    auto copy = [&](int i) { return path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i)); };
+    // Shift only as far as the first free place, so a gap costs no copy; with none free the
+    // oldest is the one renamed over.
+    int free = 0;
+    while (free < KeptDamagedCopies - 1 && Exists(copy(free)))
+        ++free;
+    for (int i = free - 1; i >= 0; --i) {
+        const std::string from = copy(i), to = copy(i + 1);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return Fail(error, "cannot move " + from + " on to " + to + ": " + Why(errno));
+    }
+    const std::string newest = copy(0);
+    if (::rename(path.c_str(), newest.c_str()) != 0)
+        return Fail(error, "cannot move " + path + " aside to " + newest + ": " + Why(errno));
+    SyncFolder(FolderOf(path));
     return true;
+}
+
+int Files::RemoveLeftovers(const std::string& folder) {
+    const std::string_view probe = ProbePrefix;
+    return RemoveMatching(folder, [&](std::string_view name) {
+        if (name.size() > probe.size() && name.substr(0, probe.size()) == probe)
+            return IsMkstempTail(name.substr(probe.size()));
+        if (name.size() < RandomChars + TempInfix.size() + 1) return false;
+        const size_t infix = name.size() - RandomChars - TempInfix.size();
+        return name.substr(infix, TempInfix.size()) == TempInfix &&
+               IsMkstempTail(name.substr(infix + TempInfix.size()));
+    });
 }
 
 void Files::FailRenamesForTesting(int count) {

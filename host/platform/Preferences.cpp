@@ -16,6 +16,10 @@ struct Store {
     std::string loadedFrom; // the data folder the values were read from
     bool loaded = false;
     bool dirty = false;
+    // The file is there but could not be read, or not moved aside: it may hold the player's
+    // settings, so nothing is written over it until a load reads it.
+    bool held = false;
+    bool heldTold = false; // a refused save was logged once; the game saves often
 };
 
 Store& TheStore() {
@@ -27,9 +31,13 @@ std::string FilePath(const std::string& folder) {
     return folder + "/" + Preferences::FileName;
 }
 
+constexpr int ListedBadLines = 10; // a file of garbage lines must not flood the log
+
 void LoadLocked(Store& s) {
     s.values.clear();
     s.dirty = false;
+    s.held = false;
+    s.heldTold = false;
     s.loaded = true;
     s.loadedFrom = Application::PersistentDataPath();
     if (s.loadedFrom.empty()) return; // no folder: the values live for this run only
@@ -37,12 +45,45 @@ void LoadLocked(Store& s) {
     std::string text, error;
     Files::ReadStatus status = Files::ReadAll(path, Preferences::MaxFileBytes, text, &error);
     if (status == Files::ReadStatus::Missing) return;
-    if (status == Files::ReadStatus::Ok && PreferencesFormat::Read(text, s.values, &error)) return;
-    s.values.clear();
+    if (status == Files::ReadStatus::Unreadable) {
+        s.held = true;
+        Log::Warning("The preferences file cannot be read and is left as it is (" + error +
+                     "); the defaults apply and no setting is saved over it this run");
+        return;
+    }
+    int badLines = 0;
+    bool whole = status == Files::ReadStatus::Ok &&
+                 PreferencesFormat::Read(text, s.values, &error, [&](size_t lineNo, std::string_view why) {
+                     if (++badLines <= ListedBadLines)
+                         Log::Warning("The preferences file " + path + ", line " + std::to_string(lineNo) +
+                                      ": " + std::string(why) + "; that line is left out");
+                 });
+    if (whole && badLines == 0) return;
+    if (badLines > ListedBadLines)
+        Log::Warning("The preferences file " + path + ": " + std::to_string(badLines - ListedBadLines) +
+                     " more bad lines are left out");
+    // The file as found is kept whole, beside the values that could be read from it.
     std::string moveError;
-    bool kept = Files::MoveAside(path, &moveError);
-    Log::Warning("The preferences file " + path + " cannot be read (" + error + "); the defaults apply" +
-                 (kept ? " and the file is kept as " + path + ".bad" : "; " + moveError));
+    if (!Files::MoveAside(path, &moveError)) {
+        s.held = true;
+        Log::Warning("The preferences file " + path + " cannot be read whole and stays where it is (" +
+                     moveError + "); " + (whole ? "the other settings apply" : "the defaults apply") +
+                     " and no setting is saved over it this run");
+        return;
+    }
+    if (!whole) {
+        Log::Warning("The preferences file " + path + " cannot be read (" + error + "); the defaults apply" +
+                     " and the file is kept as " + path + ".bad");
+        return;
+    }
+    Log::Warning("The preferences file " + path + " is kept as " + path + ".bad; the other settings apply");
+    // Written back at once, so that a crash before the next save does not cost them too.
+    if (s.values.empty()) return;
+    std::string writeError;
+    if (!Files::WriteAtomically(path, PreferencesFormat::Write(s.values), &writeError)) {
+        s.dirty = true;
+        Log::Warning("The preferences cannot be saved: " + writeError);
+    }
 }
 
 // Every access goes through here: a changed data folder means another player's files.
@@ -126,6 +167,13 @@ bool Preferences::Save() {
     std::unique_lock<std::mutex> lock;
     Store& s = Ready(lock);
     if (!s.dirty) return true; // the file already holds exactly these values
+    if (s.held) {
+        if (!s.heldTold)
+            Log::Warning("The preferences are not saved: " + FilePath(s.loadedFrom) +
+                         " could not be read at start and is left as it is");
+        s.heldTold = true;
+        return false;
+    }
     if (s.loadedFrom.empty()) {
         Log::Warning("The preferences cannot be saved: there is no data folder");
         return false;

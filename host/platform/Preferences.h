@@ -2,7 +2,8 @@
 // The player's settings: int, float and string values under string keys. Values live in memory;
 // they are read from one file in the persistent data folder on first use (and again when that
 // folder changes) and written back whole, atomically, by Save(). A key holds one value of one
-// type; asking for another type gives the default.
+// type; asking for another type gives the default. A damaged file is kept aside (Files::MoveAside);
+// its good lines still apply and are written back at once.
 
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ public:
     static void DeleteAll();
 
     // Writes every value to the file; false (with a warning logged) when it cannot be written,
-    // and the old file is then left as it was.
+    // and the old file is then left as it was. A file that the last read found there but could
+    // not read (no permission, an I/O error) is never written over: Save is then false too.
     static bool Save();
     // Forgets what is in memory, unsaved changes included, and reads the file again.
     static void Reload();

@@ -84,55 +84,81 @@ std::string PreferencesFormat::Write(const Values& values) {
     return out;
 }
 
-bool PreferencesFormat::Read(std::string_view text, Values& out, std::string* error) {
+bool PreferencesFormat::Read(std::string_view text, Values& out, std::string* error,
+                             const BadLine& onBadLine) {
     out.clear();
-    Values values;
     size_t lineNo = 0;
     bool sawHeader = false;
+    auto bad = [&](std::string_view why) {
+        if (onBadLine) onBadLine(lineNo, why);
+    };
     while (!text.empty()) {
         size_t nl = text.find('\n');
-        if (nl == std::string_view::npos) return Fail(error, lineNo + 1, "the last line is not ended");
+        ++lineNo;
+        if (nl == std::string_view::npos) {
+            if (!sawHeader) break;
+            bad("the last line is not ended"); // cut short by a crash: its value may be cut too
+            break;
+        }
         std::string_view line = text.substr(0, nl);
         text.remove_prefix(nl + 1);
-        ++lineNo;
         if (!sawHeader) {
             if (line != Header) return Fail(error, lineNo, "not a preferences file of this version");
             sawHeader = true;
             continue;
         }
-        if (line.size() < 2 || line[1] != ' ') return Fail(error, lineNo, "malformed entry");
+        if (line.size() < 2 || line[1] != ' ') {
+            bad("malformed entry");
+            continue;
+        }
         char type = line[0];
         std::string_view rest = line.substr(2);
         size_t space = rest.find(' ');
-        if (space == std::string_view::npos) return Fail(error, lineNo, "an entry without a value");
+        if (space == std::string_view::npos) {
+            bad("an entry without a value");
+            continue;
+        }
         std::string key;
-        if (!Unescape(rest.substr(0, space), key)) return Fail(error, lineNo, "a badly escaped key");
+        if (!Unescape(rest.substr(0, space), key)) {
+            bad("a badly escaped key");
+            continue;
+        }
         std::string_view valueText = rest.substr(space + 1);
         Value value;
         if (type == 'i') {
             int v = 0;
             auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), v);
-            if (ec != std::errc() || end != valueText.data() + valueText.size() || valueText.empty())
-                return Fail(error, lineNo, "not an integer");
+            if (ec != std::errc() || end != valueText.data() + valueText.size() || valueText.empty()) {
+                bad("not an integer");
+                continue;
+            }
             value = v;
         } else if (type == 'f') {
             float v = 0;
             auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), v);
-            if (ec != std::errc() || end != valueText.data() + valueText.size() || valueText.empty())
-                return Fail(error, lineNo, "not a number");
+            if (ec != std::errc() || end != valueText.data() + valueText.size() || valueText.empty()) {
+                bad("not a number");
+                continue;
+            }
             value = v;
         } else if (type == 's') {
             std::string s;
-            if (!Unescape(valueText, s)) return Fail(error, lineNo, "a badly escaped text");
+            if (!Unescape(valueText, s)) {
+                bad("a badly escaped text");
+                continue;
+            }
             value = std::move(s);
         } else {
-            return Fail(error, lineNo, "an unknown kind of value");
+            bad("an unknown kind of value");
+            continue;
         }
-        if (!values.emplace(std::move(key), std::move(value)).second)
-            return Fail(error, lineNo, "a repeated key");
+        // The first value stays: a later line of the same key is the odd one out.
+        if (!out.emplace(std::move(key), std::move(value)).second) bad("a repeated key");
     }
-    if (!sawHeader) return Fail(error, 1, "an empty file");
-    out = std::move(values);
+    if (!sawHeader) {
+        out.clear();
+        return Fail(error, 1, lineNo == 0 ? "an empty file" : "not a preferences file of this version");
+    }
     return true;
 }
 

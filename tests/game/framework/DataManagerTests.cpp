@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -185,7 +188,7 @@ TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
     }
 }
 
-TEST(DataManager, UnreadableSaveIsKeptAsideAndFirstStartValuesApply) {
+TEST(DataManager, DamagedSaveIsKeptAsideAndFirstStartValuesApply) {
     std::vector<uint8_t> cut = nrbf_fixture::Load("gamedata-three-players.hex");
     cut.resize(cut.size() / 2); // a crash in the middle of a write by an older version
     struct Case {
@@ -210,11 +213,89 @@ TEST(DataManager, UnreadableSaveIsKeptAsideAndFirstStartValuesApply) {
         EXPECT_TRUE(w.Logs().Contains("cannot be loaded"));
         EXPECT_TRUE(w.Logs().Contains(c.reason));
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes); // the newer damaged file replaces the old copy
+        ASSERT_TRUE(fs::exists(path + ".bad"));
+        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes); // the newest damaged copy
+        EXPECT_EQ(save_files::Bytes(path + ".bad.1"), (std::vector<uint8_t>{'o', 'l', 'd'}));
         d.AddCoins(4, true);
         EXPECT_EQ(Decode(path).Coins, 4);
         EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes);
     }
+}
+
+// Play goes on from the first-start values, and no save of the run lands on the file.
+void ExpectUnreadableSaveLeftAlone(World& w, const std::string& reason) {
+    SaveEvents saves;
+    const std::string path = SavePath(w.DataDir());
+    DataManager& d = Create(w);
+    ExpectFirstStart(d);
+    EXPECT_TRUE(w.Logs().Contains("The save file cannot be read and is left as it is"));
+    EXPECT_TRUE(w.Logs().Contains(path)) << reason;
+    EXPECT_TRUE(w.Logs().Contains(reason)) << reason;
+    d.AddCoins(4, true);
+    EXPECT_TRUE(w.Logs().Contains("The game is not saved: " + path + " could not be read at start"));
+    const int warnings = w.Logs().Count(host::LogLevel::Warning);
+    d.IncreaseIncome();
+    w.Pause(true);
+    w.Quit();
+    EXPECT_EQ(saves.count, 0);
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), warnings); // told once, not at every refused save
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
+}
+
+TEST(DataManager, SaveThatCannotBeOpenedIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+         "is not a regular file"},
+        {"a link loop",
+         [](const std::string& p) {
+             fs::create_directories(fs::path(p).parent_path());
+             fs::create_symlink(p, p);
+         },
+         std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        c.make(SavePath(w.DataDir()));
+        const fs::file_type before = fs::symlink_status(SavePath(w.DataDir())).type();
+        ExpectUnreadableSaveLeftAlone(w, c.reason);
+        EXPECT_EQ(fs::symlink_status(SavePath(w.DataDir())).type(), before);
+    }
+}
+
+TEST(DataManager, SaveWithoutReadPermissionIsNeverWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+    World w;
+    const std::vector<uint8_t> progress = Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize();
+    save_files::Put(SavePath(w.DataDir()), progress);
+    ASSERT_EQ(::chmod(SavePath(w.DataDir()).c_str(), 0), 0);
+    ExpectUnreadableSaveLeftAlone(w, std::strerror(EACCES));
+    ASSERT_EQ(::chmod(SavePath(w.DataDir()).c_str(), 0600), 0);
+    EXPECT_EQ(save_files::Bytes(SavePath(w.DataDir())), progress);
+}
+
+TEST(DataManager, DamagedSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
+    World w;
+    const std::string path = SavePath(w.DataDir());
+    save_files::Put(path, {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'});
+    save_files::Put(path + ".bad", {'1'});
+    save_files::Put(path + ".bad.1", {'2'});
+    fs::create_directories(path + ".bad.2/inside"); // no file can be renamed over it
+    SaveEvents saves;
+    DataManager& d = Create(w);
+    ExpectFirstStart(d);
+    EXPECT_TRUE(w.Logs().Contains("stays where it is"));
+    d.AddCoins(4, true);
+    w.Quit();
+    EXPECT_EQ(saves.count, 0);
+    EXPECT_EQ(save_files::Bytes(path),
+              (std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
+    EXPECT_EQ(save_files::Bytes(path + ".bad"), std::vector<uint8_t>{'1'});
 }
 
 TEST(DataManager, FailedWriteLeavesTheOldSaveWhole) {

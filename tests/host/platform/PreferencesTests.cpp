@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -69,35 +72,124 @@ TEST(Preferences, QuitSavesAndEachDataFolderHasItsOwnValues) {
     EXPECT_FALSE(Preferences::HasKey("CURRENT"));
 }
 
-TEST(Preferences, DamagedFileGivesDefaultsWarningAndBadCopy) {
-    struct Case {
-        const char* name;
-        std::string content;
-    };
-    const Case cases[] = {
-        {"not ours", "hello\n"},
-        {"truncated", "shutter-run preferences 1\ni Music 1"},
-        {"bad number", "shutter-run preferences 1\ni Music 1x\n"},
-        {"bad escape", "shutter-run preferences 1\ns Name %4\n"},
-        {"repeated key", "shutter-run preferences 1\ni A 1\ni A 2\n"},
-        {"unknown kind", "shutter-run preferences 1\nb A 1\n"},
-        {"binary", std::string("\0\xff\x01", 3)},
-        {"empty", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Preferences, FileThatIsNotOursGivesDefaultsAndIsKeptAside) {
+    const std::string cases[] = {"hello\ni Music 1\n", "shutter-run preferences 2\ni Music 1\n",
+                                 std::string("\0\xff\x01", 3), ""};
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content);
         host::testing::World w;
-        { std::ofstream(PrefsPath(w), std::ios::binary) << c.content; }
+        { std::ofstream(PrefsPath(w) + ".bad") << "older"; }
+        { std::ofstream(PrefsPath(w), std::ios::binary) << content; }
         EXPECT_EQ(Preferences::GetInt("Music", 5), 5);
         EXPECT_TRUE(w.Logs().Contains("cannot be read"));
         EXPECT_FALSE(fs::exists(PrefsPath(w)));
-        EXPECT_EQ(fs::file_size(PrefsPath(w) + ".bad"), c.content.size());
+        ASSERT_TRUE(fs::exists(PrefsPath(w) + ".bad"));
+        EXPECT_EQ(Slurp(PrefsPath(w) + ".bad"), content);
+        EXPECT_EQ(Slurp(PrefsPath(w) + ".bad.1"), "older");
         // The store works on: new values save and read back.
         Preferences::SetInt("Music", 0);
         ASSERT_TRUE(Preferences::Save());
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("Music", 5), 0);
     }
+}
+
+TEST(Preferences, BadLineCostsOnlyItsOwnSetting) {
+    struct Case {
+        const char* name;
+        std::string lines; // after the header and the good line "i Keep 7"
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"cut short", "f Volume 0.", "line 3: the last line is not ended"},
+        {"bad number", "i Music 1x\n", "line 3: not an integer"},
+        {"bad escape", "s Music %4\n", "line 3: a badly escaped text"},
+        {"repeated key", "i Keep 8\n", "line 3: a repeated key"},
+        {"unknown kind", "b Music 1\n", "line 3: an unknown kind of value"},
+        {"no value", "i Music\n", "line 3: an entry without a value"},
+        {"blank", "\n", "line 3: malformed entry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        const std::string original = "shutter-run preferences 1\ni Keep 7\n" + c.lines;
+        { std::ofstream(PrefsPath(w), std::ios::binary) << original; }
+        EXPECT_EQ(Preferences::GetInt("Keep"), 7);
+        EXPECT_EQ(Preferences::GetInt("Music", 5), 5);
+        EXPECT_TRUE(w.Logs().Contains(PrefsPath(w) + ", " + c.warning)) << c.warning;
+        EXPECT_EQ(Slurp(PrefsPath(w) + ".bad"), original);
+        // What could be read is on the disk already: a crash now costs nothing more.
+        EXPECT_EQ(Slurp(PrefsPath(w)), "shutter-run preferences 1\ni Keep 7\n");
+    }
+}
+
+TEST(Preferences, FileOfGarbageLinesListsTheFirstFewOnly) {
+    host::testing::World w;
+    std::string text = "shutter-run preferences 1\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "?\n";
+    { std::ofstream(PrefsPath(w)) << text; }
+    EXPECT_FALSE(Preferences::HasKey("?"));
+    EXPECT_TRUE(w.Logs().Contains("line 11: malformed entry"));
+    EXPECT_FALSE(w.Logs().Contains("line 12:"));
+    EXPECT_TRUE(w.Logs().Contains("990 more bad lines are left out"));
+    EXPECT_EQ(Slurp(PrefsPath(w) + ".bad"), text);
+}
+
+// What cannot be opened is left exactly as it is, and no save goes over it that run.
+void ExpectUnreadableLeftAlone(host::testing::World& w, const char* reason) {
+    EXPECT_EQ(Preferences::GetInt("Keep", 5), 5);
+    EXPECT_TRUE(w.Logs().Contains(PrefsPath(w))) << reason;
+    EXPECT_TRUE(w.Logs().Contains(reason)) << reason;
+    EXPECT_TRUE(w.Logs().Contains("no setting is saved over it this run"));
+    Preferences::SetInt("Keep", 1);
+    EXPECT_EQ(Preferences::GetInt("Keep"), 1); // kept in memory for this run
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(w.Logs().Contains("The preferences are not saved: " + PrefsPath(w)));
+    const int warnings = w.Logs().Count(host::LogLevel::Warning);
+    w.Quit(); // refused again, without a warning each time
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), warnings);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(PrefsPath(w) + ".bad")));
+}
+
+TEST(Preferences, FileThatCannotBeOpenedIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+         "is not a regular file"},
+        {"a link loop", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        c.make(PrefsPath(w));
+        const fs::file_type before = fs::symlink_status(PrefsPath(w)).type();
+        ExpectUnreadableLeftAlone(w, c.reason.c_str());
+        EXPECT_EQ(fs::symlink_status(PrefsPath(w)).type(), before);
+    }
+}
+
+TEST(Preferences, FileWithoutReadPermissionIsNeverWrittenOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+    host::testing::World w;
+    const std::string settings = "shutter-run preferences 1\ni Keep 7\n";
+    { std::ofstream(PrefsPath(w)) << settings; }
+    ASSERT_EQ(::chmod(PrefsPath(w).c_str(), 0), 0);
+    ExpectUnreadableLeftAlone(w, std::strerror(EACCES));
+    ASSERT_EQ(::chmod(PrefsPath(w).c_str(), 0600), 0);
+    EXPECT_EQ(Slurp(PrefsPath(w)), settings);
+    // Readable again, it is read again.
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("Keep"), 7);
 }
 
 TEST(Preferences, FailedSaveWarnsAndKeepsTheOldFile) {
