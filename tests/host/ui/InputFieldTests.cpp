@@ -75,7 +75,10 @@ TEST_F(InputFieldTest, APressFocusesAndTypingEditsUntilReturn) {
 TEST_F(InputFieldTest, ACopyShowsAndEchoesIntoItsOwnLabelsAndReportsToTheSameRecord) {
     field->OnValueChanged().AddListener(*placeholder,
                                         [](Text& hint, const std::string& s) { hint.SetText("was " + s); });
+    world.Tap({540, 500});
+    ASSERT_TRUE(field->IsFocused());
     GameObject& copy = world.GetScene().Instantiate(field->GetGameObject(), &canvasObject->GetTransform());
+    EXPECT_FALSE(copy.GetComponent<InputField>()->IsFocused()); // a copy is not mid-edit
     RectTransform::Of(copy).SetAnchoredPosition({540, 1200});
     InputField* other = copy.GetComponent<InputField>();
     Text* otherText = copy.GetTransform().Find("Text")->GetGameObject().GetComponent<Text>();
@@ -91,7 +94,8 @@ TEST_F(InputFieldTest, ACopyShowsAndEchoesIntoItsOwnLabelsAndReportsToTheSameRec
     EXPECT_EQ(otherHint->GetText(), "was Ann");
     EXPECT_EQ(text->GetText(), "");
     EXPECT_EQ(placeholder->GetText(), "Enter your name");
-    EXPECT_EQ(events, (std::vector<std::string>{"changed Ann", "submit Ann", "end Ann"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(events, (std::vector<std::string>{"end ", "changed Ann", "submit Ann", "end Ann"}));
 }
 
 TEST_F(InputFieldTest, EscapeRestoresAndAPressElsewhereEndsTheEdit) {
