@@ -10,13 +10,13 @@ namespace QVEngine::Scripts::Pooling {
 void PoolableObject::OnStart() {
     // Only a level manager that already exists: a pooled object never creates the service.
     if (LevelManager* lm = LevelManager::Existing())
-        _objectPool =
+        _run->objectPool =
             lm->GetOrAddPool(GetGameObject(), PoolName.empty() ? std::nullopt : std::optional(PoolName));
 }
 
 void PoolableObject::OnEnable() {
     // Without a collider or a renderer the size keeps its value.
-    ObjectSize::Measure(GetGameObject(), _size);
+    ObjectSize::Measure(GetGameObject(), _run->size);
     if (LifeTime > 0) Invoke([this] { Destroy(); }, LifeTime);
 }
 
@@ -25,7 +25,7 @@ void PoolableObject::OnDisable() {
 }
 
 void PoolableObject::Destroy() {
-    if (_objectPool) _objectPool->Free(GetGameObject());
+    if (_run->objectPool) _run->objectPool->Free(GetGameObject());
 }
 
 } // namespace QVEngine::Scripts::Pooling

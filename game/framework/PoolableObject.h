@@ -3,6 +3,7 @@
 // each time it is enabled, and goes back to its pool after its lifetime or when asked.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <memory>
@@ -18,13 +19,11 @@ public:
     std::string PoolName; // empty: the object's own name
 
     PoolableObject() = default;
-    // A copy carries the designer's values only: it measures itself and finds its pool on its own
-    // first frame, like any other object.
-    PoolableObject(const PoolableObject& other)
-        : host::Component(other), LifeTime(other.LifeTime), PoolName(other.PoolName) {}
+    // A copy measures itself and finds its pool on its own first frame, like any other object.
+    PoolableObject(const PoolableObject&) = default;
 
-    host::Vector3 Size() const { return _size; }
-    const std::shared_ptr<ObjectPool>& Pool() const { return _objectPool; }
+    host::Vector3 Size() const { return _run->size; }
+    const std::shared_ptr<ObjectPool>& Pool() const { return _run->objectPool; }
 
     // Gives the object back to its pool; does nothing before a pool was found.
     virtual void Destroy();
@@ -35,8 +34,11 @@ protected:
     void OnDisable() override;
 
 private:
-    host::Vector3 _size;
-    std::shared_ptr<ObjectPool> _objectPool;
+    struct Run {
+        host::Vector3 size;
+        std::shared_ptr<ObjectPool> objectPool;
+    };
+    host::Fresh<Run> _run;
 };
 
 } // namespace QVEngine::Scripts::Pooling

@@ -1,5 +1,6 @@
 #include "presentation/ScreenshotCapture.h"
 
+#include "host/core/Application.h"
 #include "host/core/Input.h"
 #include "host/core/Log.h"
 #include "host/render/ScreenCapture.h"
@@ -15,16 +16,21 @@ std::string ScreenshotCapture::FileName(std::time_t when) {
     return std::string("Screenshot_") + stamp + ".png";
 }
 
+std::string ScreenshotCapture::FolderPath() {
+    return (std::filesystem::path(host::Application::PersistentDataPath()) / Folder).string();
+}
+
 void ScreenshotCapture::OnUpdate() {
     const bool small = host::Input::GetKeyDown(host::Key::S);
     if (!small && !host::Input::GetKeyDown(host::Key::W)) return;
+    const std::string folder = FolderPath();
     std::error_code ec;
-    std::filesystem::create_directories(Folder, ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) {
-        host::Log::Error(std::string("Can't create the folder ") + Folder + ": " + ec.message());
+        host::Log::Error("Can't create the folder " + folder + ": " + ec.message());
         return;
     }
-    const std::string name = FileName(Now());
-    host::ScreenCapture::CaptureScreenshot(std::string(Folder) + name, small ? 1 : 2);
-    host::Log::Info(std::string(Folder) + name);
+    const std::string path = folder + FileName(Now());
+    host::ScreenCapture::CaptureScreenshot(path, small ? 1 : 2);
+    host::Log::Info(path);
 }

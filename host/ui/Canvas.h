@@ -53,6 +53,7 @@ public:
     void SetMatchWidthOrHeight(float m) { _match = Mathf::Clamp01(m); }
     // With ConstantPixelSize, the scale itself; with ScaleWithScreenSize it is computed. A
     // world-space canvas rasterises its texts at this many pixels per canvas unit.
+    float ConstantScaleFactor() const { return _constantScale; }
     void SetConstantScaleFactor(float s);
 
     // Screen pixels per canvas unit for a screen of that size.

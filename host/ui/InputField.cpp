@@ -67,7 +67,7 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::RefreshDisplay() {
-    const bool caretOn = _focused && _blinkTime < BlinkHalfPeriod;
+    const bool caretOn = _run->focused && _run->blinkTime < BlinkHalfPeriod;
     if (Text* t = _textComponent.Get()) {
         t->SetText(_text);
         t->SetCaretVisible(caretOn);
@@ -76,17 +76,17 @@ void InputField::RefreshDisplay() {
 }
 
 void InputField::ActivateInputField() {
-    if (_focused || !IsActiveAndEnabled() || !IsInteractable()) return;
-    _focused = true;
-    _textAtFocus = _text;
-    _blinkTime = 0;
-    _backspaceHeld = 0;
+    if (_run->focused || !IsActiveAndEnabled() || !IsInteractable()) return;
+    _run->focused = true;
+    _run->textAtFocus = _text;
+    _run->blinkTime = 0;
+    _run->backspaceHeld = 0;
     GetScene().GetSystem<UiSystem>().SetFocus(this);
     RefreshDisplay();
 }
 
 void InputField::DeactivateInputField() {
-    if (!_focused) return;
+    if (!_run->focused) return;
     if (UiSystem* ui = GetScene().FindSystem<UiSystem>(); ui && ui->Focused() == this)
         ui->SetFocus(nullptr);
     else
@@ -94,8 +94,8 @@ void InputField::DeactivateInputField() {
 }
 
 void InputField::LoseFocus() {
-    if (!_focused) return;
-    _focused = false;
+    if (!_run->focused) return;
+    _run->focused = false;
     RefreshDisplay();
     _onEndEdit.Invoke(_text);
 }
@@ -114,25 +114,25 @@ void InputField::RemoveLastCharacter() {
 }
 
 void InputField::ProcessKeyboard() {
-    if (!_focused) return;
+    if (!_run->focused) return;
     const float dt = Time::UnscaledDeltaTime();
-    _blinkTime += dt;
-    if (_blinkTime >= 2 * BlinkHalfPeriod) _blinkTime -= 2 * BlinkHalfPeriod;
+    _run->blinkTime += dt;
+    if (_run->blinkTime >= 2 * BlinkHalfPeriod) _run->blinkTime -= 2 * BlinkHalfPeriod;
 
     if (Input::GetKeyDown(Key::Escape)) {
-        Apply(_textAtFocus, true);
+        Apply(_run->textAtFocus, true);
         DeactivateInputField();
         return;
     }
     if (Input::GetKeyDown(Key::Backspace)) {
         RemoveLastCharacter();
-        _backspaceHeld = 0;
-        _nextRepeat = RepeatDelay;
+        _run->backspaceHeld = 0;
+        _run->nextRepeat = RepeatDelay;
     } else if (Input::GetKey(Key::Backspace)) {
-        _backspaceHeld += dt;
-        while (_backspaceHeld >= _nextRepeat && !_text.empty()) {
+        _run->backspaceHeld += dt;
+        while (_run->backspaceHeld >= _run->nextRepeat && !_text.empty()) {
             RemoveLastCharacter();
-            _nextRepeat += RepeatInterval;
+            _run->nextRepeat += RepeatInterval;
         }
     }
     // Typed text, without control characters (the keys above stand for those).

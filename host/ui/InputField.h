@@ -3,6 +3,7 @@
 // Backspace removes the last character (repeating while held), Return ends the edit and Escape
 // ends it restoring the text it started with. A press elsewhere ends the edit too.
 
+#include "host/core/Fresh.h"
 #include "host/core/Object.h"
 #include "host/ui/Selectable.h"
 #include "host/ui/Text.h"
@@ -42,7 +43,7 @@ public:
     // Only by Return.
     UiEvent<const std::string&>& OnSubmit() { return _onSubmit; }
 
-    bool IsFocused() const { return _focused; }
+    bool IsFocused() const { return _run->focused; }
     void ActivateInputField();
     void DeactivateInputField();
 
@@ -62,17 +63,20 @@ private:
     void RefreshDisplay();
 
     std::string _text;
-    std::string _textAtFocus;
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
     int _characterLimit = 0;
     UiEvent<const std::string&> _onValueChanged;
     UiEvent<const std::string&> _onEndEdit;
     UiEvent<const std::string&> _onSubmit;
-    bool _focused = false;
-    float _backspaceHeld = 0; // seconds of real time
-    float _nextRepeat = 0;
-    float _blinkTime = 0;
+    struct Run {
+        bool focused = false;
+        std::string textAtFocus;
+        float backspaceHeld = 0; // seconds of real time
+        float nextRepeat = 0;
+        float blinkTime = 0;
+    };
+    Fresh<Run> _run; // a copy of a field being edited is not being edited
 };
 
 } // namespace host

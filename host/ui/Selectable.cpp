@@ -7,11 +7,6 @@
 
 namespace host {
 
-Selectable::Selectable(const Selectable& other)
-    : Component(other), _targetGraphic(other._targetGraphic), _interactable(other._interactable),
-      _normalColor(other._normalColor), _pressedColor(other._pressedColor),
-      _disabledColor(other._disabledColor) {}
-
 bool Selectable::IsInteractable() const {
     if (!_interactable) return false;
     for (Transform* t = &GetTransform(); t; t = t->Parent()) {
@@ -38,28 +33,28 @@ void Selectable::SetColors(Color normal, Color pressed, Color disabled) {
 }
 
 void Selectable::OnPointerDown(Vector2) {
-    _pointerDown = true;
-    _pointerInside = true;
+    _run->pointerDown = true;
+    _run->pointerInside = true;
 }
 
 void Selectable::OnPointerUp(bool click) {
-    _pointerDown = false;
-    _pointerInside = false;
+    _run->pointerDown = false;
+    _run->pointerInside = false;
     if (click) OnClick();
 }
 
 void Selectable::RefreshState() {
-    _state = !IsInteractable() ? State::Disabled : IsPressed() ? State::Pressed : State::Normal;
+    _run->state = !IsInteractable() ? State::Disabled : IsPressed() ? State::Pressed : State::Normal;
     if (Graphic* g = TargetGraphic())
-        g->SetTint(_state == State::Disabled  ? _disabledColor
-                   : _state == State::Pressed ? _pressedColor
-                                              : _normalColor);
+        g->SetTint(_run->state == State::Disabled  ? _disabledColor
+                   : _run->state == State::Pressed ? _pressedColor
+                                                   : _normalColor);
 }
 
 void Selectable::OnDisable() {
-    _pointerDown = false;
-    _pointerInside = false;
-    _state = State::Normal;
+    _run->pointerDown = false;
+    _run->pointerInside = false;
+    _run->state = State::Normal;
     if (Graphic* g = TargetGraphic()) g->SetTint(_normalColor);
 }
 

@@ -86,6 +86,8 @@ public:
     }
     void ClearShadow() { _shadow = false; }
     bool HasShadow() const { return _shadow; }
+    Color ShadowColor() const { return _shadowColor; }
+    Vector2 ShadowOffset() const { return _shadowOffset; }
 
     void Populate(UiMeshWriter& mesh, float pixelsPerUnit) override;
 

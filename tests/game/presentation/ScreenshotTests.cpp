@@ -15,14 +15,17 @@ namespace fs = std::filesystem;
 using host::Key;
 
 namespace {
-// Runs in the test's data folder, as the game runs in its working folder; the clock stands still.
+// The working folder is a folder of its own, apart from the data folder; the clock stands still.
 struct ScreenshotCaptureFixture : ::testing::Test {
     host::testing::World world;
     fs::path previous = fs::current_path();
+    fs::path work = fs::path(world.DataDir()) / "work";
+    fs::path folder = fs::path(world.DataDir()) / "Assets" / "Screenshots";
     static constexpr std::time_t Noon = 1766491200; // a fixed moment; the name is in local time
 
     void SetUp() override {
-        fs::current_path(world.DataDir());
+        fs::create_directories(work);
+        fs::current_path(work);
         ScreenshotCapture::Now = [] { return Noon; };
         host::Screen::SetSize(540, 960);
         world.Create("Camera").AddComponent<host::Camera>();
@@ -32,13 +35,11 @@ struct ScreenshotCaptureFixture : ::testing::Test {
         ScreenshotCapture::Now = [] { return std::time(nullptr); };
         fs::current_path(previous);
     }
-    std::string Expected() const {
-        return std::string("Assets/Screenshots/") + ScreenshotCapture::FileName(Noon);
-    }
+    std::string Expected() const { return (folder / ScreenshotCapture::FileName(Noon)).string(); }
     std::vector<fs::path> Files() const {
         std::vector<fs::path> out;
-        if (fs::exists("Assets/Screenshots"))
-            for (const auto& e : fs::directory_iterator("Assets/Screenshots"))
+        if (fs::exists(folder))
+            for (const auto& e : fs::directory_iterator(folder))
                 out.push_back(e.path());
         return out;
     }
@@ -61,7 +62,7 @@ TEST(ScreenshotCaptureName, IsTheLocalDateAndTimeWithTwoDigitFields) {
     EXPECT_EQ(ScreenshotCapture::FileName(std::mktime(&t)), "Screenshot_05-01-2026-07-03-09.png");
 }
 
-TEST_F(ScreenshotCaptureFixture, SWritesTheScreenAndTwoPressesInOneSecondShareTheFile) {
+TEST_F(ScreenshotCaptureFixture, SWritesTheScreenIntoTheDataFolderAndTwoPressesInOneSecondShareTheFile) {
     world.Step(3);
     EXPECT_TRUE(Files().empty());
     world.PressKey(Key::S);
@@ -69,7 +70,9 @@ TEST_F(ScreenshotCaptureFixture, SWritesTheScreenAndTwoPressesInOneSecondShareTh
     SizeOf(Expected(), w, h);
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);
-    EXPECT_TRUE(world.Logs().Has(host::LogLevel::Info, Expected()));
+    EXPECT_EQ(ScreenshotCapture::FolderPath(), folder.string() + "/");
+    EXPECT_TRUE(world.Logs().Has(host::LogLevel::Info, Expected())); // the full path
+    EXPECT_TRUE(fs::is_empty(work));
     world.PressKey(Key::S);
     EXPECT_EQ(Files().size(), 1u);
     EXPECT_EQ(world.Logs().Count(Expected()), 2);
@@ -92,13 +95,15 @@ TEST_F(ScreenshotCaptureFixture, WWritesTwiceTheScreensSizeAndSWinsWhenBothGoDow
 }
 
 TEST_F(ScreenshotCaptureFixture, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
-    { std::ofstream("Assets") << "a file where the folder should be"; }
+    const fs::path blocker = folder.parent_path();
+    { std::ofstream(blocker) << "a file where the folder should be"; }
     world.PressKey(Key::S);
     world.Step();
-    EXPECT_TRUE(world.Logs().Contains("Can't create the folder Assets/Screenshots/: "));
+    EXPECT_TRUE(world.Logs().Contains("Can't create the folder " + folder.string() + "/: "));
     EXPECT_EQ(world.Logs().Count(host::LogLevel::Error), 1);
     EXPECT_FALSE(world.Logs().Contains(Expected()));
-    EXPECT_TRUE(fs::is_regular_file("Assets"));
+    EXPECT_TRUE(fs::is_regular_file(blocker));
+    EXPECT_TRUE(fs::is_empty(work));
 }
 
 namespace {

@@ -72,6 +72,32 @@ TEST_F(InputFieldTest, APressFocusesAndTypingEditsUntilReturn) {
                                                 "submit Zo", "end Zo"}));
 }
 
+TEST_F(InputFieldTest, ACopyShowsAndEchoesIntoItsOwnLabelsAndReportsToTheSameRecord) {
+    field->OnValueChanged().AddListener(*placeholder,
+                                        [](Text& hint, const std::string& s) { hint.SetText("was " + s); });
+    world.Tap({540, 500});
+    ASSERT_TRUE(field->IsFocused());
+    GameObject& copy = world.GetScene().Instantiate(field->GetGameObject(), &canvasObject->GetTransform());
+    EXPECT_FALSE(copy.GetComponent<InputField>()->IsFocused()); // a copy is not mid-edit
+    RectTransform::Of(copy).SetAnchoredPosition({540, 1200});
+    InputField* other = copy.GetComponent<InputField>();
+    Text* otherText = copy.GetTransform().Find("Text")->GetGameObject().GetComponent<Text>();
+    Text* otherHint = copy.GetTransform().Find("Placeholder")->GetGameObject().GetComponent<Text>();
+    EXPECT_EQ(other->TextComponent(), otherText);
+    EXPECT_EQ(other->Placeholder(), otherHint);
+    world.Step();
+    world.Tap({540, 1200});
+    ASSERT_TRUE(other->IsFocused());
+    Type("Ann");
+    world.PressKey(Key::Return);
+    EXPECT_EQ(otherText->GetText(), "Ann");
+    EXPECT_EQ(otherHint->GetText(), "was Ann");
+    EXPECT_EQ(text->GetText(), "");
+    EXPECT_EQ(placeholder->GetText(), "Enter your name");
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(events, (std::vector<std::string>{"end ", "changed Ann", "submit Ann", "end Ann"}));
+}
+
 TEST_F(InputFieldTest, EscapeRestoresAndAPressElsewhereEndsTheEdit) {
     field->SetTextWithoutNotify("Player");
     world.Tap({540, 500});

@@ -264,4 +264,42 @@ TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiPointerTest, ACopiedButtonRunsItsActionsOnTheCopiesOfTargetsInItsTreeAndOnOthersAsTheyAre) {
+    GameObject& score = Element("Score", {});
+    Text& scoreText = score.AddComponent<Text>();
+    GameObject& row = Element("Row", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {540, 300}, {400, 100}});
+    row.AddComponent<Image>();
+    Button& rename = row.AddComponent<Button>();
+    GameObject& labelObject = Element("Label", {}, &row.GetTransform());
+    Text& label = labelObject.AddComponent<Text>();
+    GameObject& nameObject = Element("Name", {}, &row.GetTransform());
+    nameObject.AddComponent<Image>().SetRaycastTarget(false);
+    InputField& name = nameObject.AddComponent<InputField>();
+    rename.OnClickEvent().AddListener(label, [](Text& t) { t.SetText(t.GetText() + "!"); });
+    rename.OnClickEvent().AddListener(name, &InputField::ActivateInputField);
+    rename.OnClickEvent().AddListener(scoreText, [](Text& t) { t.SetText(t.GetText() + "+"); });
+    Ref<Text> labelRef(label); // a Ref held by an action without a target is the copy's too
+    rename.OnClickEvent().AddListener([labelRef] { labelRef->SetText(labelRef->GetText() + "?"); });
+    row.SetActive(false);
+
+    GameObject& copy = world.GetScene().Instantiate(row, &canvasObject->GetTransform());
+    copy.SetActive(true);
+    world.Step();
+    world.Tap({540, 300});
+    Text* copyLabel = copy.GetTransform().Find("Label")->GetGameObject().GetComponent<Text>();
+    InputField* copyName = copy.GetTransform().Find("Name")->GetGameObject().GetComponent<InputField>();
+    EXPECT_EQ(copyLabel->GetText(), "!?");
+    EXPECT_TRUE(copyName->IsFocused());
+    EXPECT_EQ(label.GetText(), "");
+    EXPECT_FALSE(name.IsFocused());
+    EXPECT_EQ(scoreText.GetText(), "+"); // outside the tree: the one object everybody shares
+
+    // A target that is gone is skipped; the others still run.
+    world.GetScene().Destroy(score);
+    world.Step();
+    world.Tap({540, 300});
+    EXPECT_EQ(copyLabel->GetText(), "!?!?");
+    copyName->DeactivateInputField();
+}
+
 } // namespace

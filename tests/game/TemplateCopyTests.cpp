@@ -1,0 +1,825 @@
+// Every kind of component, copied from an inactive template as the game copies its runner, bots
+// and leaderboard rows: each designer value must survive, and each reference into the template's
+// tree must name the copy's object. A new component kind gets a row here.
+
+#include "host/animation/Animator.h"
+#include "host/animation/AnimatorController.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/navigation/NavMeshStatic.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/MeshCollider.h"
+#include "host/physics/Ragdoll.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
+#include "host/render/BlobShadow.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/RenderTexture.h"
+#include "host/render/Texture.h"
+#include "host/testing/World.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Font.h"
+#include "host/ui/Image.h"
+#include "host/ui/InputField.h"
+#include "host/ui/RawImage.h"
+#include "host/ui/RectMask.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/ShapeSprites.h"
+#include "host/ui/Text.h"
+
+#include "flow/GameInProgressState.h"
+#include "flow/GameManager.h"
+#include "flow/GameOverState.h"
+#include "flow/LoadoutState.h"
+#include "flow/WinState.h"
+#include "framework/AppInfo.h"
+#include "framework/Character.h"
+#include "framework/CharacterManager.h"
+#include "framework/DailyRewardManager.h"
+#include "framework/DataManager.h"
+#include "framework/PoolableObject.h"
+#include "framework/SoundManager.h"
+#include "framework/Spawner.h"
+#include "hazards/Die.h"
+#include "level/LevelManager.h"
+#include "presentation/ScreenshotCapture.h"
+#include "presentation/ScreenshotHandler.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+using namespace host;
+namespace Managers = QVEngine::Scripts::Managers;
+using QVEngine::Scripts::Characters::Character;
+using QVEngine::Scripts::Pooling::PoolableObject;
+using QVEngine::Scripts::Spawner::PoolSettings;
+using QVEngine::Scripts::Spawner::Spawner;
+
+namespace {
+
+// The template: an inactive root with one child; and an object outside it.
+struct Tree {
+    GameObject& root;
+    GameObject& inner;
+    GameObject& outside;
+};
+
+// The designer values of one component as texts, in a fixed order. References are told by where
+// their target sits: in the tree being described (by path), or elsewhere (by name and address).
+class Values {
+public:
+    explicit Values(const GameObject& root) : _root(root) {}
+    template <class V> void operator()(const char* name, const V& v) { _items.emplace_back(name, Say(v)); }
+    const std::vector<std::pair<std::string, std::string>>& Items() const { return _items; }
+
+private:
+    std::string Where(const Object* o) const {
+        if (!o) return "null";
+        const GameObject* go = dynamic_cast<const GameObject*>(o);
+        std::string what = "object";
+        if (const auto* c = dynamic_cast<const Component*>(o)) {
+            go = &c->GetGameObject();
+            what = typeid(*c).name();
+        }
+        std::string path;
+        for (const GameObject* g = go; g; g = g->ParentObject()) {
+            if (g == &_root) return "tree:" + path + "/" + what;
+            path = "/" + g->Name() + path;
+        }
+        std::ostringstream s;
+        s << "elsewhere:" << go->Name() << "@" << static_cast<const void*>(o) << "/" << what;
+        return s.str();
+    }
+    std::string Say(bool v) const { return v ? "true" : "false"; }
+    std::string Say(const std::string& v) const { return "'" + v + "'"; }
+    std::string Say(const char* v) const { return Say(std::string(v)); }
+    std::string Say(Vector2 v) const { return Join({v.x, v.y}); }
+    std::string Say(Vector3 v) const { return Join({v.x, v.y, v.z}); }
+    std::string Say(Quaternion q) const { return Join({q.x, q.y, q.z, q.w}); }
+    std::string Say(Color c) const { return Join({c.r, c.g, c.b, c.a}); }
+    std::string Say(Rect r) const { return Join({r.x, r.y, r.width, r.height}); }
+    template <class V> std::string Say(const V& v) const {
+        if constexpr (std::is_enum_v<V>) {
+            return std::to_string(static_cast<long long>(v));
+        } else if constexpr (std::is_arithmetic_v<V>) {
+            std::ostringstream s;
+            s << v;
+            return s.str();
+        } else if constexpr (std::is_pointer_v<V> &&
+                             std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {
+            return Where(v);
+        } else if constexpr (requires { v.Get(); }) { // a Ref
+            return Where(v.Get());
+        } else if constexpr (requires { v.get(); }) { // a shared resource: the copy shares it
+            std::ostringstream s;
+            s << "shared@" << static_cast<const void*>(v.get());
+            return s.str();
+        } else {
+            std::string out = "[";
+            for (const auto& e : v)
+                out += Say(e) + ";";
+            return out + "]";
+        }
+    }
+    static std::string Join(std::initializer_list<float> fs) {
+        std::ostringstream s;
+        for (float f : fs)
+            s << f << ",";
+        return s.str();
+    }
+    const GameObject& _root;
+    std::vector<std::pair<std::string, std::string>> _items;
+};
+
+struct Case {
+    const char* name;
+    // Builds the template's component with values that are not the defaults; checks the copy.
+    std::function<void(host::testing::World&)> run;
+};
+
+template <class T> Component& AddTo(GameObject& o) {
+    if constexpr (std::is_same_v<T, Transform>)
+        return o.GetTransform();
+    else
+        return o.AddComponent<T>();
+}
+
+template <class T>
+Case Row(const char* name, std::function<void(T&, Tree&)> set,
+         std::function<void(Values&, const T&)> describe) {
+    return {name, [=](host::testing::World& w) {
+                GameObject& outside = w.Create("Outside");
+                GameObject& root = w.Create("Template");
+                GameObject& inner = w.Create("Inner", &root.GetTransform());
+                root.SetActive(false);
+                Tree tree{root, inner, outside};
+                T& original = static_cast<T&>(AddTo<T>(root));
+                if constexpr (!std::is_same_v<T, Transform>) original.SetEnabled(false);
+                set(original, tree);
+
+                GameObject& plain = w.Create("Plain");
+                plain.SetActive(false);
+                const T& fresh = static_cast<const T&>(AddTo<T>(plain));
+
+                GameObject& copyRoot = w.GetScene().Instantiate(root);
+                const T* copy = nullptr;
+                for (size_t i = 0; i < copyRoot.ComponentCount() && !copy; ++i)
+                    if (typeid(copyRoot.ComponentAt(i)) == typeid(T))
+                        copy = static_cast<const T*>(&copyRoot.ComponentAt(i));
+                ASSERT_NE(copy, nullptr) << "the copy lacks the component";
+
+                auto read = [&](const T& c, const GameObject& r) {
+                    Values v(r);
+                    v("enabled", c.Enabled());
+                    describe(v, c);
+                    return v.Items();
+                };
+                const auto want = read(original, root), got = read(*copy, copyRoot),
+                           unset = read(fresh, plain);
+                ASSERT_EQ(want.size(), got.size());
+                for (size_t i = 0; i < want.size(); ++i) {
+                    SCOPED_TRACE(want[i].first);
+                    if constexpr (!std::is_same_v<T, Transform>) {
+                        EXPECT_NE(want[i].second, unset[i].second)
+                            << "the row leaves this value at its default";
+                    }
+                    EXPECT_EQ(got[i].second, want[i].second);
+                }
+            }};
+}
+
+std::shared_ptr<const AnimatorController> Controller() {
+    auto c = std::make_shared<AnimatorController>("Runner");
+    c->AddFloat("Speed").AddInt("Lane").AddBool("Grounded").AddState("Idle", 1).AddState("Run", 0.5f);
+    return c;
+}
+
+const std::vector<Case>& Cases() {
+    using M = Managers::GameManager;
+    static const std::vector<Case> cases = {
+        // --- host/core ---
+        Row<Transform>(
+            "Transform",
+            [](Transform& t, Tree&) {
+                t.SetLocalPosition({1, 2, 3});
+                t.SetLocalRotation(Quaternion::Euler(10, 20, 30));
+                t.SetLocalScale({2, 3, 4});
+            },
+            [](Values& v, const Transform& t) {
+                v("localPosition", t.LocalPosition());
+                v("localRotation", t.LocalRotation());
+                v("localScale", t.LocalScale());
+            }),
+        // --- host/ui ---
+        Row<RectTransform>(
+            "RectTransform",
+            [](RectTransform& r, Tree&) {
+                r.SetAnchors({0.1f, 0.2f}, {0.9f, 0.8f});
+                r.SetPivot({0, 1});
+                r.SetSizeDelta({30, 40});
+            },
+            [](Values& v, const RectTransform& r) {
+                v("anchorMin", r.AnchorMin());
+                v("anchorMax", r.AnchorMax());
+                v("pivot", r.Pivot());
+                v("sizeDelta", r.SizeDelta());
+            }),
+        Row<Canvas>(
+            "Canvas",
+            [](Canvas& c, Tree&) {
+                c.SetRenderMode(Canvas::RenderMode::WorldSpace);
+                c.SetSortingOrder(4);
+                c.SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+                c.SetScreenMatch(Canvas::ScreenMatch::Expand);
+                c.SetReferenceResolution({720, 1280});
+                c.SetMatchWidthOrHeight(0.25f);
+                c.SetConstantScaleFactor(2);
+            },
+            [](Values& v, const Canvas& c) {
+                v("renderMode", c.GetRenderMode());
+                v("sortingOrder", c.SortingOrder());
+                v("scaleMode", c.GetScaleMode());
+                v("screenMatch", c.GetScreenMatch());
+                v("referenceResolution", c.ReferenceResolution());
+                v("match", c.MatchWidthOrHeight());
+                v("constantScale", c.ConstantScaleFactor());
+            }),
+        Row<CanvasGroup>(
+            "CanvasGroup",
+            [](CanvasGroup& g, Tree&) {
+                g.SetAlpha(0.5f);
+                g.SetInteractable(false);
+                g.SetBlocksRaycasts(false);
+                g.SetIgnoreParentGroups(true);
+            },
+            [](Values& v, const CanvasGroup& g) {
+                v("alpha", g.Alpha());
+                v("interactable", g.Interactable());
+                v("blocksRaycasts", g.BlocksRaycasts());
+                v("ignoreParentGroups", g.IgnoreParentGroups());
+            }),
+        Row<RectMask>(
+            "RectMask", [](RectMask&, Tree&) {}, [](Values&, const RectMask&) {}),
+        Row<Image>(
+            "Image",
+            [](Image& i, Tree&) {
+                i.SetColor({1, 0, 0, 0.5f});
+                i.SetTint({0, 1, 0, 1});
+                i.SetRaycastTarget(false);
+                i.SetSprite(ShapeSprites::Disc(8));
+                i.SetType(Image::Type::Filled);
+                i.SetFillMethod(Image::FillMethod::Horizontal);
+                i.SetFillOrigin(Image::Origin::Left);
+                i.SetFillClockwise(false);
+                i.SetFillAmount(0.3f);
+                i.SetFillCenter(false);
+                i.SetPreserveAspect(true);
+            },
+            [](Values& v, const Image& i) {
+                v("color", i.GetColor());
+                v("tint", i.Tint());
+                v("raycastTarget", i.RaycastTarget());
+                v("sprite", i.GetSprite());
+                v("type", i.GetType());
+                v("fillMethod", i.GetFillMethod());
+                v("fillOrigin", i.FillOrigin());
+                v("fillClockwise", i.FillClockwise());
+                v("fillAmount", i.FillAmount());
+                v("fillCenter", i.FillCenter());
+                v("preserveAspect", i.PreserveAspect());
+            }),
+        Row<RawImage>(
+            "RawImage",
+            [](RawImage& i, Tree&) {
+                i.SetColor({0, 0, 1, 1});
+                i.SetTexture(Texture2D::Create(4, 4, "Photo"));
+                i.SetUvRect({0.25f, 0.25f, 0.5f, 0.5f});
+            },
+            [](Values& v, const RawImage& i) {
+                v("color", i.GetColor());
+                v("texture", i.GetTexture());
+                v("uvRect", i.UvRect());
+            }),
+        Row<Text>(
+            "Text",
+            [](Text& t, Tree&) {
+                t.SetText("Rank 1");
+                t.SetFont(
+                    Font::FromFile(Font::Default()->Path())); // a font of its own, not the shared default
+                t.SetFontSize(72);
+                t.SetLineSpacing(1.5f);
+                t.SetAlignment(Text::Anchor::MiddleCenter);
+                t.SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
+                t.SetVerticalOverflow(Text::VerticalOverflow::Overflow);
+                t.SetBestFit(true);
+                t.SetBestFitSizes(12, 60);
+                t.SetShadow({1, 1, 1, 1}, {3, -3});
+            },
+            [](Values& v, const Text& t) {
+                v("text", t.GetText());
+                v("font", t.GetFont());
+                v("fontSize", t.FontSize());
+                v("lineSpacing", t.LineSpacing());
+                v("alignment", t.Alignment());
+                v("horizontalOverflow", t.GetHorizontalOverflow());
+                v("verticalOverflow", t.GetVerticalOverflow());
+                v("bestFit", t.BestFit());
+                v("bestFitMin", t.BestFitMinSize());
+                v("bestFitMax", t.BestFitMaxSize());
+                v("shadow", t.HasShadow());
+                v("shadowColor", t.ShadowColor());
+                v("shadowOffset", t.ShadowOffset());
+            }),
+        Row<Button>(
+            "Button",
+            [](Button& b, Tree& t) {
+                b.SetInteractable(false);
+                b.SetTargetGraphic(&t.inner.AddComponent<Image>());
+                b.SetColors({1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1});
+                b.OnClickEvent().AddListener(t.inner, [](GameObject&) {});
+                b.OnClickEvent().AddListener(t.outside, [](GameObject&) {});
+            },
+            [](Values& v, const Button& b) {
+                v("interactable", b.Interactable());
+                v("targetGraphic", b.TargetGraphic());
+                v("normalColor", b.NormalColor());
+                v("pressedColor", b.PressedColor());
+                v("disabledColor", b.DisabledColor());
+                auto& click = const_cast<Button&>(b).OnClickEvent();
+                v("actions", click.ListenerCount());
+                v("action 1", click.TargetOf(1));
+                v("action 2", click.TargetOf(2));
+            }),
+        Row<InputField>(
+            "InputField",
+            [](InputField& f, Tree& t) {
+                f.SetInteractable(false);
+                f.SetTextWithoutNotify("Zoe");
+                f.SetTextComponent(&t.inner.AddComponent<Text>());
+                f.SetPlaceholder(&t.outside.AddComponent<Image>());
+                f.SetCharacterLimit(12);
+                f.OnValueChanged().AddListener(t.inner, [](GameObject&, const std::string&) {});
+                f.OnEndEdit().AddListener(t.inner, [](GameObject&, const std::string&) {});
+                f.OnSubmit().AddListener(t.outside, [](GameObject&, const std::string&) {});
+            },
+            [](Values& v, const InputField& f) {
+                v("interactable", f.Interactable());
+                v("text", f.GetText());
+                v("textComponent", f.TextComponent());
+                v("placeholder", f.Placeholder());
+                v("characterLimit", f.CharacterLimit());
+                auto& field = const_cast<InputField&>(f);
+                v("valueChanged", field.OnValueChanged().TargetOf(1));
+                v("endEdit", field.OnEndEdit().TargetOf(1));
+                v("submit", field.OnSubmit().TargetOf(1));
+            }),
+        // --- host/navigation ---
+        Row<NavMeshAgent>(
+            "NavMeshAgent",
+            [](NavMeshAgent& a, Tree&) {
+                a.SetSpeed(6);
+                a.SetAcceleration(20);
+                a.SetAngularSpeed(360);
+                a.SetStoppingDistance(0.5f);
+                a.SetRadius(0.3f);
+                a.SetHeight(1.6f);
+                a.SetAutoBraking(false);
+                a.SetIsStopped(true);
+                a.SetObstacleAvoidance(ObstacleAvoidanceType::LowQualityObstacleAvoidance);
+            },
+            [](Values& v, const NavMeshAgent& a) {
+                v("speed", a.Speed());
+                v("acceleration", a.Acceleration());
+                v("angularSpeed", a.AngularSpeed());
+                v("stoppingDistance", a.StoppingDistance());
+                v("radius", a.Radius());
+                v("height", a.Height());
+                v("autoBraking", a.AutoBraking());
+                v("isStopped", a.IsStopped());
+                v("avoidance", a.ObstacleAvoidance());
+            }),
+        Row<NavMeshObstacle>(
+            "NavMeshObstacle",
+            [](NavMeshObstacle& o, Tree&) {
+                o.SetShape(NavMeshObstacleShape::Capsule);
+                o.SetCenter({0, 1, 0});
+                o.SetSize({2, 3, 2});
+                o.SetCarveOnlyStationary(false);
+                o.SetMoveThreshold(0.4f);
+                o.SetTimeToStationary(1.5f);
+            },
+            [](Values& v, const NavMeshObstacle& o) {
+                v("shape", o.Shape());
+                v("center", o.Center());
+                v("size", o.Size());
+                v("carveOnlyStationary", o.CarveOnlyStationary());
+                v("moveThreshold", o.MoveThreshold());
+                v("timeToStationary", o.TimeToStationary());
+            }),
+        Row<NavMeshStatic>(
+            "NavMeshStatic", [](NavMeshStatic& s, Tree&) { s.SetArea(NavArea::Blocking); },
+            [](Values& v, const NavMeshStatic& s) { v("area", s.Area()); }),
+        // --- host/audio ---
+        Row<AudioSource>(
+            "AudioSource",
+            [](AudioSource& s, Tree&) {
+                s.SetClip(AudioClip::Create("Beep", std::vector<float>(64, 0.1f)));
+                s.SetVolume(0.4f);
+                s.SetLoop(true);
+                s.SetMute(true);
+            },
+            [](Values& v, const AudioSource& s) {
+                v("clip", s.Clip());
+                v("volume", s.Volume());
+                v("loop", s.Loop());
+                v("mute", s.Mute());
+            }),
+        // --- host/physics ---
+        Row<Rigidbody>(
+            "Rigidbody",
+            [](Rigidbody& b, Tree&) {
+                b.SetMass(3);
+                b.SetIsKinematic(true);
+                b.SetUseGravity(false);
+                b.SetDrag(0.5f);
+                b.SetAngularDrag(0.7f);
+                b.SetConstraints(FreezeRotation);
+            },
+            [](Values& v, const Rigidbody& b) {
+                v("mass", b.Mass());
+                v("kinematic", b.IsKinematic());
+                v("useGravity", b.UseGravity());
+                v("drag", b.Drag());
+                v("angularDrag", b.AngularDrag());
+                v("constraints", b.Constraints());
+            }),
+        Row<BoxCollider>(
+            "BoxCollider",
+            [](BoxCollider& c, Tree&) {
+                c.SetIsTrigger(true);
+                c.SetCenter({0, 0.5f, 0});
+                c.SetSize({2, 1, 3});
+            },
+            [](Values& v, const BoxCollider& c) {
+                v("trigger", c.IsTrigger());
+                v("center", c.Center());
+                v("size", c.Size());
+            }),
+        Row<SphereCollider>(
+            "SphereCollider",
+            [](SphereCollider& c, Tree&) {
+                c.SetIsTrigger(true);
+                c.SetCenter({1, 0, 0});
+                c.SetRadius(2);
+            },
+            [](Values& v, const SphereCollider& c) {
+                v("trigger", c.IsTrigger());
+                v("center", c.Center());
+                v("radius", c.Radius());
+            }),
+        Row<CapsuleCollider>(
+            "CapsuleCollider",
+            [](CapsuleCollider& c, Tree&) {
+                c.SetIsTrigger(true);
+                c.SetCenter({0, 1, 0});
+                c.SetRadius(0.3f);
+                c.SetHeight(1.8f);
+                c.SetDirection(CapsuleCollider::ZAxis);
+            },
+            [](Values& v, const CapsuleCollider& c) {
+                v("trigger", c.IsTrigger());
+                v("center", c.Center());
+                v("radius", c.Radius());
+                v("height", c.Height());
+                v("direction", c.GetDirection());
+            }),
+        Row<MeshCollider>(
+            "MeshCollider",
+            [](MeshCollider& c, Tree&) {
+                c.SetIsTrigger(true);
+                c.SetCenter({0, 0, 1});
+                auto mesh = Mesh::Create("Wedge");
+                mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+                mesh->SetTriangles({0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2});
+                c.SetSharedMesh(mesh);
+                c.SetConvex(true);
+            },
+            [](Values& v, const MeshCollider& c) {
+                v("trigger", c.IsTrigger());
+                v("center", c.Center());
+                v("mesh", c.SharedMesh());
+                v("convex", c.Convex());
+            }),
+        Row<Ragdoll>(
+            "Ragdoll",
+            [](Ragdoll& r, Tree&) {
+                r.SetMode(Ragdoll::Mode::Kinematic);
+                r.SetKnockOverSpeed(4);
+                r.SetLieSeconds(3);
+            },
+            [](Values& v, const Ragdoll& r) {
+                v("mode", r.GetMode());
+                v("knockOverSpeed", r.KnockOverSpeed());
+                v("lieSeconds", r.LieSeconds());
+            }),
+        // --- host/render ---
+        Row<MeshFilter>(
+            "MeshFilter", [](MeshFilter& f, Tree&) { f.SetMesh(Mesh::Create("Box")); },
+            [](Values& v, const MeshFilter& f) { v("mesh", f.GetMesh()); }),
+        Row<MeshRenderer>(
+            "MeshRenderer", [](MeshRenderer& r, Tree&) { r.SetMaterial(Material::Create("Red")); },
+            [](Values& v, const MeshRenderer& r) { v("material", r.GetMaterial()); }),
+        Row<Light>(
+            "Light",
+            [](Light& l, Tree&) {
+                l.SetColor({1, 0, 0, 1});
+                l.SetIntensity(2);
+                l.SetAmbient({0, 0, 0, 1});
+            },
+            [](Values& v, const Light& l) {
+                v("color", l.GetColor());
+                v("intensity", l.Intensity());
+                v("ambient", l.Ambient());
+            }),
+        Row<BlobShadow>(
+            "BlobShadow",
+            [](BlobShadow& s, Tree&) {
+                s.SetRadius(1.2f);
+                s.SetOpacity(0.8f);
+                s.SetGroundHeight(-1);
+            },
+            [](Values& v, const BlobShadow& s) {
+                v("radius", s.Radius());
+                v("opacity", s.Opacity());
+                v("groundHeight", s.GroundHeight());
+            }),
+        Row<Camera>(
+            "Camera",
+            [](Camera& c, Tree&) {
+                c.SetFieldOfView(40);
+                c.SetClipPlanes(0.5f, 200);
+                c.SetDepth(2);
+                c.SetBackgroundColor({0, 0, 0, 1});
+                c.SetClearFlags(Camera::ClearFlags::Depth);
+                c.SetCullingMask(0x5);
+                c.SetTargetTexture(RenderTexture::GetTemporary(64, 64, 16));
+            },
+            [](Values& v, const Camera& c) {
+                v("fieldOfView", c.FieldOfView());
+                v("near", c.NearClipPlane());
+                v("far", c.FarClipPlane());
+                v("depth", c.Depth());
+                v("background", c.BackgroundColor());
+                v("clearFlags", c.GetClearFlags());
+                v("cullingMask", c.CullingMask());
+                v("target", c.TargetTexture());
+            }),
+        // --- host/animation ---
+        Row<Animator>(
+            "Animator",
+            [](Animator& a, Tree&) {
+                a.SetController(Controller());
+                a.SetFloat("Speed", 2.5f);
+                a.SetInteger("Lane", 2);
+                a.SetBool("Grounded", true);
+                a.SetSpeed(1.5f);
+                a.SetUpdateMode(AnimatorUpdateMode::RealTime);
+                a.SetKeepStateOnDisable(true);
+            },
+            [](Values& v, const Animator& a) {
+                v("controller", a.Controller() ? a.Controller()->Name() : std::string());
+                v("Speed", a.Controller() ? a.GetFloat("Speed") : 0.0f);
+                v("Lane", a.Controller() ? a.GetInteger("Lane") : 0);
+                v("Grounded", a.Controller() && a.GetBool("Grounded"));
+                v("speed", a.Speed());
+                v("updateMode", a.UpdateMode());
+                v("keepStateOnDisable", a.KeepStateOnDisable());
+            }),
+        // --- game/flow ---
+        Row<M>(
+            "GameManager",
+            [](M& m, Tree& t) {
+                m.TargetFrameRate = 30;
+                m.states = {&t.inner.AddComponent<LoadoutState>(),
+                            &t.inner.AddComponent<GameInProgressState>(),
+                            &t.outside.AddComponent<WinState>()};
+            },
+            [](Values& v, const M& m) {
+                v("targetFrameRate", m.TargetFrameRate);
+                v("states", m.states);
+            }),
+        Row<LoadoutState>(
+            "LoadoutState", [](LoadoutState&, Tree&) {}, [](Values&, const LoadoutState&) {}),
+        Row<GameInProgressState>(
+            "GameInProgressState", [](GameInProgressState&, Tree&) {},
+            [](Values&, const GameInProgressState&) {}),
+        Row<GameOverState>(
+            "GameOverState", [](GameOverState&, Tree&) {}, [](Values&, const GameOverState&) {}),
+        Row<WinState>(
+            "WinState", [](WinState&, Tree&) {}, [](Values&, const WinState&) {}),
+        // --- game/hazards, game/level ---
+        Row<Die>(
+            "Die", [](Die&, Tree&) {}, [](Values&, const Die&) {}),
+        Row<LevelManager>(
+            "LevelManager", [](LevelManager& l, Tree&) { l.InitialObjectCount = 4; },
+            [](Values& v, const LevelManager& l) { v("initialObjectCount", l.InitialObjectCount); }),
+        // --- game/framework ---
+        Row<Managers::AppInfo>(
+            "AppInfo",
+            [](Managers::AppInfo& a, Tree&) {
+                a.AppName = "A";
+                a.StoreId = "b";
+                a.StoreBaseLink = "c";
+                a.ShareText = "d";
+                a.HomePage = "e";
+                a.SocialAccount = "f";
+                a.SocialBaseLink = "g";
+                a.SupportAddress = "h";
+            },
+            [](Values& v, const Managers::AppInfo& a) {
+                v("appName", a.AppName);
+                v("storeId", a.StoreId);
+                v("storeBaseLink", a.StoreBaseLink);
+                v("shareText", a.ShareText);
+                v("homePage", a.HomePage);
+                v("socialAccount", a.SocialAccount);
+                v("socialBaseLink", a.SocialBaseLink);
+                v("supportAddress", a.SupportAddress);
+            }),
+        Row<Managers::DataManager>(
+            "DataManager",
+            [](Managers::DataManager& d, Tree&) {
+                d._getSavedDataOnAwake = false;
+                d._fileName = "Other.dat";
+                d._initialCoins = 50;
+                d.Coins = 7;
+                d.Level = 3;
+                d.HighScore = 9;
+                d.Income = 1.5f;
+                d.UnlockedPlayers = {"ZOE"};
+            },
+            [](Values& v, const Managers::DataManager& d) {
+                v("getSavedDataOnAwake", d._getSavedDataOnAwake);
+                v("fileName", d._fileName);
+                v("initialCoins", d._initialCoins);
+                v("coins", d.Coins);
+                v("level", d.Level);
+                v("highScore", d.HighScore);
+                v("income", d.Income);
+                v("unlockedPlayers", d.UnlockedPlayers);
+            }),
+        Row<Managers::DailyRewardManager>(
+            "DailyRewardManager",
+            [](Managers::DailyRewardManager& d, Tree&) {
+                d.RewardIntervalHours = 1;
+                d.RewardIntervalMinutes = 2;
+                d.RewardIntervalSeconds = 3;
+                d.DefaultRewardValue = 4;
+                d.MinRewardValue = 5;
+                d.MaxRewardValue = 6;
+            },
+            [](Values& v, const Managers::DailyRewardManager& d) {
+                v("hours", d.RewardIntervalHours);
+                v("minutes", d.RewardIntervalMinutes);
+                v("seconds", d.RewardIntervalSeconds);
+                v("default", d.DefaultRewardValue);
+                v("min", d.MinRewardValue);
+                v("max", d.MaxRewardValue);
+            }),
+        Row<Character>(
+            "Character",
+            [](Character& c, Tree&) {
+                c.CharacterSequenceNumber = 2;
+                c.CharacterName = "ZOE";
+                c.Price = 100;
+                c.CharColor = {1, 0, 1, 1};
+            },
+            [](Values& v, const Character& c) {
+                v("sequenceNumber", c.CharacterSequenceNumber);
+                v("name", c.CharacterName);
+                v("price", c.Price);
+                v("color", c.CharColor);
+            }),
+        Row<Managers::CharacterManager>(
+            "CharacterManager",
+            [](Managers::CharacterManager& m, Tree& t) {
+                m.Characters = {&t.inner.AddComponent<Character>(), &t.outside.AddComponent<Character>()};
+            },
+            [](Values& v, const Managers::CharacterManager& m) { v("characters", m.Characters); }),
+        Row<Spawner>(
+            "Spawner",
+            [](Spawner& s, Tree& t) {
+                s.Type = QVEngine::Scripts::Spawner::SpawnerType::Distance;
+                s.OnlySpawnWhileGameInProgress = false;
+                s.InitialDelay = 1;
+                PoolSettings inside, elsewhere;
+                inside.ObjectToPool = &t.inner;
+                inside.InitialSize = 3;
+                inside.PoolCanExpand = false;
+                elsewhere.ObjectToPool = &t.outside;
+                s.Pools = {inside, elsewhere};
+                s.PoolingMethod = QVEngine::Scripts::Spawner::PoolingMethod::RandomBetweenObjects;
+                s.CanPoolSameObjectTwice = false;
+                s.MinimumSize = {2, 2, 2};
+                s.MaximumSize = {3, 3, 3};
+                s.PreserveRatio = false;
+                s.MinimumRotation = {0, 10, 0};
+                s.MaximumRotation = {0, 20, 0};
+                s.MinSpawnTime = 1;
+                s.MaxSpawnTime = 3;
+                s.MinimumGap = {0, 0, 2};
+                s.MaximumGap = {0, 0, 4};
+                s.CalculateObjectSize = true;
+            },
+            [](Values& v, const Spawner& s) {
+                v("type", s.Type);
+                v("onlyWhileInProgress", s.OnlySpawnWhileGameInProgress);
+                v("initialDelay", s.InitialDelay);
+                v("pools", s.Pools.size());
+                for (const PoolSettings& p : s.Pools) {
+                    v("pool object", p.ObjectToPool);
+                    v("pool initialSize", p.InitialSize);
+                    v("pool canExpand", p.PoolCanExpand);
+                }
+                v("poolingMethod", s.PoolingMethod);
+                v("canPoolSameObjectTwice", s.CanPoolSameObjectTwice);
+                v("minimumSize", s.MinimumSize);
+                v("maximumSize", s.MaximumSize);
+                v("preserveRatio", s.PreserveRatio);
+                v("minimumRotation", s.MinimumRotation);
+                v("maximumRotation", s.MaximumRotation);
+                v("minSpawnTime", s.MinSpawnTime);
+                v("maxSpawnTime", s.MaxSpawnTime);
+                v("minimumGap", s.MinimumGap);
+                v("maximumGap", s.MaximumGap);
+                v("calculateObjectSize", s.CalculateObjectSize);
+            }),
+        Row<PoolableObject>(
+            "PoolableObject",
+            [](PoolableObject& p, Tree&) {
+                p.LifeTime = 2;
+                p.PoolName = "Coins";
+            },
+            [](Values& v, const PoolableObject& p) {
+                v("lifeTime", p.LifeTime);
+                v("poolName", p.PoolName);
+            }),
+        Row<Managers::SoundManager>(
+            "SoundManager",
+            [](Managers::SoundManager& s, Tree&) {
+                s.MusicUsedAsSound = false;
+                s.MusicEnabled = false;
+                s.SoundEnabled = false;
+                s.HapticsEnabled = false;
+                s.SetMaxSimultaneousSounds(3);
+            },
+            [](Values& v, const Managers::SoundManager& s) {
+                v("musicUsedAsSound", s.MusicUsedAsSound);
+                v("musicEnabled", s.MusicEnabled);
+                v("soundEnabled", s.SoundEnabled);
+                v("hapticsEnabled", s.HapticsEnabled);
+                v("maxSimultaneousSounds", s.MaxSimultaneousSounds());
+            }),
+        // --- game/presentation ---
+        Row<ScreenshotCapture>(
+            "ScreenshotCapture", [](ScreenshotCapture&, Tree&) {}, [](Values&, const ScreenshotCapture&) {}),
+        Row<ScreenshotHandler>(
+            "ScreenshotHandler",
+            [](ScreenshotHandler& h, Tree& t) {
+                h.MyCamera = &t.inner.AddComponent<Camera>();
+                h.takeScreenshotOnNextFrame = true;
+            },
+            [](Values& v, const ScreenshotHandler& h) {
+                v("myCamera", h.MyCamera);
+                v("takeScreenshotOnNextFrame", h.takeScreenshotOnNextFrame);
+            }),
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(TemplateCopy, EveryComponentKeepsItsDesignerValuesAndItsReferencesIntoTheTreeNameTheCopy) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        c.run(w);
+    }
+}
