@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include "app/SandboxScene.h"
+#include "framework/GeneratedSounds.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/Haptics.h"
 #include "host/core/Application.h"
@@ -84,6 +85,8 @@ int Run(const Options& o) {
         }
         return 0;
     }
+    // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
+    if (!o.sandbox) GeneratedSounds::Prepare();
     std::string dataDir = ResolveDataDir(o.dataDir);
     if (dataDir.empty()) {
         std::fprintf(stderr, "shutter-run: no folder for the game's files: set HOME or use --data-dir\n");
