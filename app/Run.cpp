@@ -1,6 +1,7 @@
 #include "app/Run.h"
 
 #include "app/SandboxScene.h"
+#include "framework/GeneratedSounds.h"
 #include "framework/SaveLoadManager.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/Haptics.h"
@@ -86,6 +87,8 @@ int Run(const Options& o) {
         }
         return 0;
     }
+    // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
+    if (!o.sandbox) GeneratedSounds::Prepare();
     std::string dataDir = ResolveDataDir(o.dataDir);
     if (dataDir.empty()) {
         std::fprintf(stderr, "shutter-run: no folder for the game's files: set HOME or use --data-dir\n");

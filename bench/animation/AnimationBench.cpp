@@ -1,7 +1,7 @@
 // Steady-state frames of characters and interface motion: runners whose animators switch between
 // running, idle and poses and raise foot steps, monsters walking, endless there-and-back tweens,
 // punch tweens that chain from their completions, and a real-time fade running through a time
-// scale of 0. Heap allocations are counted through a replaced global operator new.
+// scale of 0. Every heap allocation counts (bench/common/HeapCounter.h).
 
 #include "host/animation/Animator.h"
 #include "host/animation/CharacterControllers.h"

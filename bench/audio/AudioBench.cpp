@@ -1,13 +1,16 @@
 // The mixer's cost per second of output. SDL's disk driver writes the mix to /dev/null with no
 // pacing delay, so its audio thread mixes as fast as it can; the post-mix hook counts the frames.
 // Wall time per second of output is then what the mixer (plus the driver's copy) costs, with
-// 0, 1 or 16 looping voices of generated sound overlapping.
+// 0, 1 or 16 looping voices of generated sound overlapping. allocs_per_second counts the heap
+// allocations of every thread while the mixer plays (the benchmark's own loop allocates nothing).
 
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioDevice.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/Synth.h"
 #include "host/testing/World.h"
+
+#include "bench/common/HeapCounter.h"
 
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -52,6 +55,7 @@ void BM_MixerSecondOfOutput(benchmark::State& state) {
         sources.push_back(&src);
     }
 
+    const long allocsBefore = bench::HeapAllocations();
     for (auto _ : state) {
         const long long start = g_framesMixed.load();
         const auto t0 = std::chrono::steady_clock::now();
@@ -59,6 +63,9 @@ void BM_MixerSecondOfOutput(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    const double seconds = static_cast<double>(state.iterations());
+    state.counters["allocs_per_second"] =
+        seconds > 0 ? static_cast<double>(bench::HeapAllocations() - allocsBefore) / seconds : 0;
     state.counters["active_voices"] = host::AudioDevice::ActiveVoices();
     Mix_SetPostMix(nullptr, nullptr);
     for (auto* s : sources)

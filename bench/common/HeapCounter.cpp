@@ -1,16 +1,17 @@
 #include "bench/common/HeapCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
-std::atomic<long> g_allocations{0};
+// Relaxed: the readings only need every increment to land, not an order with other memory. A
+// constant-initialised atomic needs no constructor, so the first malloc (before main) may use it.
+constinit std::atomic<long> g_allocations{0};
 
-void* Allocate(std::size_t n) {
+inline void Count() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
 }
 } // namespace
 
@@ -18,43 +19,64 @@ namespace bench {
 long HeapAllocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
-void CountAllocation() {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
 } // namespace bench
 
-// The replaced pair below is malloc/free underneath; GCC cannot see that through the inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// The C library's allocator under its own names; these are the entry points glibc documents for a
+// replacement malloc to forward to. No dlsym: it allocates itself, before the forwarding is known.
+extern "C" {
+void* __libc_malloc(size_t n);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t n);
+void __libc_free(void* p);
+void* __libc_memalign(size_t alignment, size_t n);
+void* __libc_valloc(size_t n);
+void* __libc_pvalloc(size_t n);
 
-void* operator new(std::size_t n) {
-    return Allocate(n);
+void* malloc(size_t n) noexcept {
+    Count();
+    return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) {
-    return Allocate(n);
+void* calloc(size_t count, size_t size) noexcept {
+    Count();
+    return __libc_calloc(count, size);
 }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
+void* realloc(void* p, size_t n) noexcept {
+    if (n != 0 || !p) Count();
+    return __libc_realloc(p, n);
 }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
+void* reallocarray(void* p, size_t count, size_t size) noexcept {
+    size_t n = 0;
+    if (__builtin_mul_overflow(count, size, &n)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(p, n);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void free(void* p) noexcept {
+    __libc_free(p);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+int posix_memalign(void** out, size_t alignment, size_t n) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    Count();
+    void* p = __libc_memalign(alignment, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* aligned_alloc(size_t alignment, size_t n) noexcept {
+    Count();
+    return __libc_memalign(alignment, n);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+void* memalign(size_t alignment, size_t n) noexcept {
+    Count();
+    return __libc_memalign(alignment, n);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+void* valloc(size_t n) noexcept {
+    Count();
+    return __libc_valloc(n);
 }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+void* pvalloc(size_t n) noexcept {
+    Count();
+    return __libc_pvalloc(n);
+}
 }

@@ -1,5 +1,5 @@
 // One steady-state frame: 1,000 active components doing trivial work and 100 running routines.
-// Heap allocations are counted through a replaced global operator new.
+// Every heap allocation counts, on any thread (bench/common/HeapCounter.h).
 
 #include "host/core/Routine.h"
 #include "host/core/Scene.h"

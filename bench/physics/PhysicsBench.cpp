@@ -1,6 +1,6 @@
 // One steady-state physics frame of a small level: a floor and walls, 20 dynamic crates at rest,
 // kinematic runners walking in circles (each with a trigger probe), 10 static triggers and a
-// view surface. Every heap allocation is counted, Bullet's included, by interposing malloc.
+// view surface. Every heap allocation is counted, Bullet's included (bench/common/HeapCounter.h).
 
 #include "host/core/Component.h"
 #include "host/core/Scene.h"
@@ -15,37 +15,12 @@
 #include "host/render/Mesh.h"
 #include "host/testing/World.h"
 
+#include "bench/common/HeapCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-void* malloc(size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
 
 namespace {
 
@@ -132,9 +107,9 @@ void BM_PhysicsFrame(benchmark::State& state) {
     long frames = 0, allocs = 0;
     for (auto _ : state) {
         // Only the frame is counted, not the benchmark's own bookkeeping.
-        long before = g_allocs.load(std::memory_order_relaxed);
+        long before = bench::HeapAllocations();
         w.GetScene().RunFrame(0.02f);
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += bench::HeapAllocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] =
@@ -154,14 +129,14 @@ void BM_ViewRays(benchmark::State& state) {
     uint32_t mask = Layers::GetMask({"Wall"});
     long rays = 0, allocs = 0, hits = 0;
     for (auto _ : state) {
-        long before = g_allocs.load(std::memory_order_relaxed);
+        long before = bench::HeapAllocations();
         for (int i = 0; i <= 90; ++i) {
             float a = (-45.0f + static_cast<float>(i)) * Mathf::Deg2Rad;
             RaycastHit hit;
             hits += Physics::Raycast({0, 1, -20}, {std::sin(a), 0, std::cos(a)}, hit, 80, mask);
             ++rays;
         }
-        allocs += g_allocs.load(std::memory_order_relaxed) - before;
+        allocs += bench::HeapAllocations() - before;
     }
     state.counters["allocs_per_ray"] = rays ? static_cast<double>(allocs) / static_cast<double>(rays) : 0;
     state.counters["hit_share"] = rays ? static_cast<double>(hits) / static_cast<double>(rays) : 0;

@@ -2,8 +2,8 @@
 // chasing one of them, dynamic crates the agents go around and trigger volumes, at 60 frames a second
 // with physics at 50 steps a second. The same bodies and agents also run on bare Bullet and a bare
 // Detour crowd in the same process, so that the host's own cost shows as the ratio host_vs_bare.
-// Heap allocations of the host's frames are counted through a replaced global operator new and the
-// allocation hooks of Bullet and Detour (Recast runs only while the mesh is built).
+// Every heap allocation of the host's frames is counted, Bullet's and Detour's included
+// (bench/common/HeapCounter.h).
 
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -39,22 +38,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace {
-void* CountedMalloc(size_t n) {
-    bench::CountAllocation();
-    return std::malloc(n ? n : 1);
-}
-void* CountedBulletAlloc(size_t n) {
-    return CountedMalloc(n);
-}
-void* CountedDetourAlloc(size_t n, dtAllocHint) {
-    return CountedMalloc(n);
-}
-void PlainFree(void* p) {
-    std::free(p);
-}
-} // namespace
 
 namespace {
 
@@ -536,8 +519,6 @@ BENCHMARK(BM_SimFrame)->ArgName("runners")->Arg(6)->Arg(499)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(CountedBulletAlloc, PlainFree);
-    dtAllocSetCustom(CountedDetourAlloc, PlainFree);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,9 @@
 // The interface's share of a steady frame: a game screen of 60 elements (panels, sliced buttons
 // with labels, a radial timer, texts, icons) on a phone-sized screen. One iteration runs a frame
-// (pointer phase included) and builds the draw list; a text that changes every frame shows the
-// cost of re-rasterising one label. Heap allocations are counted through a replaced operator new.
+// (pointer phase included) and builds the draw list. With changing texts, a shot timer counts down
+// ("3", "2.9", ...) and a score label counts up every frame, which shows the cost of laying out
+// and drawing two labels again; allocs_per_text_change is what one change allocates once every
+// glyph has been seen. Every heap allocation counts (bench/common/HeapCounter.h).
 
 #include "host/core/Scene.h"
 #include "host/render/Screen.h"
@@ -18,10 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +38,7 @@ GameObject& Element(testing::World& w, Transform& parent, Vector2 anchor, Vector
 
 struct Hud {
     Text* timerText = nullptr;
+    Text* scoreText = nullptr;
     Image* timer = nullptr;
 };
 
@@ -73,6 +74,9 @@ Hud BuildHud(testing::World& w) {
     hud.timerText = &tt.AddComponent<Text>();
     hud.timerText->SetAlignment(Text::Anchor::MiddleCenter);
     hud.timerText->SetText("10");
+    GameObject& score = Element(w, canvas, {0, 1}, {150, -420}, {260, 80});
+    hud.scoreText = &score.AddComponent<Text>();
+    hud.scoreText->SetText("0");
     return hud;
 }
 
@@ -80,20 +84,43 @@ void RunUi(benchmark::State& state, bool changeText) {
     Screen::SetSize(540, 960);
     testing::World world;
     Hud hud = BuildHud(world);
-    world.Step(3);
-    BuildUiDrawList(world.GetScene());
-    const char* digits[] = {"10", "9"};
-    long frame = 0, allocsBefore = bench::HeapAllocations();
-    size_t triangles = 0;
-    for (auto _ : state) {
+    // Formatted up front, so the loop's own strings allocate nothing.
+    std::vector<std::string> timer, scores;
+    for (int tenths = 30; tenths >= 0; --tenths)
+        timer.push_back(tenths % 10 ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                                    : std::to_string(tenths / 10));
+    for (int i = 0; i < 200; ++i)
+        scores.push_back(std::to_string(i * 37 + 1000));
+    long frame = 0;
+    long changes = 0;
+    auto step = [&] {
         ++frame;
         hud.timer->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
-        if (changeText) hud.timerText->SetText(digits[frame % 2]);
+        if (changeText) {
+            hud.timerText->SetText(timer[static_cast<size_t>(frame) % timer.size()]);
+            hud.scoreText->SetText(scores[static_cast<size_t>(frame) % scores.size()]);
+            changes += 2;
+        }
         world.GetScene().RunFrame(1.0f / 60.0f);
-        triangles = BuildUiDrawList(world.GetScene()).TriangleCount();
-    }
-    long allocs = bench::HeapAllocations() - allocsBefore;
+        return BuildUiDrawList(world.GetScene()).TriangleCount();
+    };
+    // Steady play: every glyph of these texts has been drawn once already.
+    for (size_t i = 0; i < scores.size(); ++i)
+        step();
+    frame = changes = 0;
+    const long rastersBefore = hud.timerText->RasterCount() + hud.scoreText->RasterCount();
+    const long allocsBefore = bench::HeapAllocations();
+    size_t triangles = 0;
+    for (auto _ : state)
+        triangles = step();
+    const long allocs = bench::HeapAllocations() - allocsBefore;
+    const long rasters = hud.timerText->RasterCount() + hud.scoreText->RasterCount() - rastersBefore;
     state.counters["allocs_per_frame"] = frame ? static_cast<double>(allocs) / static_cast<double>(frame) : 0;
+    if (changeText) {
+        state.counters["allocs_per_text_change"] =
+            changes ? static_cast<double>(allocs) / static_cast<double>(changes) : 0;
+        state.counters["rasters_per_frame"] = static_cast<double>(rasters) / static_cast<double>(frame);
+    }
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 

@@ -4,6 +4,9 @@
 #include "host/audio/Synth.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,12 +84,21 @@ void Hat(Synth& s, float t, float amp) {
 
 } // namespace
 
-GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
+namespace {
+// Runs on a thread of its own, or here when no thread can be had: the clips come out the same.
+template <class F> auto Launch(F&& f) {
+    try {
+        return std::async(std::launch::async, std::forward<F>(f));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::forward<F>(f));
+    }
+}
+
+// Bars [firstBar, endBar) of the music, added into `s`.
+void MusicBars(Synth& s, int firstBar, int endBar) {
     const float beat = 60.0f / Bpm;
     const float bar = beat * 4;
-    // 22.05 kHz: the mix is smoothed above 10 kHz anyway, and half the rate halves the start-up cost.
-    Synth s(bar * Bars, 22050, /*wrap=*/true, 11);
-    for (int b = 0; b < Bars; ++b) {
+    for (int b = firstBar; b < endBar; ++b) {
         const float t0 = b * bar;
         const Chord& c = Progression[b];
         // Pad: soft detuned triangles holding the chord.
@@ -122,6 +134,33 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
         Snare(s, t0 + 3 * beat, 0.16f);
         for (int i = 0; i < 8; ++i)
             Hat(s, t0 + i * beat / 2, i % 2 ? 0.06f : 0.035f);
+    }
+}
+} // namespace
+
+GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
+    const float beat = 60.0f / Bpm;
+    const float bar = beat * 4;
+    // Four bars to a part, each part on a thread with its own noise, added up in a fixed order: the
+    // same music on any machine, made in a quarter of the time where there are cores for it.
+    // 22.05 kHz: the mix is smoothed above 10 kHz anyway, and half the rate halves the cost again.
+    constexpr int Parts = 4;
+    std::vector<Synth> parts;
+    for (int p = 0; p < Parts; ++p)
+        parts.emplace_back(bar * Bars, 22050, /*wrap=*/true, 11 + static_cast<uint64_t>(p));
+    std::vector<std::future<void>> running;
+    for (int p = 1; p < Parts; ++p)
+        running.push_back(Launch([&parts, p] {
+            MusicBars(parts[static_cast<size_t>(p)], p * Bars / Parts, (p + 1) * Bars / Parts);
+        }));
+    MusicBars(parts[0], 0, Bars / Parts);
+    Synth& s = parts[0];
+    for (int p = 1; p < Parts; ++p) {
+        running[static_cast<size_t>(p - 1)].get();
+        const std::vector<float>& part = parts[static_cast<size_t>(p)].Samples();
+        std::vector<float>& sum = s.Samples();
+        for (size_t i = 0; i < sum.size(); ++i)
+            sum[i] += part[i];
     }
     s.Lowpass(10000.0f);
     s.Normalize(0.8f);
@@ -276,25 +315,41 @@ GeneratedSounds::Clip GeneratedSounds::MakeHit(int variant) {
     return s.ToClip("Hit" + std::to_string(variant + 1));
 }
 
-const GeneratedSounds& GeneratedSounds::Get() {
-    static const GeneratedSounds sounds = [] {
-        GeneratedSounds g;
-        g.music = MakeMusic();
-        g.coin = MakeCoin();
-        g.gameOver = MakeGameOver();
-        g.win = MakeWin();
-        g.countdown = MakeCountdown();
-        g.teleport = MakeTeleport();
-        g.death = MakeDeath();
-        g.camera = MakeCamera();
-        g.warning = MakeWarning();
-        for (int i = 0; i < 3; ++i)
-            g.glass[static_cast<size_t>(i)] = MakeGlass(i);
-        for (int i = 0; i < 4; ++i)
-            g.footsteps[static_cast<size_t>(i)] = MakeFootstep(i);
-        for (int i = 0; i < 3; ++i)
-            g.hits[static_cast<size_t>(i)] = MakeHit(i);
-        return g;
-    }();
+namespace {
+std::shared_future<GeneratedSounds>& Building() {
+    // A function-local static: started once even when threads race to it. Its future joins the
+    // thread at exit if nothing asked for the clips.
+    static std::shared_future<GeneratedSounds> sounds = Launch(&GeneratedSounds::MakeAll).share();
     return sounds;
+}
+} // namespace
+
+GeneratedSounds GeneratedSounds::MakeAll() {
+    // The music is most of the work; the effects are made meanwhile.
+    std::future<Clip> music = Launch(&MakeMusic);
+    GeneratedSounds g;
+    g.coin = MakeCoin();
+    g.gameOver = MakeGameOver();
+    g.win = MakeWin();
+    g.countdown = MakeCountdown();
+    g.teleport = MakeTeleport();
+    g.death = MakeDeath();
+    g.camera = MakeCamera();
+    g.warning = MakeWarning();
+    for (int i = 0; i < 3; ++i)
+        g.glass[static_cast<size_t>(i)] = MakeGlass(i);
+    for (int i = 0; i < 4; ++i)
+        g.footsteps[static_cast<size_t>(i)] = MakeFootstep(i);
+    for (int i = 0; i < 3; ++i)
+        g.hits[static_cast<size_t>(i)] = MakeHit(i);
+    g.music = music.get();
+    return g;
+}
+
+void GeneratedSounds::Prepare() {
+    Building();
+}
+
+const GeneratedSounds& GeneratedSounds::Get() {
+    return Building().get();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The game's sounds, synthesised in code (no recorded assets). Built once per process on first
-// use; every clip is deterministic.
+// The game's sounds, synthesised in code (no recorded assets). Built once per process, off the
+// calling thread: Prepare() starts the work early and Get() waits for it, so no clip is ever handed
+// out half made. Every recipe is a pure function of its constants, so the clips are the same bit for
+// bit whichever thread makes them.
 
 #include <array>
 #include <memory>
@@ -19,9 +21,14 @@ public:
     std::array<Clip, 4> footsteps;
     std::array<Clip, 3> hits;
 
+    // Starts building the clips on other threads and returns at once; calling it again does nothing.
+    static void Prepare();
+    // The clips, waiting for them if Prepare() has not finished (or starting them if it never ran).
     static const GeneratedSounds& Get();
+    // Every recipe, the music on a thread of its own beside the rest; what Prepare() runs.
+    static GeneratedSounds MakeAll();
 
-    // The recipes, one clip each; Get() calls these once.
+    // The recipes, one clip each.
     static Clip MakeMusic();
     static Clip MakeCoin();
     static Clip MakeGameOver();

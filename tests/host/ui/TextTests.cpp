@@ -3,6 +3,9 @@
 #include "host/ui/Font.h"
 #include "host/ui/Text.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +43,48 @@ TEST(Font, TheDefaultFamilyIsFoundAndMeasuresWithoutAWindow) {
     EXPECT_EQ(font->MeasureWidth("", 40), 0);
     EXPECT_GE(font->LineSkip(40), font->Height(40) - 1);
     EXPECT_GT(font->MeasureWidth("Zoë 你好", 40), font->MeasureWidth("Zoë", 40));
+}
+
+// Lines are put together from glyphs rasterised once; they must come out as the font renderer draws
+// the whole line, pixel for pixel, the first time and from the cache.
+TEST(Font, LinesFromCachedGlyphsMatchTheRenderersWholeLine) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    const char* texts[] = {"2.5", "#12  4,310", "Loading...", "AV To Wa", "jungle fjord", "Zoë 你好", " "};
+    for (int size : {13, 40, 100}) {
+        TTF_Font* ttf = TTF_OpenFont(font->Path().c_str(), size);
+        ASSERT_NE(ttf, nullptr);
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::to_string(size) + " " + text);
+            SDL_Surface* whole = TTF_RenderUTF8_Blended(ttf, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(whole, nullptr);
+            EXPECT_EQ(font->MeasureWidth(text, size), whole->w);
+            ASSERT_EQ(font->Height(size), whole->h);
+            for (int pass = 0; pass < 2; ++pass) {
+                // A margin of 3 pixels round the line shows anything drawn out of place.
+                Texture2D line(whole->w + 6, whole->h + 6);
+                EXPECT_TRUE(font->DrawLine(text, size, line, 3, 3));
+                int wrong = 0;
+                for (int y = 0; y < line.Height(); ++y)
+                    for (int x = 0; x < line.Width(); ++x) {
+                        const int sx = x - 3, sy = y - 3;
+                        uint8_t expected = 0;
+                        if (sx >= 0 && sy >= 0 && sx < whole->w && sy < whole->h) {
+                            uint32_t p = 0;
+                            std::copy_n(static_cast<const uint8_t*>(whole->pixels) + sy * whole->pitch +
+                                            sx * 4,
+                                        4, reinterpret_cast<uint8_t*>(&p));
+                            expected =
+                                static_cast<uint8_t>((p & whole->format->Amask) >> whole->format->Ashift);
+                        }
+                        wrong += line.GetPixel(x, line.Height() - 1 - y).a != expected;
+                    }
+                EXPECT_EQ(wrong, 0) << "pass " << pass;
+            }
+            SDL_FreeSurface(whole);
+        }
+        TTF_CloseFont(ttf);
+    }
 }
 
 TEST(Font, AMissingFileIsAnErrorNotACrash) {
