@@ -1,0 +1,71 @@
+#include "host/core/ComponentList.h"
+#include "host/testing/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using host::Component;
+using host::ComponentList;
+using host::testing::World;
+
+namespace {
+
+struct Member : Component {
+    std::string tag;
+};
+
+std::vector<std::string> Walk(ComponentList<Member>& list) {
+    std::vector<std::string> seen;
+    list.ForEach([&](Member& m) { seen.push_back(m.tag); });
+    return seen;
+}
+
+Member& Make(World& w, const char* tag) {
+    Member& m = w.Create(tag).AddComponent<Member>();
+    m.tag = tag;
+    return m;
+}
+
+TEST(ComponentList, EachJoinsOnceInJoiningOrderAndTheDestroyedAreSkipped) {
+    World w;
+    ComponentList<Member> list;
+    Member& a = Make(w, "a");
+    Member& b = Make(w, "b");
+    Member& c = Make(w, "c");
+    list.Add(b);
+    list.Add(a);
+    list.Add(b);
+    list.Add(c);
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"b", "a", "c"}));
+    // Destroyed without leaving the list: skipped, then dropped.
+    host::Destroy(a);
+    w.Step();
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST(ComponentList, DuringAWalkLeaversAreSkippedAndJoinersWaitForTheNext) {
+    World w;
+    ComponentList<Member> list;
+    Member& a = Make(w, "a");
+    Member& b = Make(w, "b");
+    Member& c = Make(w, "c");
+    list.Add(a);
+    list.Add(b);
+    std::vector<std::string> seen;
+    list.ForEach([&](Member& m) {
+        seen.push_back(m.tag);
+        if (&m == &a) {
+            list.Remove(b);
+            list.Add(c);
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Walk(list), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.Find([](const Member& m) { return m.tag == "c"; }), &c);
+}
+
+} // namespace
