@@ -2,6 +2,7 @@
 
 #include "host/core/Input.h"
 #include "host/core/Log.h"
+#include "host/platform/Clock.h"
 #include "host/render/ScreenCapture.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ void ScreenshotCapture::OnUpdate() {
         host::Log::Error(std::string("Can't create the folder ") + Folder + ": " + ec.message());
         return;
     }
-    const std::string name = FileName(Now());
+    const std::string name = FileName(static_cast<std::time_t>(host::Clock::UnixSeconds()));
     host::ScreenCapture::CaptureScreenshot(std::string(Folder) + name, small ? 1 : 2);
     host::Log::Info(std::string(Folder) + name);
 }

@@ -10,9 +10,7 @@
 class ScreenshotCapture : public host::Component {
 public:
     static constexpr const char* Folder = "Assets/Screenshots/";
-    // The local time the file is named after; tests fix it.
-    static inline std::time_t (*Now)() = [] { return std::time(nullptr); };
-    // "Screenshot_" + the local date and time + ".png".
+    // "Screenshot_" + the local date and time + ".png"; a capture is named after host::Clock's now.
     static std::string FileName(std::time_t when);
 
     void OnUpdate() override;
