@@ -15,27 +15,20 @@
 
 namespace {
 namespace fs = std::filesystem;
+using host::testing::ReadBytes;
 using host::testing::World;
+using host::testing::WriteBytes;
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameData;
 using QVEngine::Scripts::Managers::Helpers::SaveLoadManager;
 using save_files::Decode;
+using save_files::Record;
 using save_files::SaveEvents;
 using save_files::SavePath;
 using Names = std::vector<std::string>;
 
 DataManager& Create(World& w) {
     return w.Create("DataManager").AddComponent<DataManager>();
-}
-
-GameData Record(int level, int coins, int highScore, float income, Names names) {
-    GameData d;
-    d.Level = level;
-    d.Coins = coins;
-    d.HighScore = highScore;
-    d.Income = income;
-    d.UnlockedPlayers = std::move(names);
-    return d;
 }
 
 void ExpectFirstStart(const DataManager& d) {
@@ -64,7 +57,7 @@ TEST(DataManager, FirstStartHasDefaultsAndNoFileUntilTheFirstSave) {
 
 TEST(DataManager, ReadsTheFileOncePerRun) {
     World w;
-    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
     DataManager& d = Create(w);
     EXPECT_EQ(d.Level, 5);
     EXPECT_EQ(d.Coins, 10);
@@ -73,7 +66,7 @@ TEST(DataManager, ReadsTheFileOncePerRun) {
     EXPECT_TRUE(d.CheckPlayer("NINJA"));
     EXPECT_FALSE(d.CheckPlayer("ninja"));
     d.AddCoins(5);
-    save_files::Put(SavePath(w.DataDir()), Record(9, 99, 9, 9.0f, {}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(9, 99, 9, 9.0f, {}).Serialize());
     d.LoadData();
     EXPECT_EQ(d.Coins, 15); // coins added in memory are not lost to the file's older value
     EXPECT_EQ(d.Level, 5);
@@ -125,7 +118,7 @@ TEST(DataManager, WritesOnRequestOnPauseAndOnQuitOnly) {
 TEST(DataManager, DuplicateAboutToGoWritesNothingOverTheSave) {
     World w;
     SaveEvents saves;
-    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
     DataManager& d = Create(w);
     d.AddCoins(5);
     DataManager& duplicate = Create(w); // removed at the end of the frame, never loaded
@@ -154,7 +147,7 @@ TEST(DataManager, StoredZeroIncomeAndLevelAreRepaired) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        save_files::Put(SavePath(w.DataDir()), c.bytes);
+        WriteBytes(SavePath(w.DataDir()), c.bytes);
         DataManager& d = Create(w);
         EXPECT_EQ(d.Level, c.level);
         EXPECT_EQ(d.HighScore, c.highScore);
@@ -169,7 +162,7 @@ TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
         SCOPED_TRACE(file);
         World w;
         const std::vector<uint8_t> original = nrbf_fixture::Load(file);
-        save_files::Put(SavePath(w.DataDir()), original);
+        WriteBytes(SavePath(w.DataDir()), original);
         Create(w);
         GameData before = Decode(SavePath(w.DataDir()));
         w.Quit();
@@ -180,7 +173,7 @@ TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
         EXPECT_EQ(after.Income, before.Income);
         EXPECT_EQ(after.UnlockedPlayers, before.UnlockedPlayers);
         if (std::string(file) == "gamedata-three-players.hex") {
-            EXPECT_EQ(save_files::Bytes(SavePath(w.DataDir())), original);
+            EXPECT_EQ(ReadBytes(SavePath(w.DataDir())), original);
         }
     }
 }
@@ -203,17 +196,17 @@ TEST(DataManager, UnreadableSaveIsKeptAsideAndFirstStartValuesApply) {
         SCOPED_TRACE(c.name);
         World w;
         const std::string path = SavePath(w.DataDir());
-        save_files::Put(path + ".bad", {'o', 'l', 'd'});
-        save_files::Put(path, c.bytes);
+        WriteBytes(path + ".bad", {'o', 'l', 'd'});
+        WriteBytes(path, c.bytes);
         DataManager& d = Create(w);
         ExpectFirstStart(d);
         EXPECT_TRUE(w.Logs().Contains("cannot be loaded"));
         EXPECT_TRUE(w.Logs().Contains(c.reason));
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes); // the newer damaged file replaces the old copy
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes); // the newer damaged file replaces the old copy
         d.AddCoins(4, true);
         EXPECT_EQ(Decode(path).Coins, 4);
-        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes);
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes);
     }
 }
 
@@ -238,9 +231,9 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
     const std::string outside = w.DataDir() + "/outside";
     fs::create_directories(gd + "/nested");
     fs::create_directories(outside);
-    save_files::Put(outside + "/keep.txt", {'k'});
-    save_files::Put(gd + "/QV.dat", Record(3, 3, 3, 1.0f, {}).Serialize());
-    save_files::Put(gd + "/nested/other.dat", {'x'});
+    WriteBytes(outside + "/keep.txt", {'k'});
+    WriteBytes(gd + "/QV.dat", Record(3, 3, 3, 1.0f, {}).Serialize());
+    WriteBytes(gd + "/nested/other.dat", {'x'});
     fs::create_directory_symlink(outside, gd + "/link-to-folder");
     fs::create_symlink(outside + "/keep.txt", gd + "/link-to-file");
     ::chmod((gd + "/QV.dat").c_str(), 0444);
@@ -259,12 +252,12 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
     EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
 
     // A plain file of that name is no save folder, and no folder tree either.
-    save_files::Put(gd, {'f'});
+    WriteBytes(gd, {'f'});
     SaveLoadManager::DeleteSaveFolder();
     EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 0);
     SaveLoadManager::DeleteDirectory(gd);
     EXPECT_TRUE(w.Logs().Contains("not a folder"));
-    EXPECT_EQ(save_files::Bytes(gd), std::vector<uint8_t>{'f'});
+    EXPECT_EQ(ReadBytes(gd), std::vector<uint8_t>{'f'});
     fs::remove(gd);
 
     // The next run starts from the first-start values.
@@ -273,8 +266,8 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
 
 TEST(SaveLoadManager, DeleteSaveRemovesOneFile) {
     World w;
-    save_files::Put(SavePath(w.DataDir()), Record(3, 3, 3, 1.0f, {}).Serialize());
-    save_files::Put(w.DataDir() + "/GD/other.dat", {'x'});
+    WriteBytes(SavePath(w.DataDir()), Record(3, 3, 3, 1.0f, {}).Serialize());
+    WriteBytes(w.DataDir() + "/GD/other.dat", {'x'});
     SaveLoadManager::DeleteSave("QV.dat");
     SaveLoadManager::DeleteSave("missing.dat");
     EXPECT_FALSE(fs::exists(SavePath(w.DataDir())));

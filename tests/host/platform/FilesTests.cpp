@@ -11,11 +11,7 @@
 namespace {
 namespace fs = std::filesystem;
 using host::Files;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using host::testing::ReadText;
 
 int EntriesIn(const std::string& folder) {
     int n = 0;
@@ -29,7 +25,7 @@ TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporary) {
     std::string path = w.DataDir() + "/f.dat";
     ASSERT_TRUE(Files::WriteAtomically(path, std::string("first\0version", 13)));
     ASSERT_TRUE(Files::WriteAtomically(path, "2"));
-    EXPECT_EQ(Slurp(path), "2");
+    EXPECT_EQ(ReadText(path), "2");
     EXPECT_EQ(EntriesIn(w.DataDir()), 1);
 }
 
@@ -45,7 +41,7 @@ TEST(Files, TemporariesLeftByACrashedWriteAreClearedByTheNextOne) {
     EXPECT_TRUE(fs::exists(w.DataDir() + "/other.dat.tmp-Ab3xYz"));
     EXPECT_TRUE(fs::exists(path + ".tmp-keep"));
     EXPECT_TRUE(fs::is_symlink(path + ".tmp-Link01"));
-    EXPECT_EQ(Slurp(path), "whole");
+    EXPECT_EQ(ReadText(path), "whole");
 }
 
 TEST(Files, FailedRenameLeavesOldFileWhole) {
@@ -56,10 +52,10 @@ TEST(Files, FailedRenameLeavesOldFileWhole) {
     std::string error;
     EXPECT_FALSE(Files::WriteAtomically(path, "new", &error));
     EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
-    EXPECT_EQ(Slurp(path), "old content");
+    EXPECT_EQ(ReadText(path), "old content");
     EXPECT_EQ(EntriesIn(w.DataDir()), 1); // the temporary file is gone too
     EXPECT_TRUE(Files::WriteAtomically(path, "new"));
-    EXPECT_EQ(Slurp(path), "new");
+    EXPECT_EQ(ReadText(path), "new");
 }
 
 TEST(Files, WriteIntoMissingFolderFailsWithReason) {
@@ -92,7 +88,7 @@ TEST(Files, MoveAsideReplacesAnOlderBadCopy) {
     ASSERT_TRUE(Files::WriteAtomically(path, "newer"));
     EXPECT_TRUE(Files::MoveAside(path));
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(Slurp(path + ".bad"), "newer");
+    EXPECT_EQ(ReadText(path + ".bad"), "newer");
     std::string error;
     EXPECT_FALSE(Files::MoveAside(path, &error));
     EXPECT_FALSE(error.empty());
