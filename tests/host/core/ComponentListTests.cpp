@@ -22,18 +22,21 @@ std::vector<std::string> Walk(ComponentList<Member>& list) {
     return seen;
 }
 
-Member& Make(World& w, const char* tag) {
-    Member& m = w.Create(tag).AddComponent<Member>();
-    m.tag = tag;
-    return m;
-}
-
-TEST(ComponentList, EachJoinsOnceInJoiningOrderAndTheDestroyedAreSkipped) {
+struct ComponentListFixture : ::testing::Test {
     World w;
     ComponentList<Member> list;
-    Member& a = Make(w, "a");
-    Member& b = Make(w, "b");
-    Member& c = Make(w, "c");
+    Member& a = Make("a");
+    Member& b = Make("b");
+    Member& c = Make("c");
+
+    Member& Make(const char* tag) {
+        Member& m = w.Create(tag).AddComponent<Member>();
+        m.tag = tag;
+        return m;
+    }
+};
+
+TEST_F(ComponentListFixture, EachJoinsOnceInJoiningOrderAndTheDestroyedAreSkipped) {
     list.Add(b);
     list.Add(a);
     list.Add(b);
@@ -46,12 +49,7 @@ TEST(ComponentList, EachJoinsOnceInJoiningOrderAndTheDestroyedAreSkipped) {
     EXPECT_EQ(list.Count(), 2u);
 }
 
-TEST(ComponentList, DuringAWalkLeaversAreSkippedAndJoinersWaitForTheNext) {
-    World w;
-    ComponentList<Member> list;
-    Member& a = Make(w, "a");
-    Member& b = Make(w, "b");
-    Member& c = Make(w, "c");
+TEST_F(ComponentListFixture, DuringAWalkLeaversAreSkippedAndJoinersWaitForTheNext) {
     list.Add(a);
     list.Add(b);
     std::vector<std::string> seen;
