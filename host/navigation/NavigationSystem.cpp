@@ -839,8 +839,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
         }
         const Vector3 scale = t.LossyScale();
         const Vector3 center = t.TransformPoint(o._center);
-        const Vector3 size =
-            Vector3::Scale(o._size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vector3 size = Vector3::Scale(o._size, Vector3::Abs(scale));
         // Cut by cell centres and simplified: a cell more keeps the full radius off it.
         const float margin = _settings.agentRadius + _settings.cellSize;
         dtObstacleRef ref = 0;
