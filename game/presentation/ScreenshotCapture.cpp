@@ -3,6 +3,7 @@
 #include "host/core/Application.h"
 #include "host/core/Input.h"
 #include "host/core/Log.h"
+#include "host/platform/Clock.h"
 #include "host/render/ScreenCapture.h"
 
 #include <filesystem>
@@ -30,7 +31,7 @@ void ScreenshotCapture::OnUpdate() {
         host::Log::Error("Can't create the folder " + folder + ": " + ec.message());
         return;
     }
-    const std::string path = folder + FileName(Now());
+    const std::string path = folder + FileName(static_cast<std::time_t>(host::Clock::UnixSeconds()));
     host::ScreenCapture::CaptureScreenshot(path, small ? 1 : 2);
     host::Log::Info(path);
 }

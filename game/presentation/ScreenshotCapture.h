@@ -13,9 +13,7 @@ public:
     static constexpr const char* Folder = "Assets/Screenshots/"; // inside the data folder
     // The data folder + Folder, where the next screenshot goes.
     static std::string FolderPath();
-    // The local time the file is named after; tests fix it.
-    static inline std::time_t (*Now)() = [] { return std::time(nullptr); };
-    // "Screenshot_" + the local date and time + ".png".
+    // "Screenshot_" + the local date and time + ".png"; a capture is named after host::Clock's now.
     static std::string FileName(std::time_t when);
 
     void OnUpdate() override;

@@ -20,37 +20,23 @@ bool AnimatorController::AddParameter(AnimatorParameter p) {
 }
 
 AnimatorController& AnimatorController::AddFloat(std::string name, float defaultValue) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Float;
-    p.defaultFloat = defaultValue;
-    AddParameter(std::move(p));
+    AddParameter(
+        {.name = std::move(name), .type = AnimatorParameterType::Float, .defaultFloat = defaultValue});
     return *this;
 }
 
 AnimatorController& AnimatorController::AddInt(std::string name, int defaultValue) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Int;
-    p.defaultInt = defaultValue;
-    AddParameter(std::move(p));
+    AddParameter({.name = std::move(name), .type = AnimatorParameterType::Int, .defaultInt = defaultValue});
     return *this;
 }
 
 AnimatorController& AnimatorController::AddBool(std::string name, bool defaultValue) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Bool;
-    p.defaultBool = defaultValue;
-    AddParameter(std::move(p));
+    AddParameter({.name = std::move(name), .type = AnimatorParameterType::Bool, .defaultBool = defaultValue});
     return *this;
 }
 
 AnimatorController& AnimatorController::AddTrigger(std::string name) {
-    AnimatorParameter p;
-    p.name = std::move(name);
-    p.type = AnimatorParameterType::Trigger;
-    AddParameter(std::move(p));
+    AddParameter({.name = std::move(name), .type = AnimatorParameterType::Trigger});
     return *this;
 }
 

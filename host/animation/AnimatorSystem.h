@@ -2,10 +2,8 @@
 // The scene's animators, advanced once a frame in the Animation phase in the order they were
 // enabled. Animators register themselves when enabled and leave when disabled.
 
+#include "host/core/ComponentList.h"
 #include "host/core/Frame.h"
-#include "host/core/Object.h"
-
-#include <vector>
 
 namespace host {
 
@@ -20,12 +18,10 @@ public:
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
-    size_t Count() const { return _animators.size(); }
+    size_t Count() const { return _animators.Count(); }
 
 private:
-    std::vector<Ref<Animator>> _animators;
-    bool _running = false;
-    bool _removedWhileRunning = false;
+    ComponentList<Animator> _animators;
 };
 
 } // namespace host

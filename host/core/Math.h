@@ -132,6 +132,8 @@ struct Vector3 {
     static Vector3 Max(Vector3 a, Vector3 b) {
         return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     }
+    // Each component's size; a mirrored scale has the same extent as the plain one.
+    static Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
     static Vector3 Project(Vector3 v, Vector3 onNormal);
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);

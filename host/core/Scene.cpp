@@ -287,18 +287,34 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+// By index, as a moment may add components (the list only grows until the flush). The frame's
+// moments reach those present when the loop began, so one added meanwhile starts next frame; pause
+// and quit reach the added ones too.
+enum class Added { Wait, Reached };
+template <class Send> void EachComponent(const std::vector<Component*>& list, Added added, Send send) {
+    const size_t present = list.size();
+    for (size_t i = 0; i < (added == Added::Reached ? list.size() : present); ++i)
+        send(*list[i]);
+}
+
+void SendToStarted(const std::vector<Component*>& list, void (Component::*moment)()) {
+    EachComponent(list, Added::Wait, [moment](Component& c) {
+        if (c.IsActiveAndEnabled() && c.IsStarted()) (c.*moment)();
+    });
+}
+} // namespace
+
 void Scene::SendApplicationPause(bool paused) {
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (!c->_destroyed && c->GetGameObject()._activeInHierarchy) c->OnApplicationPause(paused);
-    }
+    EachComponent(_components, Added::Reached, [paused](Component& c) {
+        if (!c._destroyed && c.GetGameObject()._activeInHierarchy) c.OnApplicationPause(paused);
+    });
 }
 
 void Scene::SendApplicationQuit() {
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (!c->_destroyed && c->GetGameObject()._activeInHierarchy) c->OnApplicationQuit();
-    }
+    EachComponent(_components, Added::Reached, [](Component& c) {
+        if (!c._destroyed && c.GetGameObject()._activeInHierarchy) c.OnApplicationQuit();
+    });
 }
 
 void Scene::AddSystem(const void* key, std::unique_ptr<SceneSystem> system) {
@@ -332,27 +348,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::CallPhysicsStep() {
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_enableCalled && c->_started) c->OnPhysicsStep();
-    }
+    SendToStarted(_components, &Component::OnPhysicsStep);
 }
 
 void Scene::CallUpdate() {
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_enableCalled && c->_started) c->OnUpdate();
-    }
+    SendToStarted(_components, &Component::OnUpdate);
 }
 
 void Scene::CallLateUpdate() {
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c->_enableCalled && c->_started) c->OnLateUpdate();
-    }
+    SendToStarted(_components, &Component::OnLateUpdate);
 }
 
 void Destroy(GameObject& object) {

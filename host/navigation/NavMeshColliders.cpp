@@ -21,11 +21,6 @@ namespace host {
 
 namespace {
 
-Vector3 AbsScale(const Transform& t) {
-    Vector3 s = t.LossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
-
 // A round shape as rings of eight: a capsule along `axis` (a sphere when the straight part is 0).
 void RoundShape(Vector3 center, float radius, float straightHalf, Quaternion axisRotation, NavArea area,
                 NavMeshGeometry& out, std::vector<Vector3>& points) {
@@ -76,7 +71,7 @@ void GatherColliderGeometry(Scene& scene, NavMeshGeometry& out) {
         switch (c->GetKind()) {
         case Collider::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(*c);
-            const Vector3 half = Vector3::Scale(box.Size(), AbsScale(t)) * 0.5f;
+            const Vector3 half = Vector3::Scale(box.Size(), Vector3::Abs(t.LossyScale())) * 0.5f;
             const Vector3 center = t.TransformPoint(box.Center());
             out.AddBox(center, half, t.Rotation(), area);
             for (int i = 0; i < 8; ++i)

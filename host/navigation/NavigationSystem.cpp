@@ -159,6 +159,18 @@ struct NavigationSystem::Impl {
     mutable dtPolyRef cornerPolys[kMaxCorners];
 
     Impl() { filter.setIncludeFlags(kWalkFlag); }
+
+    // The crowd's parameters that follow the agent's settings; the rest stay as placing set them.
+    static void CopySettings(const NavMeshAgent& agent, dtCrowdAgentParams& ap) {
+        ap.radius = agent._radius;
+        ap.height = agent._height;
+        ap.maxAcceleration = agent._acceleration;
+        ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
+        ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
+        ap.pathOptimizationRange = agent._radius * 30.0f;
+        ap.updateFlags = UpdateFlagsFor(agent._avoidance);
+        ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
+    }
     ~Impl() { Free(); }
     void Free() {
         if (crowd) dtFreeCrowd(crowd);
@@ -185,15 +197,13 @@ struct NavigationSystem::Impl {
 };
 
 NavigationSystem::NavigationSystem(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {
-    _agents.reserve(64);
-    _obstacles.reserve(64);
+    _agents.Reserve(64);
+    _obstacles.Reserve(64);
 }
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* a : _agents)
-        a->_crowdIndex = -1;
-    for (NavMeshObstacle* o : _obstacles)
-        o->_carvedRef = 0;
+    _agents.ForEach([&](NavMeshAgent& a) { a._crowdIndex = -1; });
+    _obstacles.ForEach([&](NavMeshObstacle& o) { o._carvedRef = 0; });
 }
 
 void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
@@ -222,13 +232,12 @@ bool NavigationSystem::Build() {
     const auto started = std::chrono::steady_clock::now();
     _buildTried = true;
     Impl& m = *_impl;
-    for (NavMeshAgent* a : _agents)
-        a->_crowdIndex = -1;
-    for (NavMeshObstacle* o : _obstacles) {
-        o->_carvedRef = 0;
-        o->_carveApplied = false;
-        o->_shapeDirty = true;
-    }
+    _agents.ForEach([&](NavMeshAgent& a) { a._crowdIndex = -1; });
+    _obstacles.ForEach([&](NavMeshObstacle& o) {
+        o._carvedRef = 0;
+        o._carveApplied = false;
+        o._shapeDirty = true;
+    });
     m.Free();
     _stats = Stats{};
 
@@ -260,8 +269,7 @@ bool NavigationSystem::Build() {
     if (!anyWalkable) {
         Log::Warning("The nav mesh has nothing walkable to build on: mark the floor's colliders with a "
                      "NavMeshStatic.");
-        for (NavMeshAgent* a : _agents)
-            a->_placementWarned = true;
+        _agents.ForEach([&](NavMeshAgent& a) { a._placementWarned = true; });
         return false;
     }
 
@@ -475,20 +483,20 @@ bool NavigationSystem::Build() {
     _stats.buildMilliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 
-    for (NavMeshAgent* a : _agents) {
-        a->_paramsDirty = true;
-        Vector3 dest = a->_destination;
-        NavMeshAgent::Motion motion = a->_motion;
-        if (PlaceAgent(*a, a->GetTransform().Position()) && motion != NavMeshAgent::Motion::Idle)
-            RequestMove(*a, dest);
-    }
+    _agents.ForEach([&](NavMeshAgent& a) {
+        a._paramsDirty = true;
+        Vector3 dest = a._destination;
+        NavMeshAgent::Motion motion = a._motion;
+        if (PlaceAgent(a, a.GetTransform().Position()) && motion != NavMeshAgent::Motion::Idle)
+            RequestMove(a, dest);
+    });
     return true;
 }
 
 // --- Agents. ---
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
-    _agents.push_back(&agent);
+    _agents.Add(agent);
     agent._paramsDirty = true;
     agent._crowdIndex = -1;
     // Before the build the agent waits; the build places it.
@@ -497,8 +505,7 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
 
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     UnplaceAgent(agent);
-    auto it = std::find(_agents.begin(), _agents.end(), &agent);
-    if (it != _agents.end()) _agents.erase(it);
+    _agents.Remove(agent);
 }
 
 bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
@@ -517,17 +524,10 @@ bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
     }
     UnplaceAgent(agent);
     dtCrowdAgentParams ap{};
-    ap.radius = agent._radius;
-    ap.height = agent._height;
-    ap.maxAcceleration = agent._acceleration;
-    ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
-    ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
-    ap.pathOptimizationRange = agent._radius * 30.0f;
     ap.separationWeight = 2.0f;
-    ap.updateFlags = UpdateFlagsFor(agent._avoidance);
-    ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
     ap.queryFilterType = 0;
     ap.userData = &agent;
+    Impl::CopySettings(agent, ap);
     float p[3];
     ToArray(onMesh, p);
     int idx = m.crowd->addAgent(p, &ap);
@@ -559,14 +559,7 @@ void NavigationSystem::PushParams(NavMeshAgent& agent) {
     if (agent._crowdIndex < 0) return;
     dtCrowd& crowd = *_impl->crowd;
     dtCrowdAgentParams ap = crowd.getAgent(agent._crowdIndex)->params;
-    ap.radius = agent._radius;
-    ap.height = agent._height;
-    ap.maxAcceleration = agent._acceleration;
-    ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
-    ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
-    ap.pathOptimizationRange = agent._radius * 30.0f;
-    ap.updateFlags = UpdateFlagsFor(agent._avoidance);
-    ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
+    Impl::CopySettings(agent, ap);
     crowd.updateAgentParameters(agent._crowdIndex, &ap);
     agent._paramsDirty = false;
 }
@@ -700,43 +693,43 @@ void NavigationSystem::UpdateAgents(float dt) {
     Impl& m = *_impl;
     dtCrowd& crowd = *m.crowd;
 
-    for (NavMeshAgent* a : _agents) {
-        if (a->_crowdIndex < 0) {
+    _agents.ForEach([&](NavMeshAgent& a) {
+        if (a._crowdIndex < 0) {
             // Off the mesh: it may have been carried near it since.
-            Vector3 p = a->GetTransform().Position();
-            if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
-                a->_placedAt = p;
-                if (PlaceAgent(*a, p) && a->_motion != NavMeshAgent::Motion::Idle)
-                    RequestMove(*a, a->_destination);
+            Vector3 p = a.GetTransform().Position();
+            if ((p - a._placedAt).SqrMagnitude() > 1e-6f) {
+                a._placedAt = p;
+                if (PlaceAgent(a, p) && a._motion != NavMeshAgent::Motion::Idle)
+                    RequestMove(a, a._destination);
             }
-            continue;
+            return;
         }
-        Vector3 p = a->GetTransform().Position();
-        if (MovedByPhysics(*a)) {
+        Vector3 p = a.GetTransform().Position();
+        if (MovedByPhysics(a)) {
             // Physics has the body: the agent stands where it is and plans on from there.
-            dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
+            dtCrowdAgent* ag = crowd.getEditableAgent(a._crowdIndex);
             ToArray(p, ag->npos);
             dtVset(ag->vel, 0, 0, 0);
-            a->_placedAt = p;
-            if (a->_paramsDirty) PushParams(*a);
-            continue;
+            a._placedAt = p;
+            if (a._paramsDirty) PushParams(a);
+            return;
         }
         // Moved by hand since the last frame: the agent goes where the object went.
-        if ((p - a->_placedAt).SqrMagnitude() > 1e-6f) {
-            NavMeshAgent::Motion motion = a->_motion;
-            Vector3 dest = a->_destination;
-            if (PlaceAgent(*a, p) && motion != NavMeshAgent::Motion::Idle) RequestMove(*a, dest);
+        if ((p - a._placedAt).SqrMagnitude() > 1e-6f) {
+            NavMeshAgent::Motion motion = a._motion;
+            Vector3 dest = a._destination;
+            if (PlaceAgent(a, p) && motion != NavMeshAgent::Motion::Idle) RequestMove(a, dest);
         }
-        if (a->_crowdIndex < 0) continue;
-        if (a->_paramsDirty) PushParams(*a);
-    }
+        if (a._crowdIndex < 0) return;
+        if (a._paramsDirty) PushParams(a);
+    });
 
     if (dt > 0) crowd.update(dt, nullptr);
 
-    for (NavMeshAgent* a : _agents) {
-        if (a->_crowdIndex < 0) continue;
-        dtCrowdAgent* ag = crowd.getEditableAgent(a->_crowdIndex);
-        if (a->_motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    _agents.ForEach([&](NavMeshAgent& a) {
+        if (a._crowdIndex < 0) return;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a._crowdIndex);
+        if (a._motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             // The distance to the end along the corners the crowd steers by; exact once the end is
             // among them, a lower bound before.
             Vector3 prev = FromArray(ag->npos);
@@ -749,42 +742,42 @@ void NavigationSystem::UpdateAgents(float dt) {
             const bool endInSight =
                 ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
             // A path that cannot reach its destination ends where it can: the agent stops there.
-            const float stopAt = ag->partial ? 0.0f : a->_stoppingDistance;
-            float want = a->_isStopped ? 0.0f : a->_speed;
+            const float stopAt = ag->partial ? 0.0f : a._stoppingDistance;
+            float want = a._isStopped ? 0.0f : a._speed;
             if (endInSight && along <= std::max(stopAt, kArriveSnap)) {
                 if (stopAt < kArriveSnap) dtVcopy(ag->npos, ag->corridor.getTarget());
-                dtVcopy(a->_pathEnd, ag->corridor.getTarget());
-                StopAgent(*a);
-                a->_motion = NavMeshAgent::Motion::Arrived;
-                a->_stoppedAt = FromArray(ag->npos);
-            } else if (a->_autoBraking && endInSight) {
+                dtVcopy(a._pathEnd, ag->corridor.getTarget());
+                StopAgent(a);
+                a._motion = NavMeshAgent::Motion::Arrived;
+                a._stoppedAt = FromArray(ag->npos);
+            } else if (a._autoBraking && endInSight) {
                 // Brakes with its own acceleration to stand still at the stopping distance.
                 const float left = std::max(0.0f, along - stopAt);
-                want = std::min(want, std::sqrt(2.0f * a->_acceleration * left) + 0.05f);
+                want = std::min(want, std::sqrt(2.0f * a._acceleration * left) + 0.05f);
             }
-            if (a->_motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
-        } else if (a->_motion == NavMeshAgent::Motion::Arrived && !a->_isStopped) {
+            if (a._motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
+        } else if (a._motion == NavMeshAgent::Motion::Arrived && !a._isStopped) {
             // Pushed well away from where it stopped: it walks back.
-            if (Vector3::Distance(FromArray(ag->npos), a->_stoppedAt) > std::max(0.25f, a->_radius))
-                RequestMove(*a, a->_destination);
+            if (Vector3::Distance(FromArray(ag->npos), a._stoppedAt) > std::max(0.25f, a._radius))
+                RequestMove(a, a._destination);
         }
 
-        Transform& t = a->GetTransform();
-        if (MovedByPhysics(*a)) {
-            a->_placedAt = t.Position();
-            continue;
+        Transform& t = a.GetTransform();
+        if (MovedByPhysics(a)) {
+            a._placedAt = t.Position();
+            return;
         }
         // A kinematic body on the object picks the new pose up at the next physics step, with the
         // velocity that takes it there, so it pushes what it walks into.
         const Vector3 pos = FromArray(ag->npos);
         t.SetPosition(pos);
-        a->_placedAt = pos;
+        a._placedAt = pos;
         const Vector3 v = FromArray(ag->vel);
-        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f && a->_angularSpeed > 0) {
+        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f && a._angularSpeed > 0) {
             Quaternion want = Quaternion::LookRotation({v.x, 0, v.z});
-            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a->_angularSpeed * dt));
+            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a._angularSpeed * dt));
         }
-    }
+    });
 }
 
 bool NavigationSystem::MovedByPhysics(NavMeshAgent& agent) {
@@ -795,7 +788,7 @@ bool NavigationSystem::MovedByPhysics(NavMeshAgent& agent) {
 // --- Obstacles. ---
 
 void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
-    _obstacles.push_back(&obstacle);
+    _obstacles.Add(obstacle);
     obstacle._carvedRef = 0;
     obstacle._carveApplied = false;
     obstacle._shapeDirty = true;
@@ -813,47 +806,45 @@ void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
     if (obstacle._carvedRef != 0) _tilesUpToDate = false;
     obstacle._carvedRef = 0;
     obstacle._carveApplied = false;
-    auto it = std::find(_obstacles.begin(), _obstacles.end(), &obstacle);
-    if (it != _obstacles.end()) _obstacles.erase(it);
+    _obstacles.Remove(obstacle);
 }
 
 void NavigationSystem::UpdateObstacles(float dt) {
     Impl& m = *_impl;
     dtTileCache& cache = *m.tileCache;
     bool changed = false;
-    for (NavMeshObstacle* o : _obstacles) {
-        Transform& t = o->GetTransform();
+    _obstacles.ForEach([&](NavMeshObstacle& o) {
+        Transform& t = o.GetTransform();
         const Vector3 pos = t.Position();
         const Quaternion rot = t.Rotation();
-        bool recut = o->_shapeDirty || o->_carvedRef == 0;
+        bool recut = o._shapeDirty || o._carvedRef == 0;
         if (!recut) {
-            const float stepMove = (pos - o->_lastPosition).Magnitude();
-            o->_stillFor = stepMove < 1e-3f ? o->_stillFor + dt : 0.0f;
+            const float stepMove = (pos - o._lastPosition).Magnitude();
+            o._stillFor = stepMove < 1e-3f ? o._stillFor + dt : 0.0f;
             const bool moved =
-                (pos - o->_carvedPosition).Magnitude() > o->_moveThreshold ||
-                (o->_shape == NavMeshObstacleShape::Box &&
+                (pos - o._carvedPosition).Magnitude() > o._moveThreshold ||
+                (o._shape == NavMeshObstacleShape::Box &&
                  std::fabs(Mathf::DeltaAngle(YawRadians(rot) * Mathf::Rad2Deg,
-                                             YawRadians(o->_carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
-            recut = moved && (!o->_carveOnlyStationary || o->_stillFor >= o->_timeToStationary);
+                                             YawRadians(o._carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
+            recut = moved && (!o._carveOnlyStationary || o._stillFor >= o._timeToStationary);
         }
-        o->_lastPosition = pos;
-        if (!recut) continue;
+        o._lastPosition = pos;
+        if (!recut) return;
 
-        if (o->_carvedRef != 0) {
-            if (cache.removeObstacle(o->_carvedRef) & DT_BUFFER_TOO_SMALL) continue; // next frame
-            o->_carvedRef = 0;
-            o->_carveApplied = false;
+        if (o._carvedRef != 0) {
+            if (cache.removeObstacle(o._carvedRef) & DT_BUFFER_TOO_SMALL) return; // next frame
+            o._carvedRef = 0;
+            o._carveApplied = false;
             changed = true;
         }
         const Vector3 scale = t.LossyScale();
-        const Vector3 center = t.TransformPoint(o->_center);
-        const Vector3 size =
-            Vector3::Scale(o->_size, {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vector3 center = t.TransformPoint(o._center);
+        const Vector3 size = Vector3::Scale(o._size, Vector3::Abs(scale));
         // Cut by cell centres and simplified: a cell more keeps the full radius off it.
         const float margin = _settings.agentRadius + _settings.cellSize;
         dtObstacleRef ref = 0;
         dtStatus st;
-        if (o->_shape == NavMeshObstacleShape::Box) {
+        if (o._shape == NavMeshObstacleShape::Box) {
             float c[3] = {center.x, center.y, center.z};
             float h[3] = {size.x * 0.5f + margin, size.y * 0.5f, size.z * 0.5f + margin};
             st = cache.addBoxObstacle(c, h, YawRadians(rot), &ref);
@@ -867,16 +858,16 @@ void NavigationSystem::UpdateObstacles(float dt) {
                 Log::Warning("More nav mesh obstacles than the build allows (" +
                              std::to_string(_settings.maxObstacles) + "): raise maxObstacles.");
             }
-            continue; // tried again next frame
+            return; // tried again next frame
         }
-        o->_carvedRef = ref;
-        o->_carveApplied = false;
-        o->_shapeDirty = false;
-        o->_carvedPosition = pos;
-        o->_carvedRotation = rot;
-        o->_stillFor = 0;
+        o._carvedRef = ref;
+        o._carveApplied = false;
+        o._shapeDirty = false;
+        o._carvedPosition = pos;
+        o._carvedRotation = rot;
+        o._stillFor = 0;
         changed = true;
-    }
+    });
     if (!changed && _tilesUpToDate) return;
     bool upToDate = false;
     for (int i = 0; i < kMaxTileUpdates && !upToDate; ++i)
@@ -884,8 +875,9 @@ void NavigationSystem::UpdateObstacles(float dt) {
     _tilesUpToDate = upToDate;
     ++_meshVersion;
     if (upToDate)
-        for (NavMeshObstacle* o : _obstacles)
-            if (o->_carvedRef != 0) o->_carveApplied = true;
+        _obstacles.ForEach([&](NavMeshObstacle& o) {
+            if (o._carvedRef != 0) o._carveApplied = true;
+        });
 }
 
 // --- Queries. ---

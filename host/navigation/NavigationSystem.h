@@ -9,6 +9,7 @@
 // Runs in FramePhase::Navigation: obstacle cuts are brought up to date, then the crowd advances by
 // the frame's game time (nothing moves at time scale 0) and each agent moves its object.
 
+#include "host/core/ComponentList.h"
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
 #include "host/navigation/NavMeshGeometry.h"
@@ -72,7 +73,7 @@ public:
     // Length of the shortest path between two points (nearest mesh points); false when unreachable.
     bool PathLength(Vector3 from, Vector3 to, float& length);
 
-    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int AgentCount() const { return static_cast<int>(_agents.Count()); }
 
     uint32_t Phases() const override { return PhaseBit(FramePhase::Navigation); }
     void RunPhase(FramePhase phase, Scene& scene) override;
@@ -110,8 +111,8 @@ private:
     uint32_t _meshVersion = 0; // moves whenever tiles are rebuilt
     NavMeshGeometry _extra;
     std::unique_ptr<Impl> _impl;
-    std::vector<NavMeshAgent*> _agents;       // enabled agents, in the order they were enabled
-    std::vector<NavMeshObstacle*> _obstacles; // enabled obstacles
+    ComponentList<NavMeshAgent> _agents;       // enabled agents, in the order they were enabled
+    ComponentList<NavMeshObstacle> _obstacles; // enabled obstacles
 };
 
 } // namespace host

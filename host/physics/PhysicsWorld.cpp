@@ -280,7 +280,7 @@ struct PhysicsWorld::Impl {
         e.layer = c.GetGameObject().Layer();
         const Transform& t = c.GetTransform();
         Vector3 signedScale = t.LossyScale();
-        Vector3 s{std::fabs(signedScale.x), std::fabs(signedScale.y), std::fabs(signedScale.z)};
+        Vector3 s = Vector3::Abs(signedScale);
         e.pos = t.Position();
         e.rot = t.Rotation();
         e.scale = signedScale;

@@ -13,8 +13,7 @@ namespace host {
 
 namespace {
 Vector3 AbsScale(const Transform& t) {
-    Vector3 s = t.LossyScale();
-    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    return Vector3::Abs(t.LossyScale());
 }
 float MaxAxis(Vector3 v) {
     return std::max(v.x, std::max(v.y, v.z));

@@ -19,6 +19,12 @@ int64_t Clock::UtcTicks() {
            std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
 }
 
+int64_t Clock::UnixSeconds() {
+    const int64_t since = UtcTicks() - DateTime::UnixEpochTicks;
+    const int64_t seconds = since / TimeSpan::TicksPerSecond;
+    return since < 0 && seconds * TimeSpan::TicksPerSecond != since ? seconds - 1 : seconds; // floor
+}
+
 void Clock::SetForTesting(int64_t utcTicks) {
     g_frozenTicks = utcTicks;
     g_frozen = true;

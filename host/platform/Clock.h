@@ -11,6 +11,8 @@ class Clock {
 public:
     // UTC, 100-ns ticks since 0001-01-01.
     static int64_t UtcTicks();
+    // The same instant as whole seconds since 1970-01-01 UTC, for the C library's time functions.
+    static int64_t UnixSeconds();
 
     // Tests only: freeze the clock at `utcTicks`, move the frozen clock, go back to the system clock.
     static void SetForTesting(int64_t utcTicks);

@@ -21,19 +21,6 @@
 namespace host {
 
 namespace {
-template <class T> void AddOnce(std::vector<Ref<T>>& list, T& item) {
-    for (const Ref<T>& r : list)
-        if (r.Get() == &item) return;
-    list.emplace_back(&item);
-}
-template <class T> void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->Get() == &item) {
-            list.erase(it);
-            return;
-        }
-}
-
 // Stable and allocation-free (std::stable_sort takes a buffer from the heap); the lists are short.
 template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) {
     for (size_t i = 1; i < v.size(); ++i)
@@ -62,8 +49,8 @@ bool InFrustum(const Matrix4x4& viewProjection, const Bounds& b) {
 } // namespace
 
 RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {
-    _cameras.reserve(16);
-    _renderers.reserve(256);
+    _cameras.Reserve(16);
+    _renderers.Reserve(256);
     _order.reserve(16);
     _opaque.reserve(256);
     _transparent.reserve(64);
@@ -73,40 +60,33 @@ RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Add(Camera& c) {
-    AddOnce(_cameras, c);
+    _cameras.Add(c);
 }
 void RenderSystem::Remove(Camera& c) {
-    RemoveFrom(_cameras, c);
+    _cameras.Remove(c);
 }
 void RenderSystem::Add(MeshRenderer& r) {
-    AddOnce(_renderers, r);
+    _renderers.Add(r);
 }
 void RenderSystem::Remove(MeshRenderer& r) {
-    RemoveFrom(_renderers, r);
+    _renderers.Remove(r);
 }
 void RenderSystem::Add(Light& l) {
-    AddOnce(_lights, l);
+    _lights.Add(l);
 }
 void RenderSystem::Remove(Light& l) {
-    RemoveFrom(_lights, l);
+    _lights.Remove(l);
 }
 void RenderSystem::Add(BlobShadow& s) {
-    AddOnce(_shadows, s);
+    _shadows.Add(s);
 }
 void RenderSystem::Remove(BlobShadow& s) {
-    RemoveFrom(_shadows, s);
-}
-
-template <class T> void RenderSystem::Compact(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return r.IsNull(); }),
-               list.end());
+    _shadows.Remove(s);
 }
 
 Camera* RenderSystem::MainCamera() const {
-    for (const Ref<Camera>& r : _cameras)
-        if (Camera* c = r.Get(); c && c->IsActiveAndEnabled() && c->GetGameObject().CompareTag("MainCamera"))
-            return c;
-    return nullptr;
+    return _cameras.Find(
+        [](const Camera& c) { return c.IsActiveAndEnabled() && c.GetGameObject().CompareTag("MainCamera"); });
 }
 
 void RenderSystem::RequestCapture(std::string path, int scale) {
@@ -120,20 +100,19 @@ void RenderSystem::RunPhase(FramePhase phase, Scene&) {
 void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
     _opaque.clear();
     _transparent.clear();
-    for (const Ref<MeshRenderer>& ref : _renderers) {
-        MeshRenderer* r = ref.Get();
-        if (!r || !r->IsActiveAndEnabled()) continue;
-        const Mesh* mesh = r->GetMesh();
-        const Material* material = r->GetMaterial().get();
-        if (!mesh || !material || mesh->TriangleCount() == 0) continue;
-        if (!(camera.CullingMask() & (1u << (r->GetGameObject().Layer() & 31)))) continue;
-        Bounds bounds = r->GetBounds();
-        if (!InFrustum(viewProjection, bounds)) continue;
-        r->SetVisible(true);
-        DrawItem item{mesh, material, r->GetTransform().LocalToWorldMatrix(),
+    _renderers.ForEach([&](MeshRenderer& r) {
+        if (!r.IsActiveAndEnabled()) return;
+        const Mesh* mesh = r.GetMesh();
+        const Material* material = r.GetMaterial().get();
+        if (!mesh || !material || mesh->TriangleCount() == 0) return;
+        if (!(camera.CullingMask() & (1u << (r.GetGameObject().Layer() & 31)))) return;
+        Bounds bounds = r.GetBounds();
+        if (!InFrustum(viewProjection, bounds)) return;
+        r.SetVisible(true);
+        DrawItem item{mesh, material, r.GetTransform().LocalToWorldMatrix(),
                       Vector3::Distance(eye, bounds.center)};
         (material->IsTransparent() ? _transparent : _opaque).push_back(item);
-    }
+    });
     // Opaque surfaces by material keep state changes few; transparent ones far to near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
@@ -146,10 +125,6 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RenderWith(RenderBackend& backend) {
-    Compact(_cameras);
-    Compact(_renderers);
-    Compact(_lights);
-    Compact(_shadows);
     ++_frames;
     _stats = {};
 
@@ -158,35 +133,31 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
     backend.BeginFrame(width, height, scale);
 
     LightState light;
-    for (const Ref<Light>& ref : _lights) {
-        Light* l = ref.Get();
-        if (!l || !l->IsActiveAndEnabled()) continue;
+    if (const Light* l = _lights.Find([](const Light& each) { return each.IsActiveAndEnabled(); })) {
         light.direction = l->GetTransform().Forward().Normalized();
         Color c = l->GetColor() * l->Intensity();
         light.color = {c.r, c.g, c.b, 1};
         light.ambient = l->Ambient();
-        break;
     }
 
     _blobs.clear();
-    for (const Ref<BlobShadow>& ref : _shadows) {
-        BlobShadow* s = ref.Get();
-        if (!s || !s->IsActiveAndEnabled()) continue;
-        Vector3 p = s->GetTransform().Position();
-        float above = std::max(0.0f, p.y - s->GroundHeight());
+    _shadows.ForEach([&](BlobShadow& s) {
+        if (!s.IsActiveAndEnabled()) return;
+        Vector3 p = s.GetTransform().Position();
+        float above = std::max(0.0f, p.y - s.GroundHeight());
         // Higher up, the shadow grows a little and fades.
         float fade = Mathf::Clamp01(1 - above / 4);
-        if (fade <= 0) continue;
+        if (fade <= 0) return;
         _blobs.push_back(
-            {{p.x, s->GroundHeight() + 0.02f, p.z}, s->Radius() * (1 + above * 0.15f), s->Opacity() * fade});
-    }
+            {{p.x, s.GroundHeight() + 0.02f, p.z}, s.Radius() * (1 + above * 0.15f), s.Opacity() * fade});
+    });
 
-    for (const Ref<MeshRenderer>& ref : _renderers)
-        if (MeshRenderer* r = ref.Get()) r->SetVisible(false);
+    _renderers.ForEach([](MeshRenderer& r) { r.SetVisible(false); });
 
     _order.clear();
-    for (const Ref<Camera>& ref : _cameras)
-        if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) _order.push_back(c);
+    _cameras.ForEach([&](Camera& c) {
+        if (c.IsActiveAndEnabled()) _order.push_back(&c);
+    });
     InsertionSort(_order, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     for (Camera* camera : _order) {

@@ -4,8 +4,8 @@
 // The visibility of renderers and the render counts of cameras and textures are worked out here
 // with any backend, so headless runs see the same values.
 
+#include "host/core/ComponentList.h"
 #include "host/core/Frame.h"
-#include "host/core/Object.h"
 #include "host/render/RenderBackend.h"
 
 #include <string>
@@ -61,15 +61,14 @@ private:
         std::string path;
         int scale;
     };
-    template <class T> static void Compact(std::vector<Ref<T>>& list);
     void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
     void WriteCaptures(RenderBackend& backend, int scale);
 
     Scene& _scene;
-    std::vector<Ref<Camera>> _cameras;
-    std::vector<Ref<MeshRenderer>> _renderers;
-    std::vector<Ref<Light>> _lights;
-    std::vector<Ref<BlobShadow>> _shadows;
+    ComponentList<Camera> _cameras;
+    ComponentList<MeshRenderer> _renderers;
+    ComponentList<Light> _lights;
+    ComponentList<BlobShadow> _shadows;
     std::vector<Camera*> _order;
     std::vector<DrawItem> _opaque, _transparent;
     std::vector<BlobItem> _blobs;

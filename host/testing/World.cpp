@@ -6,23 +6,11 @@
 #include "host/physics/Physics.h"
 #include "host/platform/Preferences.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 namespace host::testing {
-
-namespace {
-std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shutter-run-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
-    return pattern;
-}
-} // namespace
 
 World::World() : World(Options{}) {}
 
-World::World(Options options) : _options(options), _dataDir(MakeTempDir()) {
+World::World(Options options) : _options(options) {
     Time::Reset();
     Input::Reset();
     Random::InitState(options.seed);
@@ -34,7 +22,7 @@ World::World(Options options) : _options(options), _dataDir(MakeTempDir()) {
     Application::SetIsPlaying(!options.editMode);
     Application::ClearQuitRequest();
     Application::SetPaused(false);
-    Application::SetPersistentDataPath(_dataDir);
+    Application::SetPersistentDataPath(_dataDir.Path());
     if (options.quietLog) Log::SetConsoleLevel(LogLevel::Error);
     Log::SetConsoleEnabled(!options.quietLog);
     _scene = std::make_unique<Scene>();
@@ -42,8 +30,6 @@ World::World(Options options) : _options(options), _dataDir(MakeTempDir()) {
 
 World::~World() {
     _scene.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(_dataDir, ec);
     Application::SetIsPlaying(true);
     Log::SetConsoleEnabled(true);
     Log::SetConsoleLevel(LogLevel::Info);

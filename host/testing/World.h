@@ -6,6 +6,7 @@
 #include "host/core/Log.h"
 #include "host/core/Math.h"
 #include "host/core/Scene.h"
+#include "host/testing/Files.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ public:
         return _scene->CreateGameObject(std::move(name), parent);
     }
     LogCapture& Logs() { return _log; }
-    const std::string& DataDir() const { return _dataDir; }
+    const std::string& DataDir() const { return _dataDir.Path(); }
     float FrameTime() const { return _options.frameTime; }
 
     void Step(int frames = 1);
@@ -58,7 +59,7 @@ public:
 
 private:
     Options _options;
-    std::string _dataDir;
+    TempDir _dataDir;
     LogCapture _log;
     std::unique_ptr<Scene> _scene;
     Vector2 _pointer;

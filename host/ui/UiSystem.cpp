@@ -19,7 +19,7 @@
 namespace host {
 
 UiSystem::UiSystem(Scene& scene) : _scene(scene) {
-    _canvases.reserve(16);
+    _canvases.Reserve(16);
     _sorted.reserve(16);
     _elements.reserve(256);
     _selectables.reserve(64);
@@ -35,29 +35,26 @@ InputField* UiSystem::Focused() const {
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    for (const Ref<Canvas>& c : _canvases)
-        if (c.Get() == &canvas) return;
-    _canvases.push_back(Ref<Canvas>(canvas));
+    _canvases.Add(canvas);
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-    std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.Get() == &canvas || !c; });
+    _canvases.Remove(canvas);
 }
 
 void UiSystem::Collect(int screenWidth, int screenHeight) {
     _sorted.clear();
-    for (const Ref<Canvas>& ref : _canvases) {
-        Canvas* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled() || c->IsMarkedForDestroy() || !c->IsRootCanvas()) continue;
+    _canvases.ForEach([&](Canvas& c) {
+        if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy() || !c.IsRootCanvas()) return;
         // World-space canvases lie under the screen's; among equals the first created is drawn
         // first, however often they were switched off and on. Insertion allocates nothing.
-        auto at = std::upper_bound(_sorted.begin(), _sorted.end(), c, [](const Canvas* a, const Canvas* b) {
+        auto at = std::upper_bound(_sorted.begin(), _sorted.end(), &c, [](const Canvas* a, const Canvas* b) {
             if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
             if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
             return a->CreationIndex() < b->CreationIndex();
         });
-        _sorted.insert(at, c);
-    }
+        _sorted.insert(at, &c);
+    });
     _elements.clear();
     _selectables.clear();
     for (Canvas* c : _sorted) {

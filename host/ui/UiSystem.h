@@ -5,6 +5,7 @@
 // the updates), then feeds the focused input field its keys. BuildUiDrawList lays out again and
 // draws, so changes made by this frame's updates show in this frame.
 
+#include "host/core/ComponentList.h"
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
@@ -81,7 +82,7 @@ private:
     void DeliverPointer();
 
     Scene& _scene;
-    std::vector<Ref<Canvas>> _canvases;
+    ComponentList<Canvas> _canvases;
     std::vector<Canvas*> _sorted;
     std::vector<Element> _elements;
     std::vector<Selectable*> _selectables;

@@ -18,27 +18,20 @@
 
 namespace {
 namespace fs = std::filesystem;
+using host::testing::ReadBytes;
 using host::testing::World;
+using host::testing::WriteBytes;
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameData;
 using QVEngine::Scripts::Managers::Helpers::SaveLoadManager;
 using save_files::Decode;
+using save_files::Record;
 using save_files::SaveEvents;
 using save_files::SavePath;
 using Names = std::vector<std::string>;
 
 DataManager& Create(World& w) {
     return w.Create("DataManager").AddComponent<DataManager>();
-}
-
-GameData Record(int level, int coins, int highScore, float income, Names names) {
-    GameData d;
-    d.Level = level;
-    d.Coins = coins;
-    d.HighScore = highScore;
-    d.Income = income;
-    d.UnlockedPlayers = std::move(names);
-    return d;
 }
 
 void ExpectFirstStart(const DataManager& d) {
@@ -67,7 +60,7 @@ TEST(DataManager, FirstStartHasDefaultsAndNoFileUntilTheFirstSave) {
 
 TEST(DataManager, ReadsTheFileOncePerRun) {
     World w;
-    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
     DataManager& d = Create(w);
     EXPECT_EQ(d.Level, 5);
     EXPECT_EQ(d.Coins, 10);
@@ -76,7 +69,7 @@ TEST(DataManager, ReadsTheFileOncePerRun) {
     EXPECT_TRUE(d.CheckPlayer("NINJA"));
     EXPECT_FALSE(d.CheckPlayer("ninja"));
     d.AddCoins(5);
-    save_files::Put(SavePath(w.DataDir()), Record(9, 99, 9, 9.0f, {}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(9, 99, 9, 9.0f, {}).Serialize());
     d.LoadData();
     EXPECT_EQ(d.Coins, 15); // coins added in memory are not lost to the file's older value
     EXPECT_EQ(d.Level, 5);
@@ -128,7 +121,7 @@ TEST(DataManager, WritesOnRequestOnPauseAndOnQuitOnly) {
 TEST(DataManager, DuplicateAboutToGoWritesNothingOverTheSave) {
     World w;
     SaveEvents saves;
-    save_files::Put(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    WriteBytes(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
     DataManager& d = Create(w);
     d.AddCoins(5);
     DataManager& duplicate = Create(w); // removed at the end of the frame, never loaded
@@ -157,7 +150,7 @@ TEST(DataManager, StoredZeroIncomeAndLevelAreRepaired) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        save_files::Put(SavePath(w.DataDir()), c.bytes);
+        WriteBytes(SavePath(w.DataDir()), c.bytes);
         DataManager& d = Create(w);
         EXPECT_EQ(d.Level, c.level);
         EXPECT_EQ(d.HighScore, c.highScore);
@@ -172,7 +165,7 @@ TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
         SCOPED_TRACE(file);
         World w;
         const std::vector<uint8_t> original = nrbf_fixture::Load(file);
-        save_files::Put(SavePath(w.DataDir()), original);
+        WriteBytes(SavePath(w.DataDir()), original);
         Create(w);
         GameData before = Decode(SavePath(w.DataDir()));
         w.Quit();
@@ -183,7 +176,7 @@ TEST(DataManager, PlatformWrittenSavesLoadAndAreWrittenBackWithTheSameValues) {
         EXPECT_EQ(after.Income, before.Income);
         EXPECT_EQ(after.UnlockedPlayers, before.UnlockedPlayers);
         if (std::string(file) == "gamedata-three-players.hex") {
-            EXPECT_EQ(save_files::Bytes(SavePath(w.DataDir())), original);
+            EXPECT_EQ(ReadBytes(SavePath(w.DataDir())), original);
         }
     }
 }
@@ -206,19 +199,19 @@ TEST(DataManager, DamagedSaveIsKeptAsideAndFirstStartValuesApply) {
         SCOPED_TRACE(c.name);
         World w;
         const std::string path = SavePath(w.DataDir());
-        save_files::Put(path + ".bad", {'o', 'l', 'd'});
-        save_files::Put(path, c.bytes);
+        WriteBytes(path + ".bad", {'o', 'l', 'd'});
+        WriteBytes(path, c.bytes);
         DataManager& d = Create(w);
         ExpectFirstStart(d);
         EXPECT_TRUE(w.Logs().Contains("cannot be loaded"));
         EXPECT_TRUE(w.Logs().Contains(c.reason));
         EXPECT_FALSE(fs::exists(path));
         ASSERT_TRUE(fs::exists(path + ".bad"));
-        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes); // the newest damaged copy
-        EXPECT_EQ(save_files::Bytes(path + ".bad.1"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes); // the newest damaged copy
+        EXPECT_EQ(ReadBytes(path + ".bad.1"), (std::vector<uint8_t>{'o', 'l', 'd'}));
         d.AddCoins(4, true);
         EXPECT_EQ(Decode(path).Coins, 4);
-        EXPECT_EQ(save_files::Bytes(path + ".bad"), c.bytes);
+        EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes);
     }
 }
 
@@ -272,19 +265,19 @@ TEST(DataManager, SaveWithoutReadPermissionIsNeverWrittenOver) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
     World w;
     const std::vector<uint8_t> progress = Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize();
-    save_files::Put(SavePath(w.DataDir()), progress);
+    WriteBytes(SavePath(w.DataDir()), progress);
     ASSERT_EQ(::chmod(SavePath(w.DataDir()).c_str(), 0), 0);
     ExpectUnreadableSaveLeftAlone(w, std::strerror(EACCES));
     ASSERT_EQ(::chmod(SavePath(w.DataDir()).c_str(), 0600), 0);
-    EXPECT_EQ(save_files::Bytes(SavePath(w.DataDir())), progress);
+    EXPECT_EQ(ReadBytes(SavePath(w.DataDir())), progress);
 }
 
 TEST(DataManager, DamagedSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
     World w;
     const std::string path = SavePath(w.DataDir());
-    save_files::Put(path, {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'});
-    save_files::Put(path + ".bad", {'1'});
-    save_files::Put(path + ".bad.1", {'2'});
+    WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'});
+    WriteBytes(path + ".bad", {'1'});
+    WriteBytes(path + ".bad.1", {'2'});
     fs::create_directories(path + ".bad.2/inside"); // no file can be renamed over it
     SaveEvents saves;
     DataManager& d = Create(w);
@@ -293,9 +286,8 @@ TEST(DataManager, DamagedSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
     d.AddCoins(4, true);
     w.Quit();
     EXPECT_EQ(saves.count, 0);
-    EXPECT_EQ(save_files::Bytes(path),
-              (std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
-    EXPECT_EQ(save_files::Bytes(path + ".bad"), std::vector<uint8_t>{'1'});
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}));
+    EXPECT_EQ(ReadBytes(path + ".bad"), std::vector<uint8_t>{'1'});
 }
 
 TEST(DataManager, FailedWriteLeavesTheOldSaveWhole) {
@@ -319,9 +311,9 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
     const std::string outside = w.DataDir() + "/outside";
     fs::create_directories(gd + "/nested");
     fs::create_directories(outside);
-    save_files::Put(outside + "/keep.txt", {'k'});
-    save_files::Put(gd + "/QV.dat", Record(3, 3, 3, 1.0f, {}).Serialize());
-    save_files::Put(gd + "/nested/other.dat", {'x'});
+    WriteBytes(outside + "/keep.txt", {'k'});
+    WriteBytes(gd + "/QV.dat", Record(3, 3, 3, 1.0f, {}).Serialize());
+    WriteBytes(gd + "/nested/other.dat", {'x'});
     fs::create_directory_symlink(outside, gd + "/link-to-folder");
     fs::create_symlink(outside + "/keep.txt", gd + "/link-to-file");
     ::chmod((gd + "/QV.dat").c_str(), 0444);
@@ -340,12 +332,12 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
     EXPECT_TRUE(fs::exists(outside + "/keep.txt"));
 
     // A plain file of that name is no save folder, and no folder tree either.
-    save_files::Put(gd, {'f'});
+    WriteBytes(gd, {'f'});
     SaveLoadManager::DeleteSaveFolder();
     EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 0);
     SaveLoadManager::DeleteDirectory(gd);
     EXPECT_TRUE(w.Logs().Contains("not a folder"));
-    EXPECT_EQ(save_files::Bytes(gd), std::vector<uint8_t>{'f'});
+    EXPECT_EQ(ReadBytes(gd), std::vector<uint8_t>{'f'});
     fs::remove(gd);
 
     // The next run starts from the first-start values.
@@ -354,8 +346,8 @@ TEST(SaveLoadManager, DeleteSaveFolderRemovesReadOnlyEntriesButNothingOutside) {
 
 TEST(SaveLoadManager, DeleteSaveRemovesOneFile) {
     World w;
-    save_files::Put(SavePath(w.DataDir()), Record(3, 3, 3, 1.0f, {}).Serialize());
-    save_files::Put(w.DataDir() + "/GD/other.dat", {'x'});
+    WriteBytes(SavePath(w.DataDir()), Record(3, 3, 3, 1.0f, {}).Serialize());
+    WriteBytes(w.DataDir() + "/GD/other.dat", {'x'});
     SaveLoadManager::DeleteSave("QV.dat");
     SaveLoadManager::DeleteSave("missing.dat");
     EXPECT_FALSE(fs::exists(SavePath(w.DataDir())));

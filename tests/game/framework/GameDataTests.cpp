@@ -1,5 +1,6 @@
 #include "framework/GameData.h"
 
+#include "SaveFiles.h"
 #include "host/serialization/NrbfReader.h"
 #include "host/serialization/NrbfWriter.h"
 #include "nrbf/Fixture.h"
@@ -16,14 +17,8 @@ using host::NrbfPrimitive;
 using host::NrbfWriter;
 using QVEngine::Scripts::Managers::GameData;
 using Names = std::vector<std::string>;
-
-std::optional<GameData> Decode(const std::vector<uint8_t>& bytes, std::string* error) {
-    NrbfGraph g;
-    if (!host::NrbfReader::Read(bytes, g, error)) return std::nullopt;
-    GameData d;
-    if (!GameData::FromGraph(g, d, error)) return std::nullopt;
-    return d;
-}
+using save_files::DecodeBytes;
+using save_files::Record;
 
 void ExpectSame(const GameData& a, const GameData& b) {
     EXPECT_EQ(a.Version, b.Version);
@@ -32,16 +27,6 @@ void ExpectSame(const GameData& a, const GameData& b) {
     EXPECT_EQ(a.HighScore, b.HighScore);
     EXPECT_EQ(a.Income, b.Income);
     EXPECT_EQ(a.UnlockedPlayers, b.UnlockedPlayers);
-}
-
-GameData Record(int level, int coins, int highScore, float income, Names names) {
-    GameData d;
-    d.Level = level;
-    d.Coins = coins;
-    d.HighScore = highScore;
-    d.Income = income;
-    d.UnlockedPlayers = std::move(names);
-    return d;
 }
 
 TEST(GameData, SerializesByteForByteAsThePlatform) {
@@ -62,7 +47,7 @@ TEST(GameData, SampleStreamsDecodeToTheirValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string error;
-        std::optional<GameData> d = Decode(nrbf_fixture::Load(c.file), &error);
+        std::optional<GameData> d = DecodeBytes(nrbf_fixture::Load(c.file), &error);
         ASSERT_TRUE(d) << error;
         ExpectSame(*d, c.expected);
     }
@@ -83,7 +68,7 @@ TEST(GameData, RoundTripKeepsEveryValue) {
         SCOPED_TRACE(c.UnlockedPlayers.size());
         std::vector<uint8_t> bytes = c.Serialize();
         std::string error;
-        std::optional<GameData> back = Decode(bytes, &error);
+        std::optional<GameData> back = DecodeBytes(bytes, &error);
         ASSERT_TRUE(back) << error;
         ExpectSame(*back, c);
         // The backing array has the capacity the platform's list would have grown to.
@@ -150,7 +135,7 @@ TEST(GameData, TakesMembersByNameAndTypeOnly) {
             List(w, 2, {"P", std::nullopt, "Q"});
         }};
     std::string error;
-    std::optional<GameData> d = Decode(Write(reordered), &error);
+    std::optional<GameData> d = DecodeBytes(Write(reordered), &error);
     ASSERT_TRUE(d) << error;
     ExpectSame(*d, Record(6, 11, 5, 2.5f, {"P"})); // only the first _size slots count
 }
@@ -219,7 +204,7 @@ TEST(GameData, RejectsForeignRootsAndWrongMemberTypes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(Decode(c.bytes, &error));
+        EXPECT_FALSE(DecodeBytes(c.bytes, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

@@ -2,27 +2,18 @@
 
 #include "SaveFiles.h"
 #include "app/Run.h"
+#include "host/testing/Files.h"
 #include "nrbf/Fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
-namespace fs = std::filesystem;
+using host::testing::ReadBytes;
+using host::testing::ReadText;
+using host::testing::WriteBytes;
 
 class SaveAtRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "shutter-run-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     int RunHeadless() {
         app::Options o;
         o.headless = true;
@@ -32,7 +23,8 @@ protected:
         o.tracePath = dir + "/trace.jsonl";
         return app::Run(o);
     }
-    std::string dir;
+    host::testing::TempDir folder{"save"};
+    const std::string& dir = folder.Path();
 };
 
 TEST_F(SaveAtRun, FreshDataFolderGetsAFirstStartSave) {
@@ -44,29 +36,27 @@ TEST_F(SaveAtRun, FreshDataFolderGetsAFirstStartSave) {
     EXPECT_EQ(saved.HighScore, 0);
     EXPECT_EQ(saved.Income, 1.0f);
     EXPECT_TRUE(saved.UnlockedPlayers.empty());
-    std::ifstream trace(dir + "/trace.jsonl");
-    std::string text((std::istreambuf_iterator<char>(trace)), {});
+    const std::string text = ReadText(dir + "/trace.jsonl");
     EXPECT_NE(text.find("\"event\":\"save\",\"level\":1,\"coins\":0,\"highScore\":0"), std::string::npos);
 }
 
 TEST_F(SaveAtRun, AnotherWritersSaveIsLoadedAndWrittenBack) {
     const auto original = nrbf_fixture::Load("gamedata-three-players.hex");
-    save_files::Put(save_files::SavePath(dir), original);
+    WriteBytes(save_files::SavePath(dir), original);
     ASSERT_EQ(RunHeadless(), 0);
-    EXPECT_EQ(save_files::Bytes(save_files::SavePath(dir)), original);
+    EXPECT_EQ(ReadBytes(save_files::SavePath(dir)), original);
 }
 
 TEST_F(SaveAtRun, DamagedSaveIsKeptAsideAndTheRunStillSucceeds) {
     auto damaged = nrbf_fixture::Load("gamedata-three-players.hex");
     damaged.resize(100);
-    save_files::Put(save_files::SavePath(dir), damaged);
+    WriteBytes(save_files::SavePath(dir), damaged);
     ASSERT_EQ(RunHeadless(), 0);
-    EXPECT_EQ(save_files::Bytes(save_files::SavePath(dir) + ".bad"), damaged);
+    EXPECT_EQ(ReadBytes(save_files::SavePath(dir) + ".bad"), damaged);
     auto saved = save_files::Decode(save_files::SavePath(dir));
     EXPECT_EQ(saved.Level, 1);
     EXPECT_EQ(saved.Coins, 0);
-    std::ifstream trace(dir + "/trace.jsonl");
-    std::string text((std::istreambuf_iterator<char>(trace)), {});
+    const std::string text = ReadText(dir + "/trace.jsonl");
     EXPECT_NE(text.find("\"level\":\"warning\",\"text\":\"The save file"), std::string::npos);
 }
 

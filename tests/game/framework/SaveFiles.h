@@ -1,14 +1,15 @@
 #pragma once
-// Test helpers: the save file of a data folder, written and decoded outside the game's code path.
+// Test helpers: save records and the save file of a data folder, written and decoded outside the
+// game's code path.
 
 #include "framework/GameData.h"
 #include "host/core/Trace.h"
 #include "host/serialization/NrbfReader.h"
+#include "host/testing/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,26 +19,34 @@ inline std::string SavePath(const std::string& dataDir) {
     return dataDir + "/GD/QV.dat";
 }
 
-inline void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<uint8_t> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Decodes a file with the stream reader; fails the test when it is not a save record.
-inline QVEngine::Scripts::Managers::GameData Decode(const std::string& path) {
+inline QVEngine::Scripts::Managers::GameData Record(int level, int coins, int highScore, float income,
+                                                    std::vector<std::string> names) {
     QVEngine::Scripts::Managers::GameData d;
-    host::NrbfGraph g;
-    std::string error;
-    std::vector<uint8_t> bytes = Bytes(path);
-    EXPECT_TRUE(host::NrbfReader::Read(bytes, g, &error)) << path << ": " << error;
-    EXPECT_TRUE(QVEngine::Scripts::Managers::GameData::FromGraph(g, d, &error)) << path << ": " << error;
+    d.Level = level;
+    d.Coins = coins;
+    d.HighScore = highScore;
+    d.Income = income;
+    d.UnlockedPlayers = std::move(names);
     return d;
+}
+
+// The stream reader's view of the bytes; nothing (and the reason) when they are not a save record.
+inline std::optional<QVEngine::Scripts::Managers::GameData> DecodeBytes(const std::vector<uint8_t>& bytes,
+                                                                        std::string* error) {
+    host::NrbfGraph g;
+    if (!host::NrbfReader::Read(bytes, g, error)) return std::nullopt;
+    QVEngine::Scripts::Managers::GameData d;
+    if (!QVEngine::Scripts::Managers::GameData::FromGraph(g, d, error)) return std::nullopt;
+    return d;
+}
+
+// Decodes a file; fails the test when it is not a save record.
+inline QVEngine::Scripts::Managers::GameData Decode(const std::string& path) {
+    std::string error;
+    std::optional<QVEngine::Scripts::Managers::GameData> d =
+        DecodeBytes(host::testing::ReadBytes(path), &error);
+    EXPECT_TRUE(d) << path << ": " << error;
+    return d.value_or(QVEngine::Scripts::Managers::GameData{});
 }
 
 // Counts the `save` events of the trace while it lives, and keeps the last one.

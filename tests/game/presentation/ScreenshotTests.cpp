@@ -1,4 +1,6 @@
 #include "host/core/Scene.h"
+#include "host/platform/Clock.h"
+#include "host/platform/DateTime.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
@@ -26,13 +28,13 @@ struct ScreenshotCaptureFixture : ::testing::Test {
     void SetUp() override {
         fs::create_directories(work);
         fs::current_path(work);
-        ScreenshotCapture::Now = [] { return Noon; };
+        host::Clock::SetForTesting(host::DateTime::UnixEpochTicks + Noon * host::TimeSpan::TicksPerSecond);
         host::Screen::SetSize(540, 960);
         world.Create("Camera").AddComponent<host::Camera>();
         world.Create("Capture").AddComponent<ScreenshotCapture>();
     }
     void TearDown() override {
-        ScreenshotCapture::Now = [] { return std::time(nullptr); };
+        host::Clock::UseSystemClock();
         fs::current_path(previous);
     }
     std::string Expected() const { return (folder / ScreenshotCapture::FileName(Noon)).string(); }

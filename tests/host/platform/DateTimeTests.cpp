@@ -98,4 +98,22 @@ TEST(Clock, TestsCanFreezeAndMoveIt) {
     EXPECT_GT(DateTime::UtcNow().Year(), 2020);
 }
 
+TEST(Clock, UnixSecondsAreWholeSecondsRoundedDown) {
+    const struct {
+        int64_t ticks;
+        int64_t seconds;
+    } cases[] = {
+        {DateTime::UnixEpochTicks, 0},
+        {DateTime::UnixEpochTicks + 15'000'000, 1},
+        {DateTime::UnixEpochTicks - 5'000'000, -1}, // before 1970 the fraction still goes down
+        {DateTime::FromParts(2025, 12, 23, 12, 0, 0)->Ticks(), 1766491200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        host::Clock::SetForTesting(c.ticks);
+        EXPECT_EQ(host::Clock::UnixSeconds(), c.seconds);
+    }
+    host::Clock::UseSystemClock();
+}
+
 } // namespace

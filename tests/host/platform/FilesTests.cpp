@@ -14,11 +14,7 @@
 namespace {
 namespace fs = std::filesystem;
 using host::Files;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using host::testing::ReadText;
 
 int EntriesIn(const std::string& folder) {
     int n = 0;
@@ -32,7 +28,7 @@ TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporary) {
     std::string path = w.DataDir() + "/f.dat";
     ASSERT_TRUE(Files::WriteAtomically(path, std::string("first\0version", 13)));
     ASSERT_TRUE(Files::WriteAtomically(path, "2"));
-    EXPECT_EQ(Slurp(path), "2");
+    EXPECT_EQ(ReadText(path), "2");
     EXPECT_EQ(EntriesIn(w.DataDir()), 1);
 }
 
@@ -48,7 +44,7 @@ TEST(Files, TemporariesLeftByACrashedWriteAreClearedByTheNextOne) {
     EXPECT_TRUE(fs::exists(w.DataDir() + "/other.dat.tmp-Ab3xYz"));
     EXPECT_TRUE(fs::exists(path + ".tmp-keep"));
     EXPECT_TRUE(fs::is_symlink(path + ".tmp-Link01"));
-    EXPECT_EQ(Slurp(path), "whole");
+    EXPECT_EQ(ReadText(path), "whole");
 }
 
 TEST(Files, FailedRenameLeavesOldFileWhole) {
@@ -59,10 +55,10 @@ TEST(Files, FailedRenameLeavesOldFileWhole) {
     std::string error;
     EXPECT_FALSE(Files::WriteAtomically(path, "new", &error));
     EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
-    EXPECT_EQ(Slurp(path), "old content");
+    EXPECT_EQ(ReadText(path), "old content");
     EXPECT_EQ(EntriesIn(w.DataDir()), 1); // the temporary file is gone too
     EXPECT_TRUE(Files::WriteAtomically(path, "new"));
-    EXPECT_EQ(Slurp(path), "new");
+    EXPECT_EQ(ReadText(path), "new");
 }
 
 TEST(Files, WriteIntoMissingFolderFailsWithReason) {
@@ -123,9 +119,9 @@ TEST(Files, MoveAsideKeepsTheThreeNewestDamagedCopies) {
         EXPECT_TRUE(Files::MoveAside(path));
         EXPECT_FALSE(fs::exists(path));
     }
-    EXPECT_EQ(Slurp(path + ".bad"), "fourth");
-    EXPECT_EQ(Slurp(path + ".bad.1"), "third");
-    EXPECT_EQ(Slurp(path + ".bad.2"), "second");
+    EXPECT_EQ(ReadText(path + ".bad"), "fourth");
+    EXPECT_EQ(ReadText(path + ".bad.1"), "third");
+    EXPECT_EQ(ReadText(path + ".bad.2"), "second");
     EXPECT_EQ(EntriesIn(w.DataDir()), 3);
     std::string error;
     EXPECT_FALSE(Files::MoveAside(path, &error));
@@ -139,9 +135,9 @@ TEST(Files, MoveAsideFillsAGapWithoutDroppingACopy) {
     ASSERT_TRUE(Files::WriteAtomically(path + ".bad.2", "oldest"));
     ASSERT_TRUE(Files::WriteAtomically(path, "newest"));
     EXPECT_TRUE(Files::MoveAside(path));
-    EXPECT_EQ(Slurp(path + ".bad"), "newest");
-    EXPECT_EQ(Slurp(path + ".bad.1"), "older");
-    EXPECT_EQ(Slurp(path + ".bad.2"), "oldest");
+    EXPECT_EQ(ReadText(path + ".bad"), "newest");
+    EXPECT_EQ(ReadText(path + ".bad.1"), "older");
+    EXPECT_EQ(ReadText(path + ".bad.2"), "oldest");
 }
 
 TEST(Files, MoveAsideThatCannotShiftTheCopiesMovesNothing) {
@@ -155,9 +151,9 @@ TEST(Files, MoveAsideThatCannotShiftTheCopiesMovesNothing) {
     std::string error;
     EXPECT_FALSE(Files::MoveAside(path, &error));
     EXPECT_NE(error.find(path + ".bad.1"), std::string::npos) << error;
-    EXPECT_EQ(Slurp(path), "newest");
-    EXPECT_EQ(Slurp(path + ".bad"), "older");
-    EXPECT_EQ(Slurp(path + ".bad.1"), "oldest");
+    EXPECT_EQ(ReadText(path), "newest");
+    EXPECT_EQ(ReadText(path + ".bad"), "older");
+    EXPECT_EQ(ReadText(path + ".bad.1"), "oldest");
 }
 
 TEST(Files, RemoveLeftoversTakesOnlyProbesAndTemporaries) {

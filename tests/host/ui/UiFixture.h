@@ -7,16 +7,14 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiDrawList.h"
+#include "host/ui/UiFactory.h"
 #include "host/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
 namespace uitest {
 
-struct Box {
-    host::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-    host::Vector2 position{0, 0}, size{100, 100};
-};
+using Box = host::UiLayout;
 
 class UiTest : public ::testing::Test {
 protected:
@@ -29,13 +27,7 @@ protected:
     void TearDown() override { host::Screen::SetSize(540, 960); }
 
     host::GameObject& Element(const char* name, const Box& b, host::Transform* parent = nullptr) {
-        host::GameObject& o = world.Create(name, parent ? parent : &canvasObject->GetTransform());
-        host::RectTransform& rt = host::RectTransform::Of(o);
-        rt.SetAnchors(b.anchorMin, b.anchorMax);
-        rt.SetPivot(b.pivot);
-        rt.SetSizeDelta(b.size);
-        rt.SetAnchoredPosition(b.position);
-        return o;
+        return host::UiFactory::CreateElement(parent ? *parent : canvasObject->GetTransform(), name, b);
     }
     // The element's rectangle in screen pixels (no rotation).
     static host::Rect ScreenRect(const host::RectTransform& rt) {
