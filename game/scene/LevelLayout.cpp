@@ -54,7 +54,7 @@ std::string Token(std::string_view key) {
             out += "~0";
         else if (c == '/')
             out += "~1";
-        else if (static_cast<unsigned char>(c) < 0x20) {
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             static const char* hex = "0123456789abcdef";
             out += "\\u00";
             out += hex[(c >> 4) & 0xf];
@@ -65,15 +65,15 @@ std::string Token(std::string_view key) {
     return out;
 }
 
-// The parser quotes what it last read, which may hold broken UTF-8: such bytes are written as
-// \xNN so that a message is always text.
+// The parser quotes what it last read, which may hold broken UTF-8 or control characters: such
+// bytes are written as \xNN so that a message is always plain text.
 std::string Printable(std::string_view s) {
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        bool whole = length > 0 && i + length <= s.size();
+        bool whole = length > 0 && i + length <= s.size() && c >= 0x20 && c != 0x7f;
         for (size_t k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
         if (whole) {
