@@ -1,0 +1,288 @@
+#include "scene/LevelLayout.h"
+
+#include "app/AssetPaths.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using json = nlohmann::json;
+
+// A small arena that reads cleanly: a 20 x 30 floor, one wall across its middle and one
+// partition turned a quarter round, so that only a rotation-aware test finds a point inside it.
+json SmallArena() {
+    json cameras = json::array();
+    for (int i = 0; i < 6; ++i) {
+        cameras.push_back({{"index", 5 - i}, // listed backwards: the reader orders them by index
+                           {"position", {-8 + 3 * i, 0, -12}},
+                           {"heading", 0},
+                           {"height", 3},
+                           {"pitch", 25},
+                           {"fieldOfView", 40},
+                           {"near", 0.1},
+                           {"far", 80},
+                           {"viewHeight", 0.5},
+                           {"viewRadius", 10},
+                           {"viewAngle", 60},
+                           {"meshResolution", 0.5},
+                           {"edgeResolveIterations", 4},
+                           {"edgeDstThreshold", 0.5},
+                           {"obstacleMask", {"Wall"}}});
+    }
+    json starts = json::array();
+    for (int i = 0; i < 6; ++i)
+        starts.push_back({-5 + 2 * i, 0, -13});
+    return {
+        {"version", 1},
+        {"name", "Small"},
+        {"floor", {{"width", 20}, {"depth", 30}, {"thickness", 0.5}}},
+        {"walls", {{{"name", "Middle"}, {"center", {0, 1.5, 0}}, {"size", {10, 3, 0.5}}, {"rotationY", 0}}}},
+        {"partitions",
+         {{{"name", "Turned"}, {"center", {0, 0.5, 8}}, {"size", {6, 1, 0.4}}, {"rotationY", 90}}}},
+        {"cameras", cameras},
+        {"screen", {{"position", {0, 6, 16}}, {"rotation", {15, 0, 0}}, {"size", {9.6, 5.4}}}},
+        {"startPositions", starts},
+        {"mainCamera",
+         {{"offset", {0, 15, -11}},
+          {"rotation", {36, 0, 0}},
+          {"fieldOfView", 60},
+          {"minHorizontalFieldOfView", 50},
+          {"near", 0.3},
+          {"far", 150},
+          {"followSpeed", 8}}},
+        {"runner", {{"moveSpeed", 330}}},
+        {"levelManager", {{"initialObjectCount", 1}}},
+        {"cameraManager", {{"fixedSequence", false}}},
+        {"shotClock", {{"photoCount", 3}}},
+        {"questPointer", {{"borderSize", 75}}},
+        {"obstacles", {{{"shape", "ball"}, {"position", {6, 0.5, 5}}, {"rotationY", 0}, {"radius", 0.5}}}},
+        {"glasses", json::array()},
+        {"laser", nullptr},
+        {"water", json::array()},
+        {"punchPads", json::array()},
+        {"coins", json::array()},
+        {"hunterStartPositions", json::array()},
+        {"colors",
+         {{"floor", "#e9dfc4"},
+          {"wall", "#4f6d8f"},
+          {"partition", "#f2a541"},
+          {"cameraBody", "#2b2b30"},
+          {"screenFrame", "#1c1e24"},
+          {"view", "#4cc9f066"}}},
+    };
+}
+
+std::string ErrorOf(const std::string& text) {
+    LevelLayoutResult r = ReadLevelLayout(text, "arena.json");
+    EXPECT_FALSE(r.ok()) << "read cleanly: " << text;
+    return r.error;
+}
+
+TEST(LevelLayout, SmallArenaReadsWithCamerasInIndexOrder) {
+    LevelLayoutResult r = ReadLevelLayout(SmallArena().dump(), "arena.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.layout.cameras.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.layout.cameras[i].index, i);
+        EXPECT_FLOAT_EQ(r.layout.cameras[i].position.x, 7.0f - 3 * i); // written backwards
+    }
+    EXPECT_EQ(r.layout.cameras[2].obstacleMask, std::vector<std::string>{"Wall"});
+    EXPECT_FALSE(r.layout.laser.has_value());
+    ASSERT_EQ(r.layout.obstacles.size(), 1u);
+    EXPECT_EQ(r.layout.obstacles[0].shape, LevelLayout::Obstacle::Shape::Ball);
+    EXPECT_EQ(r.layout.colors.view, host::Color::FromHex(0x4cc9f066, true));
+}
+
+// Each row changes the small arena with a JSON patch and names the message it must give.
+TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
+    struct Case {
+        const char* patch;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"op":"replace","path":"/cameras/3/viewAngle","value":400}])",
+         "arena.json: /cameras/3/viewAngle: expected a number in (0, 360]"},
+        {R"([{"op":"replace","path":"/cameras/3/viewAngle","value":0}])",
+         "arena.json: /cameras/3/viewAngle: expected a number in (0, 360]"},
+        {R"([{"op":"replace","path":"/cameras/3/viewAngle","value":"wide"}])",
+         "arena.json: /cameras/3/viewAngle: expected a number in (0, 360]"},
+        {R"([{"op":"remove","path":"/cameras/3/viewAngle"}])",
+         "arena.json: /cameras/3/viewAngle: expected a number in (0, 360] (the key is missing)"},
+        {R"([{"op":"add","path":"/cameras/3/viewAngel","value":60}])",
+         "arena.json: /cameras/3/viewAngel: expected a known key here (one of: index, position, heading, "
+         "height, "
+         "pitch, fieldOfView, near, far, viewHeight, viewRadius, viewAngle, meshResolution, "
+         "edgeResolveIterations, edgeDstThreshold, obstacleMask)"},
+        {R"([{"op":"add","path":"/~1odd~0key","value":1}])",
+         "arena.json: /~1odd~0key: expected a known key here (one of: version, name, floor, walls, "
+         "partitions, "
+         "cameras, screen, startPositions, mainCamera, runner, levelManager, cameraManager, shotClock, "
+         "questPointer, obstacles, glasses, laser, water, punchPads, coins, hunterStartPositions, colors)"},
+        {R"([{"op":"remove","path":"/cameras/5"}])", "arena.json: /cameras: expected an array of 6 cameras"},
+        {R"([{"op":"replace","path":"/cameras/4/index","value":4}])",
+         "arena.json: /cameras/4/index: expected a camera index from 0 to 5 that no other camera has "
+         "(/cameras/1 has 4)"},
+        {R"([{"op":"replace","path":"/cameras/0/index","value":6}])",
+         "arena.json: /cameras/0/index: expected a whole number from 0 to 5"},
+        {R"([{"op":"replace","path":"/cameras/0/index","value":2.5}])",
+         "arena.json: /cameras/0/index: expected a whole number from 0 to 5"},
+        {R"([{"op":"replace","path":"/cameras/0/index","value":18446744073709551615}])",
+         "arena.json: /cameras/0/index: expected a whole number from 0 to 5"},
+        {R"([{"op":"replace","path":"/cameras/0/index","value":-9223372036854775807}])",
+         "arena.json: /cameras/0/index: expected a whole number from 0 to 5"},
+        {R"([{"op":"replace","path":"/cameras/2/far","value":0.05}])",
+         "arena.json: /cameras/2/far: expected a number in (0.1, 10000]"},
+        // 60 x 0.005 = 0.3 rays: not one step of the fan.
+        {R"([{"op":"replace","path":"/cameras/2/meshResolution","value":0.005}])",
+         "arena.json: /cameras/2/meshResolution: expected a number in (0, 10] that makes viewAngle * "
+         "meshResolution round to 1 step or more"},
+        {R"([{"op":"replace","path":"/cameras/1/obstacleMask","value":["Walls"]}])",
+         "arena.json: /cameras/1/obstacleMask/0: expected a layer name (one of: Default, TransparentFX, "
+         "Ignore "
+         "Raycast, Water, UI, Character Controller, SeaTrigger, FOV, Laser, Wall, GameCube, GameCubeFalling, "
+         "Player, Spawner, Gap)"},
+        {R"([{"op":"replace","path":"/cameras/1/position","value":[-2,0,0]}])",
+         "arena.json: /cameras/1/position: expected a point clear of the walls and partitions (this one is "
+         "inside /walls/0)"},
+        {R"([{"op":"remove","path":"/startPositions/5"}])",
+         "arena.json: /startPositions: expected an array of at least 6 points"},
+        {R"([{"op":"replace","path":"/startPositions/2","value":[11,0,-13]}])",
+         "arena.json: /startPositions/2: expected a point over the floor [x, y, z] with x in [-10, 10], y in "
+         "[0, "
+         "10], z in [-15, 15]"},
+        {R"([{"op":"replace","path":"/startPositions/2","value":[0,0,10]}])",
+         "arena.json: /startPositions/2: expected a point clear of the walls and partitions (this one is "
+         "inside "
+         "/partitions/0)"},
+        {R"([{"op":"replace","path":"/startPositions/3","value":[-0.5,0,-13.3]}])",
+         "arena.json: /startPositions/3: expected a point at least 0.8 from every other start position "
+         "(/startPositions/2 is closer)"},
+        {R"([{"op":"replace","path":"/startPositions/0","value":[1,2]}])",
+         "arena.json: /startPositions/0: expected an array of 3 numbers [x, y, z]"},
+        {R"([{"op":"replace","path":"/walls/0/size/1","value":-3}])",
+         "arena.json: /walls/0/size/1: expected a number in (0, 2000]"},
+        {R"([{"op":"replace","path":"/version","value":2}])",
+         "arena.json: /version: expected 1 (the layout version this game reads)"},
+        {R"([{"op":"replace","path":"/shotClock/photoCount","value":2}])",
+         "arena.json: /shotClock/photoCount: expected 3 (the shot counter and the album are made for three "
+         "shots)"},
+        {R"([{"op":"replace","path":"/cameraManager/fixedSequence","value":1}])",
+         "arena.json: /cameraManager/fixedSequence: expected true or false"},
+        {R"([{"op":"replace","path":"/colors/wall","value":"#12345g"}])",
+         "arena.json: /colors/wall: expected a colour as \"#rrggbb\" or \"#rrggbbaa\""},
+        {R"([{"op":"replace","path":"/name","value":""}])",
+         "arena.json: /name: expected a text of 1 to 64 bytes"},
+        {R"([{"op":"add","path":"/obstacles/0/size","value":[1,1,1]}])",
+         "arena.json: /obstacles/0/size: expected a known key here (one of: shape, position, rotationY, "
+         "radius)"},
+        {R"([{"op":"replace","path":"/obstacles/0/shape","value":"cube"}])",
+         "arena.json: /obstacles/0/shape: expected \"box\" or \"ball\""},
+        {R"([{"op":"remove","path":"/laser"}])",
+         "arena.json: /laser: expected an object with button and beam, or null (the key is missing)"},
+        {R"([{"op":"replace","path":"/laser","value":{"button":{"position":[0,0,-5],"size":[1,1]}}}])",
+         "arena.json: /laser/beam: expected a box object with name, center, size and rotationY (the key is "
+         "missing)"},
+        {R"([{"op":"replace","path":"/mainCamera/fieldOfView","value":180}])",
+         "arena.json: /mainCamera/fieldOfView: expected a number in (0, 180)"},
+        {R"([{"op":"replace","path":"/floor","value":[20,30]}])",
+         "arena.json: /floor: expected an object with width, depth and thickness"},
+    };
+    const json base = SmallArena();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patch);
+        EXPECT_EQ(ErrorOf(base.patch(json::parse(c.patch)).dump()), c.message);
+    }
+}
+
+// Texts that are not one clean JSON document.
+TEST(LevelLayout, BrokenTextNamesLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "arena.json: (root): expected valid JSON (line 1, column 1: syntax error while parsing value - "
+             "unexpected end of input; expected '[', '{', or a literal)"},
+        {"[]", "arena.json: (root): expected an object"},
+        {"{\"version\": 1,\n  \"name\": tru}", "arena.json: /name: expected valid JSON (line 2, column 14: "
+                                               "syntax error while parsing value - invalid "
+                                               "literal; last read: '\"name\": tru}')"},
+        {"{\"walls\": [1,\n 2,,]}",
+         "arena.json: /walls/2: expected valid JSON (line 2, column 4: syntax error while parsing value - "
+         "unexpected ','; expected '[', '{', or a literal)"},
+        {"{\"version\": 1, \"version\": 1}",
+         "arena.json: /version: expected each key once in an object (this one is repeated)"},
+        {"{} {}",
+         "arena.json: (root): expected valid JSON (line 1, column 4: syntax error while parsing value - "
+         "unexpected '{'; expected end of input)"},
+        {"{\"name\": \"\xff\"}", "arena.json: /name: expected valid JSON (line 1, column 11: syntax error "
+                                 "while parsing value - invalid "
+                                 "string: ill-formed UTF-8 byte; last read: '\"\\xff')"},
+        {"{\"version\": 1e999}",
+         "arena.json: /version: expected valid JSON (line 1, column 17: number overflow parsing '1e999')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ErrorOf(c.text), c.message);
+    }
+}
+
+TEST(LevelLayout, TheArenaReadsCleanly) {
+    std::filesystem::path path = app::FindAssetsDir() / "arena.json";
+    LevelLayoutResult r = LoadLevelLayout(path);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_GE(r.layout.startPositions.size(), 6u);
+    ASSERT_EQ(r.layout.cameras.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(r.layout.cameras[i].index, i);
+    // The pair rule keeps 2 from following 3 and 4 from following 5 because they stand close.
+    EXPECT_LT((r.layout.cameras[2].position - r.layout.cameras[3].position).Magnitude(), 6.0f);
+    EXPECT_LT((r.layout.cameras[4].position - r.layout.cameras[5].position).Magnitude(), 6.0f);
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "layout-XXXXXX").string();
+        _path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(_path); }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+TEST(LevelLayout, FilesThatCannotBeReadAreNamed) {
+    TempDir dir;
+    std::filesystem::path missing = dir.path() / "none.json";
+    EXPECT_EQ(LoadLevelLayout(missing).error,
+              missing.string() + ": expected a readable file (No such file or directory)");
+    EXPECT_EQ(LoadLevelLayout(dir.path()).error, dir.path().string() + ": expected a file, not a folder");
+    std::filesystem::path broken = dir.path() / "broken.json";
+    std::ofstream(broken) << "{\"version\": 1,";
+    EXPECT_EQ(LoadLevelLayout(broken).error,
+              broken.string() +
+                  ": (root): expected valid JSON (line 1, column 14: syntax error while parsing "
+                  "object key - unexpected end of input; expected string literal)");
+}
+
+TEST(AssetPaths, AnInstalledCopyBesideTheProgramComesFirst) {
+    TempDir prefix;
+    std::filesystem::path program = prefix.path() / "bin" / "shutter-run";
+    // Nothing installed: the source tree's folder, which holds the arena.
+    EXPECT_TRUE(std::filesystem::is_regular_file(app::FindAssetsDir(program) / "arena.json"));
+    EXPECT_NE(app::FindAssetsDir(program).string().rfind(prefix.path().string(), 0), 0u);
+
+    std::filesystem::path installed = prefix.path() / "share" / "shutter-run" / "assets";
+    std::filesystem::create_directories(installed);
+    std::filesystem::create_directories(program.parent_path());
+    std::ofstream(installed / "arena.json") << "{}";
+    EXPECT_EQ(app::FindAssetsDir(program), installed);
+}
+
+} // namespace
