@@ -1,9 +1,11 @@
 // The interface's share of a steady frame: a game screen of 60 elements (panels, sliced buttons
-// with labels, a radial timer, texts, icons) on a phone-sized screen. One iteration runs a frame
-// (pointer phase included) and builds the draw list; a text that changes every frame shows the
-// cost of re-rasterising one label. Heap allocations are counted through a replaced operator new.
+// with labels, a radial timer, texts, icons) on a phone-sized screen. One iteration runs a frame:
+// the pointer phase, and the draw list the renderer builds in its phase (no camera); a text that changes
+// every frame shows the cost of re-rasterising one label. Heap allocations are counted through a replaced
+// operator new.
 
 #include "host/core/Scene.h"
+#include "host/render/RenderSystem.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
@@ -12,7 +14,6 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
-#include "host/ui/UiDrawList.h"
 
 #include "bench/common/HeapCounter.h"
 
@@ -81,7 +82,7 @@ void RunUi(benchmark::State& state, bool changeText) {
     testing::World world;
     Hud hud = BuildHud(world);
     world.Step(3);
-    BuildUiDrawList(world.GetScene());
+    const RenderSystem& renderer = world.GetScene().GetSystem<RenderSystem>();
     const char* digits[] = {"10", "9"};
     long frame = 0, allocsBefore = bench::HeapAllocations();
     size_t triangles = 0;
@@ -90,7 +91,7 @@ void RunUi(benchmark::State& state, bool changeText) {
         hud.timer->SetFillAmount(static_cast<float>(frame % 100) / 100.0f);
         if (changeText) hud.timerText->SetText(digits[frame % 2]);
         world.GetScene().RunFrame(1.0f / 60.0f);
-        triangles = BuildUiDrawList(world.GetScene()).TriangleCount();
+        triangles = renderer.LastStats().triangles;
     }
     long allocs = bench::HeapAllocations() - allocsBefore;
     state.counters["allocs_per_frame"] = frame ? static_cast<double>(allocs) / static_cast<double>(frame) : 0;
