@@ -218,7 +218,7 @@ TEST(Scene, InstantiateCopiesTheTreeNamesTheCopyAndRemapsInnerRefs) {
     GameObject& tmpl = w.Create("Glass");
     GameObject& shard = w.Create("Shard", &tmpl.GetTransform());
     tmpl.GetTransform().SetLocalPosition({1, 2, 3});
-    shard.SetLayer("Wall");
+    shard.SetLayer("Water");
     shard.SetTag("TriggerControl");
     Holder& h = tmpl.AddComponent<Holder>();
     h.inside = &shard;
@@ -231,7 +231,7 @@ TEST(Scene, InstantiateCopiesTheTreeNamesTheCopyAndRemapsInnerRefs) {
     ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
     GameObject& copyShard = copy.GetTransform().GetChild(0)->GetGameObject();
     EXPECT_EQ(copyShard.Name(), "Shard");
-    EXPECT_EQ(copyShard.Layer(), host::Layers::NameToLayer("Wall"));
+    EXPECT_EQ(copyShard.Layer(), host::Layers::NameToLayer("Water"));
     EXPECT_TRUE(copyShard.CompareTag("TriggerControl"));
     EXPECT_EQ(copy.GetTransform().LocalPosition(), host::Vector3(1, 2, 3));
 
