@@ -1,6 +1,7 @@
 #pragma once
 // Draws a scene once a frame in FramePhase::Render: every enabled camera in order of its Depth, each
-// with what lies in its view, then the overlay (the interface) over the screen, then pending screen captures.
+// with what lies in its view, then the overlay (the interface) over the screen, then pending screen
+// captures.
 // The visibility of renderers and the render counts of cameras and textures are worked out here
 // with any backend, so headless runs see the same values.
 
@@ -52,7 +53,6 @@ public:
     // What is drawn over the camera passes (the interface sets itself here); null for nothing. The
     // source is another system of the same scene, so it lives as long as this one.
     void SetOverlay(OverlaySource* source) { _overlay = source; }
-    OverlaySource* Overlay() const { return _overlay; }
 
     Camera* MainCamera() const;
     // Write the screen as drawn at the next render to a PNG file, `scale` times the screen's size.
