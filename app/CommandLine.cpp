@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "host/core/Frame.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -54,7 +56,7 @@ std::string Usage() {
            "  --data-dir DIR   keep the save, preferences and other files in DIR\n"
            "  --frames N       stop after N frames, as a quit would\n"
            "  --seconds S      stop after S seconds of frame time, as a quit would\n"
-           "  --fixed-dt S     fixed frame time in seconds (headless default 1/60)\n"
+           "  --fixed-dt S     fixed frame time in seconds, up to 0.1 (headless default 1/60)\n"
            "  --trace FILE     write the run's events to FILE as JSON Lines\n"
            "  --size WxH       window size in pixels (default 540x960, phone portrait)\n"
            "  --fullscreen     start in full screen (F11 switches)\n"
@@ -143,9 +145,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fixed-dt") {
             if (!takeValue(v)) return r;
             double s;
-            // Below a tenth of a millisecond the frame time would round to nothing as a float.
-            if (!ParsePositiveDouble(v, s) || s < 1e-4 || s > 1.0) {
-                r.error = "--fixed-dt needs a frame time in seconds from 0.0001 to 1, not '" + v + "'";
+            // Below a tenth of a millisecond the frame time would round to nothing as a float; above
+            // the longest frame the host counts it would be cut short (host/core/Frame.h).
+            if (!ParsePositiveDouble(v, s) || s < 1e-4 || s > host::Frame::MaxFrameSeconds + 1e-9) {
+                r.error = "--fixed-dt needs a frame time in seconds from 0.0001 to 0.1, not '" + v + "'";
                 return r;
             }
             o.fixedDt = s;

@@ -190,16 +190,16 @@ int Run(const Options& o) {
             if (o.fixedDt) {
                 dt = static_cast<float>(*o.fixedDt);
             } else if (window) {
-                // Real time between frames; a long stall (a dragged window) counts as a tenth of a second.
+                // Real time between frames as measured; the frame bounds a stall (host/core/Frame.h).
                 auto now = Clock::now();
-                dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+                dt = std::chrono::duration<float>(now - last).count();
                 last = now;
                 if (frame == 0) dt = 1.0f / 60.0f;
             }
             scene->RunFrame(dt);
             if (window) window->Present();
             ++frame;
-            elapsed += dt;
+            elapsed += host::Time::UnscaledDeltaTime(); // what the frame counted
         }
         if (!o.capturePath.empty()) {
             // Drawn again as it stands: the same picture as the last frame, without running another.

@@ -3,8 +3,8 @@
 // punch tweens that chain from their completions, and a real-time fade running through a time
 // scale of 0. Every heap allocation counts (bench/common/HeapCounter.h).
 
+#include "characters/CharacterControllers.h"
 #include "host/animation/Animator.h"
-#include "host/animation/CharacterControllers.h"
 #include "host/core/Time.h"
 #include "host/testing/World.h"
 #include "host/tween/Tween.h"
@@ -59,12 +59,13 @@ void BM_AnimationFrame(benchmark::State& state) {
     scene.GetSystem<host::TweenSystem>().Reserve(1024);
     for (int i = 0; i < runners; ++i) {
         auto& go = world.Create("Runner");
-        go.AddComponent<host::Animator>(host::CharacterControllers::Runner());
+        go.AddComponent<host::Animator>(QVEngine::Scripts::Characters::CharacterControllers::Runner());
         go.AddComponent<Driver>().phase = i * 7;
     }
     for (int i = 0; i < 4; ++i) {
         auto& m = world.Create("Monster");
-        m.AddComponent<host::Animator>(host::CharacterControllers::Monster()).SetBool("Walk", true);
+        m.AddComponent<host::Animator>(QVEngine::Scripts::Characters::CharacterControllers::Monster())
+            .SetBool("Walk", true);
     }
     for (int i = 0; i < runners; ++i) {
         auto& hint = world.Create("Hint");

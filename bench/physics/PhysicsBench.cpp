@@ -3,6 +3,7 @@
 // view surface. Every heap allocation is counted, Bullet's included (bench/common/HeapCounter.h).
 
 #include "host/core/Component.h"
+#include "host/core/Layers.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/physics/BoxCollider.h"
@@ -42,6 +43,7 @@ public:
 };
 
 void Build(testing::World& w, int runners) {
+    Layers::Define({{8, "Body"}, {10, "View"}, {12, "Wall"}});
     GameObject& floor = w.Create("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().SetSize({60, 1, 60});
@@ -76,12 +78,12 @@ void Build(testing::World& w, int runners) {
     fan->SetVertices(v);
     fan->SetTriangles(tris);
     GameObject& view = w.Create("View");
-    view.SetLayer("FOV");
+    view.SetLayer("View");
     view.GetTransform().SetPosition({0, 0.5f, -20});
     view.AddComponent<MeshCollider>().SetSharedMesh(fan);
     for (int i = 0; i < runners; ++i) {
         GameObject& r = w.Create("Runner");
-        r.SetLayer("Character Controller");
+        r.SetLayer("Body");
         auto& walker = r.AddComponent<Walker>();
         // Rows of circles 6 apart, so that runners meet triggers and each other only now and then.
         walker.centre = {-27.0f + 6.0f * static_cast<float>(i % 10), 1,

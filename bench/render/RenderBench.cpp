@@ -11,12 +11,12 @@
 #include "host/platform/Window.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
+#include "host/render/OverlayDrawList.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/gl/GlShaders.h"
-#include "host/ui/UiDrawList.h"
 
 #include "bench/common/HeapCounter.h"
 #include <GL/glcorearb.h>
@@ -51,8 +51,8 @@ struct RecordedPass {
 };
 struct Recording {
     std::vector<RecordedPass> passes;
-    std::vector<UiVertex> ui;
-    std::vector<UiDrawBatch> uiBatches;
+    std::vector<OverlayVertex> ui;
+    std::vector<OverlayBatch> uiBatches;
     size_t Triangles() const {
         size_t n = ui.size() / 3;
         for (const RecordedPass& p : passes) {
@@ -75,10 +75,10 @@ public:
         _rec.passes.push_back(std::move(r));
         _inner.DrawPass(p);
     }
-    void DrawUi(const UiDrawList& list) override {
+    void DrawOverlay(const OverlayDrawList& list) override {
         _rec.ui = list.Vertices();
         _rec.uiBatches = list.Batches();
-        _inner.DrawUi(list);
+        _inner.DrawOverlay(list);
     }
     bool ReadScreen(int& w, int& h, std::vector<uint8_t>& px) override { return _inner.ReadScreen(w, h, px); }
     void EndFrame() override { _inner.EndFrame(); }
@@ -158,7 +158,7 @@ public:
     explicit BareLoop(const Recording& rec) {
         gl.Load();
         _scene = Program(glsl::SceneVertex, glsl::SceneFragment);
-        _ui = Program(glsl::UiVertex, glsl::UiFragment);
+        _overlay = Program(glsl::OverlayVertex, glsl::OverlayFragment);
         auto u = [&](const char* n) { return gl.GetUniformLocation(_scene, n); };
         _uModel = u("uModel");
         _uVp = u("uViewProjection");
@@ -174,9 +174,9 @@ public:
         gl.UseProgram(_scene);
         gl.Uniform1i(u("uMainTex"), 0);
         gl.Uniform1i(u("uEmissionMap"), 1);
-        gl.UseProgram(_ui);
-        gl.Uniform1i(gl.GetUniformLocation(_ui, "uTex"), 0);
-        _uScreen = gl.GetUniformLocation(_ui, "uScreen");
+        gl.UseProgram(_overlay);
+        gl.Uniform1i(gl.GetUniformLocation(_overlay, "uTex"), 0);
+        _uScreen = gl.GetUniformLocation(_overlay, "uScreen");
 
         const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
         _white = Upload(1, 1, white, false);
@@ -222,21 +222,21 @@ public:
             _passes.push_back(std::move(p));
         }
 
-        gl.GenVertexArrays(1, &_uiVao);
+        gl.GenVertexArrays(1, &_overlayVao);
         GLuint vbo = 0;
         gl.GenBuffers(1, &vbo);
-        gl.BindVertexArray(_uiVao);
+        gl.BindVertexArray(_overlayVao);
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(UiVertex)),
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(OverlayVertex)),
                       rec.ui.data(), GL_STATIC_DRAW);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
                                reinterpret_cast<void*>(16));
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
-        for (const UiDrawBatch& b : rec.uiBatches)
+        for (const OverlayBatch& b : rec.uiBatches)
             _uiBatches.push_back(
                 {b.texture ? TextureOf(b.texture, false) : _white, b.firstVertex, b.vertexCount});
     }
@@ -277,9 +277,9 @@ public:
         gl.Viewport(0, 0, Width, Height);
         gl.Disable(GL_DEPTH_TEST);
         gl.Enable(GL_BLEND);
-        gl.UseProgram(_ui);
+        gl.UseProgram(_overlay);
         gl.Uniform2f(_uScreen, Width, Height);
-        gl.BindVertexArray(_uiVao);
+        gl.BindVertexArray(_overlayVao);
         gl.ActiveTexture(GL_TEXTURE0);
         for (const UiBatch& b : _uiBatches) {
             gl.BindTexture(GL_TEXTURE_2D, b.texture);
@@ -430,7 +430,7 @@ private:
     }
 
     BareGl gl;
-    GLuint _scene = 0, _ui = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _uiVao = 0;
+    GLuint _scene = 0, _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
     GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient,
         _uEye, _uScreen;
     std::vector<Pass> _passes;

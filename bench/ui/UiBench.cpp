@@ -6,6 +6,7 @@
 // glyph has been seen. Every heap allocation counts (bench/common/HeapCounter.h).
 
 #include "host/core/Scene.h"
+#include "host/render/RenderSystem.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
@@ -14,7 +15,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
-#include "host/ui/UiDrawList.h"
+#include "host/ui/UiSystem.h"
 
 #include "bench/common/HeapCounter.h"
 

@@ -11,6 +11,7 @@
 #include "framework/SoundManager.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Scene.h"
+#include "scene/GameLayers.h"
 
 namespace GameScene {
 
@@ -60,6 +61,7 @@ void AddSoundManager(host::Scene& scene) {
 
 void Build(host::Scene& scene) {
     using QVEngine::Scripts::Managers::GameManager;
+    GameLayers::Define();
     scene.BeginLoad();
 
     host::GameObject& screens = scene.CreateGameObject("Screens");

@@ -1,6 +1,7 @@
 #include "scene/LevelLayout.h"
 
 #include "host/core/Layers.h"
+#include "scene/GameLayers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -612,6 +613,8 @@ std::string Message(std::string_view fileName, const Failure& f) {
 } // namespace
 
 LevelLayoutResult ReadLevelLayout(std::string_view text, std::string_view fileName) {
+    // A view's obstacle mask names the game's layers.
+    GameLayers::Define();
     LevelLayoutResult result;
     json document;
     DomBuilder builder(document);

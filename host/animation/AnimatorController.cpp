@@ -1,5 +1,7 @@
 #include "host/animation/AnimatorController.h"
 
+#include "host/animation/AnimatorControllerTable.h"
+
 #include "host/core/Log.h"
 
 #include <algorithm>
@@ -8,6 +10,39 @@ namespace host {
 
 namespace {
 const std::vector<int> kNoTransitions;
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::FromTable(const AnimatorControllerTable& table) {
+    auto c = std::make_shared<AnimatorController>(std::string(table.name));
+    for (const AnimatorParameterRow& p : table.parameters) {
+        std::string name(p.name);
+        switch (p.type) {
+        case AnimatorParameterType::Float:
+            c->AddFloat(std::move(name), p.defaultValue);
+            break;
+        case AnimatorParameterType::Int:
+            c->AddInt(std::move(name), static_cast<int>(p.defaultValue));
+            break;
+        case AnimatorParameterType::Bool:
+            c->AddBool(std::move(name), p.defaultValue != 0);
+            break;
+        case AnimatorParameterType::Trigger:
+            c->AddTrigger(std::move(name));
+            break;
+        }
+    }
+    for (const AnimatorStateRow& s : table.states)
+        c->AddState(std::string(s.name), s.seconds, s.loop, s.speed);
+    for (const AnimatorEventRow& e : table.events)
+        c->AddEvent(e.state, std::string(e.event), e.normalizedTime);
+    for (const AnimatorTransitionRow& t : table.transitions) {
+        TransitionBuilder b = c->AddTransition(t.from, t.to);
+        b.Duration(t.blendSeconds);
+        if (t.exitTime >= 0) b.ExitTime(t.exitTime);
+        for (const AnimatorConditionRow& k : t.conditions)
+            if (!k.parameter.empty()) b.When(k.parameter, k.mode, k.threshold);
+    }
+    return c;
 }
 
 bool AnimatorController::AddParameter(AnimatorParameter p) {

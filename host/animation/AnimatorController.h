@@ -11,6 +11,8 @@
 
 namespace host {
 
+struct AnimatorControllerTable;
+
 enum class AnimatorParameterType : uint8_t { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
@@ -66,6 +68,8 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     explicit AnimatorController(std::string name) : _name(std::move(name)) {}
+    // A controller built from its rows (host/animation/AnimatorControllerTable.h).
+    static std::shared_ptr<AnimatorController> FromTable(const AnimatorControllerTable& table);
 
     const std::string& Name() const { return _name; }
 

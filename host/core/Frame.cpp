@@ -4,10 +4,14 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 
+#include <algorithm>
+
 namespace host {
 
 void Frame::Run(Scene& scene, float unscaledDeltaSeconds) {
-    Time::BeginFrame(unscaledDeltaSeconds);
+    // The one bound on a long frame (see Frame.h); a negative or NaN duration counts as none.
+    const float counted = unscaledDeltaSeconds > 0 ? std::min(unscaledDeltaSeconds, MaxFrameSeconds) : 0.0f;
+    Time::BeginFrame(counted);
     Input::Latch();
     scene.RunSystems(FramePhase::AfterInput);
     scene.RunStarts();
@@ -25,7 +29,7 @@ void Frame::Run(Scene& scene, float unscaledDeltaSeconds) {
         scene.RunSystems(FramePhase::PhysicsStep);
         Time::SetInPhysicsStep(false);
     }
-    // Past the cap the rest is dropped: game time slows rather than piling up steps.
+    // Past the step cap the rest is dropped: game time slows rather than piling up steps.
     if (scene._physicsAccumulator >= fixed) scene._physicsAccumulator = 0;
     if (scene._physicsAccumulator < 0) scene._physicsAccumulator = 0;
 

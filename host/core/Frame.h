@@ -17,6 +17,17 @@
 //  12. end-of-frame routines   -- they see the rendered frame (photos, captures)
 //  13. EndOfFrame systems
 //  14. deferred destruction    -- objects destroyed during the frame go only now
+//
+// A long frame (a stall: a dragged window, a debugger, a slow disk) is guarded in two places, and
+// nowhere else:
+//   - Frame::Run counts at most MaxFrameSeconds of real time for any frame. Every clock takes the
+//     bounded duration: game time, real time (real-time waits and tweens) and the physics
+//     accumulator. A stall slows the game down instead of jumping it forward.
+//   - at most Time::MaxPhysicsStepsPerFrame fixed steps run in one frame; steps due beyond that are
+//     dropped. With the frame bounded this matters only when game time runs faster than real time
+//     (a time scale above 1) or the fixed step is very short; it keeps a slow step from spiralling.
+// The platform loop hands Frame::Run the real time between frames as it is measured.
+// tests/host/core/FrameTests.cpp records a whole frame and pins this order and this guard.
 
 #include <cstdint>
 
@@ -50,7 +61,10 @@ public:
 
 class Frame {
 public:
-    // Runs one frame of `unscaledDeltaSeconds` real time.
+    // The most real time one frame counts for (six frames at 60 a second).
+    static constexpr float MaxFrameSeconds = 0.1f;
+
+    // Runs one frame of `unscaledDeltaSeconds` real time, bounded to [0, MaxFrameSeconds].
     static void Run(Scene& scene, float unscaledDeltaSeconds);
 };
 

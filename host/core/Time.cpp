@@ -73,9 +73,9 @@ void Time::Reset() {
 }
 
 void Time::BeginFrame(float unscaledDelta) {
-    // A frame longer than a third of a second counts as a third: a stall must not teleport the game.
+    // Frame::Run has bounded a long frame already (host/core/Frame.h).
     g.unscaledDelta = std::max(0.0f, unscaledDelta);
-    g.delta = std::min(g.unscaledDelta, 1.0f / 3.0f) * g.scale;
+    g.delta = g.unscaledDelta * g.scale;
     g.time += g.delta;
     g.realtime += g.unscaledDelta;
     ++g.frameCount;

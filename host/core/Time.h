@@ -24,12 +24,13 @@ public:
     static long FrameCount();
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
-    // Physics steps that may run in one frame; a slow frame slows game time instead of spiralling.
+    // Physics steps that may run in one frame: the physics half of the long-frame guard described
+    // in host/core/Frame.h.
     static int MaxPhysicsStepsPerFrame();
     static void SetMaxPhysicsStepsPerFrame(int steps);
     static bool InPhysicsStep();
 
-    // Frame-loop side. Reset puts every value back to the start of a run.
+    // Frame-loop side (Frame::Run). Reset puts every value back to the start of a run.
     static void Reset();
     static void BeginFrame(float unscaledDelta);
     static void AdvanceFixed();

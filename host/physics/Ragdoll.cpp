@@ -1,7 +1,6 @@
 #include "host/physics/Ragdoll.h"
 
 #include "host/animation/Animator.h"
-#include "host/animation/CharacterControllers.h"
 #include "host/core/Time.h"
 #include "host/core/Transform.h"
 #include "host/physics/Collision.h"
@@ -11,17 +10,11 @@
 
 namespace host {
 
-namespace {
-constexpr float FallBlendSeconds = 0.1f;
-constexpr float GetUpBlendSeconds = 0.2f;
-const char* GetUpState(bool onBack) {
-    return onBack ? "GetUpSupine" : "GetUpProne";
-}
-} // namespace
+Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), _settings(other._settings), _mode(other._mode) {}
 
-Ragdoll::Ragdoll(const Ragdoll& other)
-    : Component(other), _mode(other._mode), _knockOverSpeed(other._knockOverSpeed),
-      _lieSeconds(other._lieSeconds) {}
+const std::string& Ragdoll::GetUpState() const {
+    return _onBack ? _settings.getUpSupineState : _settings.getUpProneState;
+}
 
 Animator* Ragdoll::FindAnimator() const {
     GameObject& go = GetGameObject();
@@ -34,7 +27,7 @@ void Ragdoll::SetMode(Mode mode) {
     _mode = mode;
     if (mode == Mode::Kinematic && IsDown()) {
         StandUp();
-        if (Animator* a = FindAnimator()) a->Play("Idle");
+        if (Animator* a = FindAnimator(); a && !_settings.standState.empty()) a->Play(_settings.standState);
     }
 }
 
@@ -61,7 +54,8 @@ void Ragdoll::KnockOver(Vector3 push, float impactSpeed) {
     // Pushed back from ahead it lands on its back; pushed from behind, on its face.
     Vector3 forward = GetTransform().Forward();
     _onBack = Vector3::Dot(Vector3(push.x, 0, push.z), Vector3(forward.x, 0, forward.z)) < 0;
-    if (Animator* a = FindAnimator()) a->CrossFade("Fall", FallBlendSeconds);
+    if (Animator* a = FindAnimator(); a && !_settings.fallState.empty())
+        a->CrossFade(_settings.fallState, _settings.fallBlendSeconds);
     // Listeners may add or remove listeners; walk by index over the ones present now.
     for (size_t i = 0, n = _listeners.size(); i < n && i < _listeners.size(); ++i)
         if (_listeners[i].hit) _listeners[i].hit(impactSpeed);
@@ -75,7 +69,7 @@ void Ragdoll::OnCollisionEnter(Collision& collision) {
     const Rigidbody* other = collision.GetRigidbody();
     if (own && other && !other->IsKinematic() && !own->IsKinematic())
         speed *= std::min(1.0f, other->Mass() / own->Mass());
-    if (speed <= _knockOverSpeed) return;
+    if (speed <= _settings.knockOverSpeed) return;
     // The push on this character: along the contact normal, else against the relative motion.
     Vector3 push =
         collision.ContactCount() > 0 ? collision.GetContact(0).normal : -collision.RelativeVelocity();
@@ -87,21 +81,20 @@ void Ragdoll::OnUpdate() {
     _timer += Time::DeltaTime();
     Animator* a = FindAnimator();
     if (_state == State::Fallen) {
-        if (_timer < _lieSeconds) return;
+        if (_timer < _settings.lieSeconds) return;
         _state = State::GettingUp;
         _timer = 0;
-        if (a) a->CrossFade(GetUpState(_onBack), GetUpBlendSeconds);
+        if (a && !GetUpState().empty()) a->CrossFade(GetUpState(), _settings.getUpBlendSeconds);
         for (size_t i = 0, n = _listeners.size(); i < n && i < _listeners.size(); ++i)
             if (_listeners[i].getUp) _listeners[i].getUp();
         return;
     }
-    // Getting up ends when the animator has left the get-up state (its transition back to "Idle"),
-    // or, without an animator, after the get-up's length.
-    if (a) {
-        if (!a->IsCurrentState(GetUpState(_onBack))) StandUp();
+    // Getting up ends when the animator has left the get-up state (its own transition out), or,
+    // when no animator plays it, after the get-up's length.
+    if (a && !GetUpState().empty()) {
+        if (!a->IsCurrentState(GetUpState())) StandUp();
     } else {
-        float length =
-            _onBack ? CharacterControllers::GetUpSupineSeconds : CharacterControllers::GetUpProneSeconds;
+        float length = _onBack ? _settings.getUpSupineSeconds : _settings.getUpProneSeconds;
         if (_timer >= length) StandUp();
     }
 }

@@ -1,23 +1,44 @@
 #pragma once
 // Stands in for a physics ragdoll on a character's animated object (the one with its Rigidbody and
 // Animator). In active mode a collision whose relative speed is above the knock-over speed fells
-// the character: its animator plays "Fall"; after it has lain for a while it plays "GetUpProne" or
-// "GetUpSupine" (lying on its front after a push from behind, on its back after one from ahead) and
-// the animator's own transition brings it back to "Idle". Hit and get-up listeners are the sound
-// hooks. In kinematic mode the character only follows its animation and nothing fells it.
-// Lying and getting up run on game time: they stand still at time scale 0.
+// the character: its animator plays the settings' fall state; after it has lain for a while it plays
+// the prone or the supine get-up state (lying on its front after a push from behind, on its back
+// after one from ahead), and the animator's own transition out of that state ends the get-up. Hit
+// and get-up listeners are the sound hooks. In kinematic mode the character only follows its
+// animation and nothing fells it. Lying and getting up run on game time: they stand still at time
+// scale 0. The states and timings are the game's: it fills in the RagdollSettings of each kind of
+// character.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace host {
 
 class Animator;
 class Collision;
+
+struct RagdollSettings {
+    // Relative speed of an impact (units a second) above which the character falls. A dynamic body
+    // lighter than the character counts for its share of the masses.
+    float knockOverSpeed = 10.0f;
+    float lieSeconds = 1.0f; // game time spent lying before getting up
+    // The animator's states; an empty name leaves the animator alone at that moment.
+    std::string fallState;
+    std::string getUpProneState;  // after a push from behind
+    std::string getUpSupineState; // after a push from ahead
+    std::string standState;       // played when switched to kinematic while down
+    float fallBlendSeconds = 0.1f;
+    float getUpBlendSeconds = 0.2f;
+    // Seconds of a get-up when no animator plays it (with one, the get-up lasts until the animator
+    // leaves the get-up state).
+    float getUpProneSeconds = 1.0f;
+    float getUpSupineSeconds = 1.0f;
+};
 
 class Ragdoll final : public Component {
 public:
@@ -33,7 +54,7 @@ public:
     void SetMode(Mode mode);
     State GetState() const { return _state; }
     bool IsDown() const { return _state != State::Standing; }
-    // True once it has been felled lying on its back (the get-up is "GetUpSupine").
+    // True once it has been felled lying on its back (the get-up is the supine one).
     bool LiesOnBack() const { return _onBack; }
 
     // Moves the character and its body at once, stopping the body.
@@ -41,13 +62,9 @@ public:
     // Fells the character as a hit pushing it along `push` would (ignored unless active and standing).
     void KnockOver(Vector3 push, float impactSpeed);
 
-    // Relative speed of an impact (units a second) above which the character falls. A dynamic body
-    // lighter than the character counts for its share of the masses (shards do not fell runners).
-    float KnockOverSpeed() const { return _knockOverSpeed; }
-    void SetKnockOverSpeed(float speed) { _knockOverSpeed = speed; }
-    // Seconds of game time spent lying before getting up.
-    float LieSeconds() const { return _lieSeconds; }
-    void SetLieSeconds(float seconds) { _lieSeconds = seconds; }
+    const RagdollSettings& Settings() const { return _settings; }
+    // The game's settings for this kind of character; set before it can fall.
+    void SetSettings(RagdollSettings settings) { _settings = std::move(settings); }
 
     using HitListener = std::function<void(float impactSpeed)>;
     using GetUpListener = std::function<void()>;
@@ -63,12 +80,13 @@ private:
     Animator* FindAnimator() const;
     void StandUp();
 
+    const std::string& GetUpState() const;
+
+    RagdollSettings _settings;
     Mode _mode = Mode::Active;
     State _state = State::Standing;
     bool _onBack = false;
     float _timer = 0;
-    float _knockOverSpeed = 10.0f; // above a runner and a bot meeting head-on at full speed
-    float _lieSeconds = 1.2f;
     struct Listener {
         int id;
         HitListener hit;

@@ -10,7 +10,7 @@ class NullRenderBackend final : public RenderBackend {
 public:
     void BeginFrame(int screenWidth, int screenHeight, int scale) override;
     void DrawPass(const CameraPass& pass) override;
-    void DrawUi(const UiDrawList&) override {}
+    void DrawOverlay(const OverlayDrawList&) override {}
     bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void EndFrame() override {}
     bool DrawsPixels() const override { return false; }

@@ -1,6 +1,6 @@
 #pragma once
 // What draws. The render system works out each frame (cameras in order, what each sees, the
-// interface on top) and hands it to the installed backend. The null backend, installed by default,
+// overlay on top) and hands it to the installed backend. The null backend, installed by default,
 // draws nothing, so tests and headless runs need no window or GL context; the window installs the
 // OpenGL backend. Everything here runs on the game thread.
 
@@ -14,8 +14,8 @@ namespace host {
 
 class Material;
 class Mesh;
+class OverlayDrawList;
 class RenderTexture;
-class UiDrawList;
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -57,7 +57,7 @@ public:
     // The screen is drawn `scale` times larger this frame (a super-sized capture).
     virtual void BeginFrame(int screenWidth, int screenHeight, int scale) = 0;
     virtual void DrawPass(const CameraPass& pass) = 0;
-    virtual void DrawUi(const UiDrawList& list) = 0;
+    virtual void DrawOverlay(const OverlayDrawList& list) = 0;
     // The screen as drawn so far this frame, RGBA rows from the bottom up, at the frame's scale.
     virtual bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual void EndFrame() = 0;

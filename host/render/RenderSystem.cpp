@@ -10,11 +10,10 @@
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/OverlaySource.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
-#include "host/ui/UiDrawList.h"
-#include "host/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -187,22 +186,22 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
             _stats.triangles += d.mesh->TriangleCount();
     }
 
-    // World-space canvases are placed by the camera the player looks through.
-    if (UiSystem* uiSystem = _scene.FindSystem<UiSystem>()) {
+    if (_overlay) {
+        // Things the overlay places in the world are seen through the camera the player looks through.
         Camera* view = MainCamera();
         if (!view || view->TargetTexture())
             for (Camera* c : _order)
                 if (!c->TargetTexture()) view = c;
-        if (view && !view->TargetTexture())
-            uiSystem->SetWorldCamera(view->ProjectionMatrix() * view->WorldToCameraMatrix());
-        else
-            uiSystem->ClearWorldCamera();
-    }
-    const UiDrawList& ui = BuildUiDrawList(_scene);
-    if (!ui.Empty()) {
-        backend.DrawUi(ui);
-        ++_stats.drawCalls;
-        _stats.triangles += ui.TriangleCount();
+        Matrix4x4 worldToClip;
+        const bool onScreen = view && !view->TargetTexture();
+        if (onScreen) worldToClip = view->ProjectionMatrix() * view->WorldToCameraMatrix();
+        const OverlayDrawList& overlay =
+            _overlay->BuildOverlay(width, height, onScreen ? &worldToClip : nullptr);
+        if (!overlay.Empty()) {
+            backend.DrawOverlay(overlay);
+            ++_stats.drawCalls;
+            _stats.triangles += overlay.TriangleCount();
+        }
     }
 
     if (!_captures.empty()) WriteCaptures(backend, scale);

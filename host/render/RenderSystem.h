@@ -1,6 +1,7 @@
 #pragma once
 // Draws a scene once a frame in FramePhase::Render: every enabled camera in order of its Depth, each
-// with what lies in its view, then the interface over the screen, then pending screen captures.
+// with what lies in its view, then the overlay (the interface) over the screen, then pending screen
+// captures.
 // The visibility of renderers and the render counts of cameras and textures are worked out here
 // with any backend, so headless runs see the same values.
 
@@ -17,6 +18,7 @@ class BlobShadow;
 class Camera;
 class Light;
 class MeshRenderer;
+class OverlaySource;
 class Scene;
 
 struct RenderStats {
@@ -48,6 +50,10 @@ public:
     void Add(BlobShadow& shadow);
     void Remove(BlobShadow& shadow);
 
+    // What is drawn over the camera passes (the interface sets itself here); null for nothing. The
+    // source is another system of the same scene, so it lives as long as this one.
+    void SetOverlay(OverlaySource* source) { _overlay = source; }
+
     Camera* MainCamera() const;
     // Write the screen as drawn at the next render to a PNG file, `scale` times the screen's size.
     void RequestCapture(std::string path, int scale);
@@ -65,6 +71,7 @@ private:
     void WriteCaptures(RenderBackend& backend, int scale);
 
     Scene& _scene;
+    OverlaySource* _overlay = nullptr;
     ComponentList<Camera> _cameras;
     ComponentList<MeshRenderer> _renderers;
     ComponentList<Light> _lights;

@@ -1,6 +1,7 @@
 #include "host/testing/World.h"
 
 #include "host/core/Application.h"
+#include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
 #include "host/physics/Physics.h"
@@ -15,7 +16,8 @@ World::World(Options options) : _options(options) {
     Input::Reset();
     Random::InitState(options.seed);
     Random::SetDeterministic(true);
-    // Process-wide physics settings a previous test may have changed.
+    // Process-wide settings a previous test may have changed.
+    Layers::ResetUserLayers();
     Physics::SetGravity({0, -9.81f, 0});
     Physics::SetQueriesHitTriggers(true);
     Physics::ResetLayerCollisions();

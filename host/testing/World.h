@@ -1,6 +1,7 @@
 #pragma once
 // A headless scene for tests: fixed frame time, seeded random, a temporary data folder, log
-// capture and input injection. One World at a time; it is the current scene while it lives.
+// capture and input injection. One World at a time; it is the current scene while it lives. It
+// starts from the host's own layers: a test names the others it uses (Layers::Define).
 
 #include "host/core/Input.h"
 #include "host/core/Log.h"

@@ -4,7 +4,7 @@
 // rectangle when the element lies below a mask.
 
 #include "host/core/Math.h"
-#include "host/ui/UiDrawList.h"
+#include "host/render/OverlayDrawList.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ class UiMeshWriter {
 public:
     // `projective`: the matrix ends in a camera projection (a world-space canvas), so points
     // are divided by w.
-    UiMeshWriter(UiDrawList& list, const Matrix4x4& toScreen, Color32 color, bool projective = false)
+    UiMeshWriter(OverlayDrawList& list, const Matrix4x4& toScreen, Color32 color, bool projective = false)
         : _list(list), _toScreen(toScreen), _color(color), _projective(projective) {}
     bool Projective() const { return _projective; }
 
@@ -27,7 +27,7 @@ public:
         _clipped = true;
     }
 
-    UiVertex Vertex(Vector2 local, Vector2 uv) const {
+    OverlayVertex Vertex(Vector2 local, Vector2 uv) const {
         Vector3 p = _projective ? _toScreen.MultiplyPoint({local.x, local.y, 0})
                                 : _toScreen.MultiplyPoint3x4({local.x, local.y, 0});
         return {{p.x, p.y}, uv, _color};
@@ -35,10 +35,10 @@ public:
     // An axis-aligned rectangle of the element's space with the matching part of the texture.
     void Quad(const Texture* texture, const Rect& local, const Rect& uv) {
         if (local.width == 0 || local.height == 0) return;
-        const UiVertex bl = Vertex(local.Min(), uv.Min());
-        const UiVertex br = Vertex({local.x + local.width, local.y}, {uv.x + uv.width, uv.y});
-        const UiVertex tr = Vertex(local.Max(), uv.Max());
-        const UiVertex tl = Vertex({local.x, local.y + local.height}, {uv.x, uv.y + uv.height});
+        const OverlayVertex bl = Vertex(local.Min(), uv.Min());
+        const OverlayVertex br = Vertex({local.x + local.width, local.y}, {uv.x + uv.width, uv.y});
+        const OverlayVertex tr = Vertex(local.Max(), uv.Max());
+        const OverlayVertex tl = Vertex({local.x, local.y + local.height}, {uv.x, uv.y + uv.height});
         if (!_clipped) {
             _list.AddQuad(texture, bl, br, tr, tl);
             return;
@@ -65,9 +65,9 @@ public:
 
 private:
     // A convex polygon cut by four edges gains at most four corners.
-    using Polygon = std::array<UiVertex, 8>;
+    using Polygon = std::array<OverlayVertex, 8>;
 
-    static UiVertex Between(const UiVertex& a, const UiVertex& b, float t) {
+    static OverlayVertex Between(const OverlayVertex& a, const OverlayVertex& b, float t) {
         auto mix = [t](uint8_t x, uint8_t y) {
             return static_cast<uint8_t>(std::lround(x + (static_cast<float>(y) - x) * t));
         };
@@ -81,8 +81,8 @@ private:
     static size_t Cut(const Polygon& in, size_t n, Polygon& out, Distance distance) {
         size_t m = 0;
         for (size_t i = 0; i < n; ++i) {
-            const UiVertex& a = in[i];
-            const UiVertex& b = in[(i + 1) % n];
+            const OverlayVertex& a = in[i];
+            const OverlayVertex& b = in[(i + 1) % n];
             const float da = distance(a.position), db = distance(b.position);
             if (da >= 0) out[m++] = a;
             if ((da >= 0) != (db >= 0)) out[m++] = Between(a, b, da / (da - db));
@@ -100,7 +100,7 @@ private:
             _list.AddTriangle(texture, poly[0], poly[i], poly[i + 1]);
     }
 
-    UiDrawList& _list;
+    OverlayDrawList& _list;
     Matrix4x4 _toScreen;
     Color32 _color;
     bool _projective;

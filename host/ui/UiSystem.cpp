@@ -3,6 +3,7 @@
 #include "host/core/Input.h"
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
+#include "host/render/RenderSystem.h"
 #include "host/render/Screen.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -23,6 +24,7 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
     _sorted.reserve(16);
     _elements.reserve(256);
     _selectables.reserve(64);
+    scene.GetSystem<RenderSystem>().SetOverlay(this);
 }
 
 UiSystem::~UiSystem() = default;
@@ -188,12 +190,8 @@ void UiSystem::DeliverPointer() {
     }
 }
 
-void UiSystem::SetWorldCamera(const Matrix4x4& viewProjection) {
-    _worldCamera = viewProjection;
-    _hasWorldCamera = true;
-}
-
-const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
+const OverlayDrawList& UiSystem::BuildOverlay(int screenWidth, int screenHeight,
+                                              const Matrix4x4* worldToClip) {
     Collect(screenWidth, screenHeight);
     _list.Clear(screenWidth, screenHeight);
     // Clip space to screen pixels.
@@ -202,17 +200,18 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
     toScreen.m[1][1] = screenHeight * 0.5f;
     toScreen.m[3][0] = screenWidth * 0.5f;
     toScreen.m[3][1] = screenHeight * 0.5f;
-    const Matrix4x4 worldToScreen = toScreen * _worldCamera;
+    const Matrix4x4 worldCamera = worldToClip ? *worldToClip : Matrix4x4();
+    const Matrix4x4 worldToScreen = toScreen * worldCamera;
     for (const Element& e : _elements) {
         Color c = e.graphic->GetColor() * e.graphic->Tint();
         c.a *= e.alpha;
         if (c.a <= 0) continue;
         const Matrix4x4 local = e.graphic->GetTransform().LocalToWorldMatrix();
         if (e.world) {
-            if (!_hasWorldCamera) continue;
+            if (!worldToClip) continue;
             // Behind the camera (or at its eye) the projection folds over: leave the element out.
             Vector3 p = e.graphic->GetTransform().Position();
-            if (_worldCamera.Multiply({p.x, p.y, p.z, 1}).w <= 1e-3f) continue;
+            if (worldCamera.Multiply({p.x, p.y, p.z, 1}).w <= 1e-3f) continue;
             UiMeshWriter writer(_list, worldToScreen * local, Color32::From(c), true);
             e.graphic->Populate(writer, e.pixelsPerUnit);
             continue;
@@ -223,6 +222,10 @@ const UiDrawList& UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
         e.graphic->Populate(writer, e.pixelsPerUnit);
     }
     return _list;
+}
+
+const OverlayDrawList& BuildUiDrawList(Scene& scene) {
+    return scene.GetSystem<UiSystem>().BuildOverlay(Screen::Width(), Screen::Height(), nullptr);
 }
 
 } // namespace host

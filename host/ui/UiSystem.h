@@ -2,14 +2,15 @@
 // The interface of one scene: its canvases, the pointer's presses and the frame's draw list.
 // Runs in FramePhase::AfterInput: lays the canvases out for the screen, finds the topmost element
 // under the pointer and delivers presses and releases (button actions run here, before OnStart and
-// the updates), then feeds the focused input field its keys. BuildUiDrawList lays out again and
-// draws, so changes made by this frame's updates show in this frame.
+// the updates), then feeds the focused input field its keys. It is the renderer's overlay: made with
+// the scene's RenderSystem and set as its OverlaySource, it lays out again and draws in the Render
+// phase, so changes made by this frame's updates show in this frame.
 
 #include "host/core/ComponentList.h"
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
-#include "host/ui/UiDrawList.h"
+#include "host/render/OverlaySource.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ class Scene;
 class Selectable;
 class Transform;
 
-class UiSystem final : public SceneSystem {
+class UiSystem final : public SceneSystem, public OverlaySource {
 public:
     explicit UiSystem(Scene& scene);
     ~UiSystem() override;
@@ -52,12 +53,11 @@ public:
     // True while an input field takes typing (the platform may show a keyboard).
     bool WantsTextInput() const { return Focused() != nullptr; }
 
-    // The main camera's world-to-clip matrix (projection x view), for world-space canvases. The
-    // renderer sets it each frame before it builds the draw list; without it they are not drawn.
-    void SetWorldCamera(const Matrix4x4& viewProjection);
-    void ClearWorldCamera() { _hasWorldCamera = false; }
-
-    const UiDrawList& BuildDrawList(int screenWidth, int screenHeight);
+    // Every active canvas laid out for that screen and drawn in draw order (canvases by sort order,
+    // elements in hierarchy order). World-space canvases are placed through `worldToClip` (the
+    // camera's projection x view) and left out without it.
+    const OverlayDrawList& BuildOverlay(int screenWidth, int screenHeight,
+                                        const Matrix4x4* worldToClip) override;
 
 private:
     struct Element {
@@ -86,12 +86,14 @@ private:
     std::vector<Canvas*> _sorted;
     std::vector<Element> _elements;
     std::vector<Selectable*> _selectables;
-    UiDrawList _list;
+    OverlayDrawList _list;
     Ref<Selectable> _pressed;
     Ref<InputField> _focused;
     bool _pointerOverElement = false;
-    Matrix4x4 _worldCamera;
-    bool _hasWorldCamera = false;
 };
+
+// The interface's list as the renderer would build it for the current Screen size, with no camera
+// for world-space canvases; an empty list when the scene has no canvas.
+const OverlayDrawList& BuildUiDrawList(Scene& scene);
 
 } // namespace host

@@ -23,7 +23,8 @@ endfunction()
 # Bad arguments: one line naming the argument, usage on stderr, exit code 2.
 foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray"
             "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless"
-            "--frames; 3" "--seed;+5" "--seconds; 1" "--seconds;0x10" "--seconds;nan" "--fixed-dt;1e-300")
+            "--frames; 3" "--seed;+5" "--seconds; 1" "--seconds;0x10" "--seconds;nan" "--fixed-dt;1e-300"
+            "--fixed-dt;0.5")
   run_case("bad ${bad}" 2 ${bad})
   list(GET bad 0 first)
   expect_contains("bad ${bad}" "${LAST_ERR}" "${first}")

@@ -531,13 +531,32 @@ const std::vector<Case>& Cases() {
             "Ragdoll",
             [](Ragdoll& r, Tree&) {
                 r.SetMode(Ragdoll::Mode::Kinematic);
-                r.SetKnockOverSpeed(4);
-                r.SetLieSeconds(3);
+                RagdollSettings s;
+                s.knockOverSpeed = 4;
+                s.lieSeconds = 3;
+                s.fallState = "Down";
+                s.getUpProneState = "UpFront";
+                s.getUpSupineState = "UpBack";
+                s.standState = "Stand";
+                s.fallBlendSeconds = 0.3f;
+                s.getUpBlendSeconds = 0.4f;
+                s.getUpProneSeconds = 2;
+                s.getUpSupineSeconds = 2.5f;
+                r.SetSettings(s);
             },
             [](Values& v, const Ragdoll& r) {
                 v("mode", r.GetMode());
-                v("knockOverSpeed", r.KnockOverSpeed());
-                v("lieSeconds", r.LieSeconds());
+                const RagdollSettings& s = r.Settings();
+                v("knockOverSpeed", s.knockOverSpeed);
+                v("lieSeconds", s.lieSeconds);
+                v("fallState", s.fallState);
+                v("getUpProneState", s.getUpProneState);
+                v("getUpSupineState", s.getUpSupineState);
+                v("standState", s.standState);
+                v("fallBlendSeconds", s.fallBlendSeconds);
+                v("getUpBlendSeconds", s.getUpBlendSeconds);
+                v("getUpProneSeconds", s.getUpProneSeconds);
+                v("getUpSupineSeconds", s.getUpSupineSeconds);
             }),
         // --- host/render ---
         Row<MeshFilter>(

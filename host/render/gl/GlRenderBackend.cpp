@@ -4,10 +4,10 @@
 
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
+#include "host/render/OverlayDrawList.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/Texture.h"
-#include "host/ui/UiDrawList.h"
 
 #include <GL/glcorearb.h>
 
@@ -134,8 +134,8 @@ public:
         const char* header = glsl::Header(_es);
         _scene = Program(header, glsl::SceneVertex, glsl::SceneFragment, error);
         if (!_scene) return false;
-        _ui = Program(header, glsl::UiVertex, glsl::UiFragment, error);
-        if (!_ui) return false;
+        _overlay = Program(header, glsl::OverlayVertex, glsl::OverlayFragment, error);
+        if (!_overlay) return false;
 
         auto u = [&](const char* name) { return gl.GetUniformLocation(_scene, name); };
         _u = {u("uModel"),      u("uViewProjection"), u("uNormalMatrix"), u("uKind"),        u("uTime"),
@@ -144,23 +144,23 @@ public:
         gl.UseProgram(_scene);
         gl.Uniform1i(_u.mainTex, 0);
         gl.Uniform1i(_u.emissionMap, 1);
-        gl.UseProgram(_ui);
-        gl.Uniform1i(gl.GetUniformLocation(_ui, "uTex"), 0);
-        _uiScreen = gl.GetUniformLocation(_ui, "uScreen");
+        gl.UseProgram(_overlay);
+        gl.Uniform1i(gl.GetUniformLocation(_overlay, "uTex"), 0);
+        _overlayScreen = gl.GetUniformLocation(_overlay, "uScreen");
 
         _white = SolidTexture(255);
         _black = SolidTexture(0);
-        gl.GenVertexArrays(1, &_uiVao);
-        gl.GenBuffers(1, &_uiVbo);
-        gl.BindVertexArray(_uiVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
-        const GLsizei stride = sizeof(UiVertex);
+        gl.GenVertexArrays(1, &_overlayVao);
+        gl.GenBuffers(1, &_overlayVbo);
+        gl.BindVertexArray(_overlayVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
+        const GLsizei stride = sizeof(OverlayVertex);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<void*>(offsetof(UiVertex, position)));
+                               reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+                               reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
         gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
+                               reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
@@ -177,10 +177,10 @@ public:
         FreeTexture(_screenTarget);
         gl.DeleteTextures(1, &_white);
         gl.DeleteTextures(1, &_black);
-        gl.DeleteBuffers(1, &_uiVbo);
-        gl.DeleteVertexArrays(1, &_uiVao);
+        gl.DeleteBuffers(1, &_overlayVbo);
+        gl.DeleteVertexArrays(1, &_overlayVao);
         gl.DeleteProgram(_scene);
-        gl.DeleteProgram(_ui);
+        gl.DeleteProgram(_overlay);
     }
 
     const char* Name() const override { return _es ? "OpenGL ES" : "OpenGL"; }
@@ -267,24 +267,24 @@ public:
         _currentTarget = 0;
     }
 
-    void DrawUi(const UiDrawList& list) override {
+    void DrawOverlay(const OverlayDrawList& list) override {
         if (list.Empty()) return;
         BindTarget(_screenFbo);
         gl.Viewport(0, 0, _screenWidth * _scale, _screenHeight * _scale);
         gl.Disable(GL_DEPTH_TEST);
         gl.Enable(GL_BLEND);
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.UseProgram(_ui);
-        gl.Uniform2f(_uiScreen, static_cast<float>(std::max(1, list.Width())),
+        gl.UseProgram(_overlay);
+        gl.Uniform2f(_overlayScreen, static_cast<float>(std::max(1, list.Width())),
                      static_cast<float>(std::max(1, list.Height())));
-        gl.BindVertexArray(_uiVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+        gl.BindVertexArray(_overlayVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
         const auto& v = list.Vertices();
         // A fresh store each frame lets the driver keep drawing last frame's while this one fills.
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(),
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(OverlayVertex)), v.data(),
                       GL_STREAM_DRAW);
         gl.ActiveTexture(GL_TEXTURE0);
-        for (const UiDrawBatch& b : list.Batches()) {
+        for (const OverlayBatch& b : list.Batches()) {
             gl.BindTexture(GL_TEXTURE_2D, b.texture ? TextureFor(*b.texture) : _white);
             gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
                           static_cast<GLsizei>(b.vertexCount));
@@ -563,11 +563,11 @@ private:
 
     GlFunctions gl;
     bool _es = false;
-    GLuint _scene = 0, _ui = 0;
+    GLuint _scene = 0, _overlay = 0;
     SceneUniforms _u{};
-    GLint _uiScreen = -1;
+    GLint _overlayScreen = -1;
     GLuint _white = 0, _black = 0;
-    GLuint _uiVao = 0, _uiVbo = 0;
+    GLuint _overlayVao = 0, _overlayVbo = 0;
     std::unordered_map<uint64_t, GpuMesh> _meshes;
     std::unordered_map<uint64_t, GpuTexture> _textures;
     GpuTexture _screenTarget;

@@ -70,7 +70,7 @@ void main() {
 }
 )";
 
-const char* const UiVertex = R"(
+const char* const OverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -84,7 +84,7 @@ void main() {
 }
 )";
 
-const char* const UiFragment = R"(
+const char* const OverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;

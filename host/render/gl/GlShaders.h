@@ -7,7 +7,7 @@ namespace host::glsl {
 const char* Header(bool es);
 extern const char* const SceneVertex;
 extern const char* const SceneFragment;
-extern const char* const UiVertex;
-extern const char* const UiFragment;
+extern const char* const OverlayVertex;
+extern const char* const OverlayFragment;
 
 } // namespace host::glsl

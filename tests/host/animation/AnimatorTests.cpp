@@ -1,5 +1,5 @@
 #include "host/animation/Animator.h"
-#include "host/animation/CharacterControllers.h"
+#include "host/animation/AnimatorControllerTable.h"
 #include "host/core/Time.h"
 #include "host/testing/World.h"
 
@@ -11,15 +11,38 @@
 using host::Animator;
 using host::AnimatorConditionMode;
 using host::AnimatorController;
-using host::CharacterControllers;
 using host::testing::World;
 
 namespace {
 
+// A walker written as data: it stands, walks on its bool with a step at mid-stride, waves, and
+// sits once before standing again.
+std::shared_ptr<const AnimatorController> WalkerController() {
+    using host::AnimatorTransitionRow;
+    using Mode = AnimatorConditionMode;
+    using Type = host::AnimatorParameterType;
+    constexpr float None = AnimatorTransitionRow::NoExitTime;
+    static constexpr host::AnimatorParameterRow parameters[] = {
+        {"Walk", Type::Bool}, {"Wave", Type::Bool}, {"Mood", Type::Int, -1}};
+    static constexpr host::AnimatorStateRow states[] = {
+        {"Stand", 2.0f}, {"Walk", 0.5f}, {"Wave", 1.0f}, {"Sit", 1.0f, false}};
+    static constexpr host::AnimatorEventRow events[] = {{"Walk", "Step", 0.5f}};
+    static constexpr AnimatorTransitionRow transitions[] = {
+        {"Stand", "Walk", 0.1f, None, {{{"Walk", Mode::If}}}},
+        {"Walk", "Stand", 0.1f, None, {{{"Walk", Mode::IfNot}}}},
+        {"Stand", "Wave", 0.1f, None, {{{"Wave", Mode::If}, {"Walk", Mode::IfNot}}}},
+        {"Wave", "Stand", 0.1f, None, {{{"Wave", Mode::IfNot}}}},
+        {"Sit", "Stand", 0.1f, 1.0f},
+    };
+    static const auto controller =
+        AnimatorController::FromTable({"Walker", parameters, states, events, transitions});
+    return controller;
+}
+
 struct Fixture {
     World world;
-    host::GameObject& object = world.Create("Runner");
-    Animator& animator = object.AddComponent<Animator>(CharacterControllers::Runner());
+    host::GameObject& object = world.Create("Walker");
+    Animator& animator = object.AddComponent<Animator>(WalkerController());
     std::vector<std::string> events;
 
     Fixture() {
@@ -27,11 +50,11 @@ struct Fixture {
     }
 };
 
-// Sets the runner's parameters in OnUpdate, as the animation driver does.
+// Sets the walker's parameters in OnUpdate, as a game's animation driver does.
 class Driver : public host::Component {
 public:
-    bool run = false;
-    void OnUpdate() override { GetComponent<Animator>()->SetBool("Run", run); }
+    bool walk = false;
+    void OnUpdate() override { GetComponent<Animator>()->SetBool("Walk", walk); }
 };
 
 std::shared_ptr<const AnimatorController> JumpController() {
@@ -47,66 +70,58 @@ std::shared_ptr<const AnimatorController> JumpController() {
 
 } // namespace
 
-TEST(Animator, RunnerFollowsTheDriversParameters) {
-    struct Case {
-        const char* name;
-        bool run, pose;
-        int victoryPose;
-        const char* state;
-    };
-    // Each row starts from the state of the row before it.
-    const Case cases[] = {
-        {"starts idle", false, false, -1, "Idle"},     {"runs", true, false, -1, "Run"},
-        {"stops into a pose", false, true, 3, "Pose"}, {"runs from a pose", true, false, -1, "Run"},
-        {"stops to idle", false, false, -1, "Idle"},   {"poses from idle", false, true, 7, "Pose"},
-        {"pose ends", false, false, -1, "Idle"},
-    };
-    Fixture f;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        f.animator.SetBool("Run", c.run);
-        f.animator.SetBool("Pose", c.pose);
-        f.animator.SetInteger("VictoryPose", c.victoryPose);
-        f.world.Step();
-        EXPECT_EQ(f.animator.CurrentStateName(), c.state);
-        EXPECT_EQ(f.animator.GetInteger("VictoryPose"), c.victoryPose);
-    }
+TEST(Animator, ATableBuildsTheControllerItListsAndRowsTheBuilderRefusesAreLeftOut) {
+    World w;
+    auto walker = WalkerController();
+    EXPECT_EQ(walker->Name(), "Walker");
+    ASSERT_EQ(walker->States().size(), 4u);
+    EXPECT_EQ(walker->States()[walker->DefaultState()].name, "Stand");
+    EXPECT_FALSE(walker->States()[3].loop);
+    EXPECT_EQ(walker->Parameters()[2].defaultInt, -1);
+    ASSERT_EQ(walker->Transitions().size(), 5u);
+    EXPECT_EQ(walker->Transitions()[2].conditions.size(), 2u);
+    EXPECT_TRUE(walker->Transitions()[4].hasExitTime);
+    EXPECT_FALSE(walker->Transitions()[0].hasExitTime);
+
+    using Type = host::AnimatorParameterType;
+    static constexpr host::AnimatorParameterRow parameters[] = {{"Go", Type::Trigger}, {"Go", Type::Bool}};
+    static constexpr host::AnimatorStateRow states[] = {{"A", 1.0f}, {"B", 1.0f}};
+    static constexpr host::AnimatorEventRow events[] = {{"C", "lost", 0.5f}};
+    static constexpr host::AnimatorTransitionRow transitions[] = {{"A", "Nowhere", 0.1f},
+                                                                  {"A", "B", 0.1f, -1, {{{"Gone"}, {"Go"}}}}};
+    auto bad = AnimatorController::FromTable({"Bad", parameters, states, events, transitions});
+    auto& logs = w.Logs();
+    EXPECT_TRUE(
+        logs.Has(host::LogLevel::Error, "Animator controller Bad: a parameter named 'Go' cannot be added."));
+    EXPECT_TRUE(logs.Has(host::LogLevel::Error, "Animator controller Bad: can't find the state named C"));
+    EXPECT_TRUE(logs.Has(host::LogLevel::Error,
+                         "Animator controller Bad: can't add a transition from 'A' to 'Nowhere'."));
+    EXPECT_TRUE(logs.Has(host::LogLevel::Error,
+                         "Animator controller Bad: a transition tests the unknown parameter 'Gone'."));
+    ASSERT_EQ(bad->Parameters().size(), 1u);
+    ASSERT_EQ(bad->Transitions().size(), 1u);
+    EXPECT_EQ(bad->Transitions()[0].conditions.size(), 1u); // on "Go" alone
+    auto& a = w.Create("Bad").AddComponent<Animator>(bad);
+    a.SetTrigger("Go");
+    w.Step();
+    EXPECT_TRUE(a.IsCurrentState("B"));
 }
 
 TEST(Animator, SeesParametersSetInTheSameFramesUpdate) {
     World w;
-    auto& o = w.Create("Runner");
-    auto& a = o.AddComponent<Animator>(CharacterControllers::Runner());
+    auto& o = w.Create("Walker");
+    auto& a = o.AddComponent<Animator>(WalkerController());
     auto& d = o.AddComponent<Driver>();
     w.Step();
-    d.run = true;
+    d.walk = true;
     w.Step();
-    EXPECT_TRUE(a.IsCurrentState("Run"));
+    EXPECT_TRUE(a.IsCurrentState("Walk"));
     EXPECT_TRUE(a.IsInTransition());
-    EXPECT_EQ(a.PreviousStateName(), "Idle");
+    EXPECT_EQ(a.PreviousStateName(), "Stand");
     EXPECT_LT(a.BlendWeight(), 1.0f);
     w.RunFor(0.2f);
     EXPECT_FALSE(a.IsInTransition());
     EXPECT_EQ(a.BlendWeight(), 1.0f);
-}
-
-TEST(Animator, KnockedOverRunnerGetsUpAndStandsIdle) {
-    Fixture f;
-    f.animator.SetBool("Run", true);
-    f.world.Step();
-    f.animator.Play("Fall");
-    EXPECT_TRUE(f.animator.IsCurrentState("Fall"));
-    // Fall holds (while "Run" is still set) until the ragdoll says which side is up.
-    f.world.RunFor(3.0f);
-    EXPECT_TRUE(f.animator.IsCurrentState("Fall"));
-    f.animator.CrossFade("GetUpSupine", 0.1f);
-    f.animator.SetBool("Run", false);
-    f.world.RunFor(CharacterControllers::GetUpSupineSeconds - 0.1f);
-    EXPECT_TRUE(f.animator.IsCurrentState("GetUpSupine"));
-    EXPECT_EQ(f.events, (std::vector<std::string>{"UnmuteSound"}));
-    f.world.RunFor(0.2f);
-    EXPECT_TRUE(f.animator.IsCurrentState("Idle"));
-    EXPECT_EQ(f.events.size(), 1u);
 }
 
 TEST(Animator, TriggersAreConsumedAndExitTimesWait) {
@@ -150,17 +165,14 @@ TEST(Animator, NumericConditionsAndAnyState) {
     EXPECT_GT(a.CurrentStateNormalizedTime(), t);
 }
 
-TEST(Animator, FootStepsAtTheirPointsOfEveryCycle) {
+TEST(Animator, EventsAtTheirPointsOfEveryCycle) {
     Fixture f;
-    f.animator.Play("Run");
-    f.animator.SetBool("Run", true);
-    // 0.66 s a cycle, steps at a quarter and three quarters: five steps in 1.5 s (at 0.165,
-    // 0.495, 0.825, 1.155, 1.485).
+    f.animator.Play("Walk");
+    f.animator.SetBool("Walk", true);
+    // 0.5 s a cycle, a step at mid-stride: three steps in 1.5 s (at 0.25, 0.75, 1.25).
     f.world.RunFor(1.5f);
-    EXPECT_EQ(f.events.size(), 5u);
-    EXPECT_NEAR(f.animator.CurrentStateNormalizedTime(), 90.0f / 60.0f / 0.66f, 1e-3f);
-    for (const std::string& e : f.events)
-        EXPECT_EQ(e, "PlayFootSound");
+    EXPECT_EQ(f.events, (std::vector<std::string>{"Step", "Step", "Step"}));
+    EXPECT_NEAR(f.animator.CurrentStateNormalizedTime(), 90.0f / 60.0f / 0.5f, 1e-3f);
 }
 
 TEST(Animator, ListenerThatChangesStateEndsThatStatesEvents) {
@@ -200,60 +212,49 @@ TEST(Animator, FrozenByTheTimeScaleUnlessOnRealTime) {
 
 TEST(Animator, BadRequestsLogAndChangeNothing) {
     Fixture f;
-    f.animator.SetBool("Run", true);
+    f.animator.SetBool("Walk", true);
     f.world.Step();
     f.animator.Play("Jump");
-    f.animator.SetBool("Walk", true);
-    f.animator.SetBool("VictoryPose", true);
-    EXPECT_TRUE(f.animator.IsCurrentState("Run"));
-    EXPECT_EQ(f.animator.GetInteger("VictoryPose"), -1);
+    f.animator.SetBool("Fly", true);
+    f.animator.SetBool("Mood", true);
+    EXPECT_TRUE(f.animator.IsCurrentState("Walk"));
+    EXPECT_EQ(f.animator.GetInteger("Mood"), -1);
     auto& logs = f.world.Logs();
-    EXPECT_TRUE(logs.Has(host::LogLevel::Error, "Animator of 'Runner': can't find the state named Jump"));
-    EXPECT_TRUE(logs.Has(host::LogLevel::Warning, "Animator of 'Runner': parameter 'Walk' does not exist."));
-    EXPECT_TRUE(logs.Has(host::LogLevel::Warning,
-                         "Animator of 'Runner': parameter 'VictoryPose' is a int, not a bool."));
+    EXPECT_TRUE(logs.Has(host::LogLevel::Error, "Animator of 'Walker': can't find the state named Jump"));
+    EXPECT_TRUE(logs.Has(host::LogLevel::Warning, "Animator of 'Walker': parameter 'Fly' does not exist."));
+    EXPECT_TRUE(
+        logs.Has(host::LogLevel::Warning, "Animator of 'Walker': parameter 'Mood' is a int, not a bool."));
 }
 
-TEST(Animator, ReactivatedRunnerStandsIdleWithItsParameters) {
+TEST(Animator, ReactivatedObjectPlaysItsDefaultStateWithItsParameters) {
     Fixture f;
-    f.animator.Play("Fall");
+    f.animator.Play("Sit");
     f.world.Step();
     f.object.SetActive(false);
-    f.animator.SetInteger("VictoryPose", 4);
+    f.animator.SetInteger("Mood", 4);
     f.world.Step();
     f.object.SetActive(true);
-    EXPECT_TRUE(f.animator.IsCurrentState("Idle"));
-    EXPECT_EQ(f.animator.GetInteger("VictoryPose"), 4);
+    EXPECT_TRUE(f.animator.IsCurrentState("Stand"));
+    EXPECT_EQ(f.animator.GetInteger("Mood"), 4);
     f.animator.SetKeepStateOnDisable(true);
-    f.animator.Play("Pose");
+    f.animator.Play("Wave");
     f.object.SetActive(false);
     f.object.SetActive(true);
-    EXPECT_TRUE(f.animator.IsCurrentState("Pose"));
+    EXPECT_TRUE(f.animator.IsCurrentState("Wave"));
 }
 
 TEST(Animator, CopyPlaysFromTheDefaultStateWithoutTheListeners) {
     Fixture f;
-    f.animator.SetBool("Run", true);
+    f.animator.SetBool("Walk", true);
     f.world.Step();
     auto& copy = host::Instantiate(f.object);
     auto* a = copy.GetComponent<Animator>();
     ASSERT_NE(a, nullptr);
-    EXPECT_TRUE(a->IsCurrentState("Idle"));
-    EXPECT_TRUE(a->GetBool("Run"));
+    EXPECT_TRUE(a->IsCurrentState("Stand"));
+    EXPECT_TRUE(a->GetBool("Walk"));
     f.events.clear();
-    f.animator.SetBool("Run", false);
-    f.world.RunFor(0.5f); // only the copy runs now
-    EXPECT_TRUE(a->IsCurrentState("Run"));
+    f.animator.SetBool("Walk", false);
+    f.world.RunFor(1.0f); // only the copy walks now, and steps
+    EXPECT_TRUE(a->IsCurrentState("Walk"));
     EXPECT_TRUE(f.events.empty());
-}
-
-TEST(Animator, MonsterWalksOnItsBool) {
-    World w;
-    auto& a = w.Create("Monster").AddComponent<Animator>(CharacterControllers::Monster());
-    a.SetBool("Walk", true);
-    w.Step();
-    EXPECT_TRUE(a.IsCurrentState("Walk"));
-    a.SetBool("Walk", false);
-    w.Step();
-    EXPECT_TRUE(a.IsCurrentState("Idle"));
 }

@@ -53,10 +53,6 @@ public:
         co_await ImmediateChild();
         log.push_back("parent-same-frame");
     }
-    Routine EndOfFrame() {
-        co_await host::WaitForEndOfFrame{};
-        log.push_back("end-of-frame");
-    }
     Routine UntilFlag(const bool* flag) {
         co_await host::WaitUntil([flag] { return *flag; });
         log.push_back("until");
@@ -67,10 +63,6 @@ public:
         log.push_back("still-runs-to-its-wait");
         co_await host::NextFrame{};
         log.push_back("never");
-    }
-    bool logLate = false;
-    void OnLateUpdate() override {
-        if (logLate) log.push_back("late");
     }
 };
 
@@ -167,15 +159,6 @@ TEST(Routine, AwaitingAChildWaitsForItsEnd) {
     f.r.log.clear();
     f.r.StartRoutine(f.r.ParentOfImmediate());
     EXPECT_EQ(f.r.log, (std::vector<std::string>{"quick", "parent-same-frame"}));
-}
-
-TEST(Routine, WaitForEndOfFrameRunsAfterLateUpdate) {
-    Fixture f;
-    f.r.log.clear();
-    f.r.logLate = true;
-    f.r.StartRoutine(f.r.EndOfFrame());
-    f.w.Step(1);
-    EXPECT_EQ(f.r.log, (std::vector<std::string>{"late", "end-of-frame"}));
 }
 
 TEST(Routine, WaitUntilChecksEveryFrame) {

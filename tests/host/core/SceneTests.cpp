@@ -60,37 +60,6 @@ TEST(Scene, AddingToAnActiveObjectCreatesAndEnablesAtOnce) {
     EXPECT_FALSE(r.IsStarted());
 }
 
-TEST(Scene, MomentsFollowTheFrameOrder) {
-    Calls calls; // outlives the world: its teardown reports too
-    World w;
-    GameObject& go = w.Create("A");
-    AddRecorder(go, calls, "a");
-    ASSERT_EQ(calls, (Calls{"a.Create", "a.Enable"}));
-    calls.clear();
-    // 1/60 s frames with 0.02 s physics steps: the first frame has no step, later ones have.
-    w.Step(1);
-    EXPECT_EQ(calls, (Calls{"a.Start", "a.Update", "a.Late"}));
-    calls.clear();
-    w.Step(1);
-    EXPECT_EQ(calls, (Calls{"a.Physics", "a.Update", "a.Late"}));
-}
-
-TEST(Scene, PhysicsStepsAreCappedAndStopAtTimeScaleZero) {
-    Calls calls; // outlives the world: its teardown reports too
-    World w;
-    AddRecorder(w.Create("A"), calls, "a");
-    w.Step(1);
-    auto steps = [&] { return std::count(calls.begin(), calls.end(), "a.Physics"); };
-    calls.clear();
-    w.GetScene().RunFrame(0.2f); // 10 steps due
-    EXPECT_EQ(steps(), host::Time::MaxPhysicsStepsPerFrame());
-    calls.clear();
-    host::Time::SetTimeScale(0);
-    w.Step(30);
-    EXPECT_EQ(steps(), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Update"), 30);
-}
-
 TEST(Scene, DeactivationReachesChildrenAndReactivationSkipsCreate) {
     Calls calls; // outlives the world: its teardown reports too
     World w;
@@ -218,7 +187,7 @@ TEST(Scene, InstantiateCopiesTheTreeNamesTheCopyAndRemapsInnerRefs) {
     GameObject& tmpl = w.Create("Glass");
     GameObject& shard = w.Create("Shard", &tmpl.GetTransform());
     tmpl.GetTransform().SetLocalPosition({1, 2, 3});
-    shard.SetLayer("Wall");
+    shard.SetLayer("Water");
     shard.SetTag("TriggerControl");
     Holder& h = tmpl.AddComponent<Holder>();
     h.inside = &shard;
@@ -231,7 +200,7 @@ TEST(Scene, InstantiateCopiesTheTreeNamesTheCopyAndRemapsInnerRefs) {
     ASSERT_EQ(copy.GetTransform().ChildCount(), 1);
     GameObject& copyShard = copy.GetTransform().GetChild(0)->GetGameObject();
     EXPECT_EQ(copyShard.Name(), "Shard");
-    EXPECT_EQ(copyShard.Layer(), host::Layers::NameToLayer("Wall"));
+    EXPECT_EQ(copyShard.Layer(), host::Layers::NameToLayer("Water"));
     EXPECT_TRUE(copyShard.CompareTag("TriggerControl"));
     EXPECT_EQ(copy.GetTransform().LocalPosition(), host::Vector3(1, 2, 3));
 

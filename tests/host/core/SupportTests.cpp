@@ -96,16 +96,43 @@ TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
     EXPECT_FALSE(Input::GetButton("Fire2"));
 }
 
-TEST(Layers, GameLayersAreNamed) {
-    for (const char* name : {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube",
-                             "GameCubeFalling", "Player", "Spawner", "Gap", "Default", "Ignore Raycast"}) {
-        SCOPED_TRACE(name);
-        int l = Layers::NameToLayer(name);
-        ASSERT_GE(l, 0);
-        EXPECT_EQ(Layers::LayerToName(l), name);
+TEST(Layers, TheGameNamesItsLayersOnceAndBadRowsChangeNothing) {
+    Layers::ResetUserLayers();
+    EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5);
+    EXPECT_TRUE(Layers::Define({{8, "Body"}, {12, "Wall"}}));
+    EXPECT_EQ(Layers::NameToLayer("Wall"), 12);
+    EXPECT_EQ(Layers::LayerToName(8), "Body");
+    EXPECT_EQ(Layers::GetMask({"Wall", "Nope"}), 1u << 12);
+    EXPECT_TRUE(Layers::Define({{12, "Wall"}})); // the same again, as a second scene build does
+
+    struct Case {
+        const char* name;
+        Layers::Entry row;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a host layer", {3, "Spare"}, "The layer 3 \"Spare\" was refused: the game names layers 8 to 31"},
+        {"out of range", {32, "Spare"}, "The layer 32 \"Spare\" was refused: the game names layers 8 to 31"},
+        {"no name", {9, ""}, "The layer 9 \"\" was refused: a layer needs a name"},
+        {"renamed", {12, "Fence"}, "The layer 12 \"Fence\" was refused: the layer is named Wall"},
+        {"a name taken", {9, "Wall"}, "The layer 9 \"Wall\" was refused: layer 12 has that name"},
+        {"a host name taken", {9, "Default"}, "The layer 9 \"Default\" was refused: layer 0 has that name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        // The good row beside the bad one is kept.
+        EXPECT_FALSE(Layers::Define({c.row, {20, "Extra"}}));
+        EXPECT_TRUE(log.Has(LogLevel::Error, c.error));
+        EXPECT_EQ(Layers::LayerToName(3), "");
+        EXPECT_EQ(Layers::LayerToName(9), "");
+        EXPECT_EQ(Layers::LayerToName(12), "Wall");
+        EXPECT_EQ(Layers::NameToLayer("Extra"), 20);
     }
-    EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
-    EXPECT_EQ(Layers::GetMask({"FOV", "Nope"}), 1u << Layers::NameToLayer("FOV"));
+    Layers::ResetUserLayers();
+    EXPECT_EQ(Layers::NameToLayer("Wall"), -1);
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
 }
 
 TEST(Trace, EventsAreJsonLinesWithEscapes) {

@@ -77,13 +77,19 @@ std::shared_ptr<Mesh> FanMesh(float radius, float degrees, int steps) {
     return mesh;
 }
 
+// The layers these tests use; a World starts without them.
+void NameTestLayers() {
+    Layers::Define({{8, "Body"}, {9, "Sensor"}, {10, "View"}, {12, "Wall"}});
+}
+
 struct Fan {
     GameObject* object;
     MeshCollider* collider;
 };
 Fan MakeFan(World& w, Vector3 at) {
+    NameTestLayers();
     GameObject& go = w.Create("Fan");
-    go.SetLayer("FOV");
+    go.SetLayer("View");
     go.GetTransform().SetPosition(at);
     auto& mc = go.AddComponent<MeshCollider>();
     mc.SetSharedMesh(FanMesh(10, 90, 9));
@@ -363,12 +369,12 @@ TEST(PhysicsLayers, BodiesPassThroughAViewSurfaceTheirLayerIgnoresWhileProbesSee
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w(OneStepFrames());
-        Physics::IgnoreLayerCollision(Layers::NameToLayer("FOV"), Layers::NameToLayer("Character Controller"),
-                                      c.ignore);
+        NameTestLayers();
+        Physics::IgnoreLayerCollision(Layers::NameToLayer("View"), Layers::NameToLayer("Body"), c.ignore);
         Calls calls;
         MakeFan(w, {0, 1, 0});
         GameObject& runner = w.Create("Runner");
-        runner.SetLayer("Character Controller");
+        runner.SetLayer("Body");
         runner.GetTransform().SetPosition({0, 1, 5});
         runner.AddComponent<Rigidbody>().SetUseGravity(false);
         runner.AddComponent<CapsuleCollider>();
@@ -649,6 +655,7 @@ struct RayScene {
     GameObject* glass;
     GameObject* trigger;
     RayScene() {
+        NameTestLayers();
         auto make = [&](const char* name, const char* layer, float z, bool isTrigger) {
             GameObject& go = w.Create(name);
             go.SetLayer(layer);
@@ -658,9 +665,9 @@ struct RayScene {
             b.SetIsTrigger(isTrigger);
             return &go;
         };
-        trigger = make("Sensor", "SeaTrigger", 3, true); // face at z = 2.5
-        glass = make("Glass", "Default", 6, false);      // face at z = 5.5
-        wall = make("Wall", "Wall", 10, false);          // face at z = 9.5
+        trigger = make("Sensor", "Sensor", 3, true); // face at z = 2.5
+        glass = make("Glass", "Default", 6, false);  // face at z = 5.5
+        wall = make("Wall", "Wall", 10, false);      // face at z = 9.5
     }
 };
 
@@ -730,7 +737,7 @@ TEST(PhysicsRaycast, AgainstOneColliderAndTheFrontOfAMesh) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
     // From below the surface is a back face.
     EXPECT_FALSE(fan.collider->Raycast(Ray({0, -5, 5}, Vector3::up()), hit, 20));
-    EXPECT_FALSE(Physics::Raycast({0, -5, 5}, Vector3::up(), hit, 20, Layers::GetMask({"FOV"})));
+    EXPECT_FALSE(Physics::Raycast({0, -5, 5}, Vector3::up(), hit, 20, Layers::GetMask({"View"})));
     // Out of reach, or beside the fan.
     EXPECT_FALSE(fan.collider->Raycast(Ray({0, 10, 5}, Vector3::down()), hit, 8.9f));
     EXPECT_FALSE(fan.collider->Raycast(Ray({0, 10, -5}, Vector3::down()), hit, 20));
@@ -745,6 +752,7 @@ TEST(PhysicsRaycast, HitsTheRightPartOfABodyWithSeveralColliders) {
     auto& rb = body.AddComponent<Rigidbody>();
     rb.SetIsKinematic(true);
     body.AddComponent<BoxCollider>(); // around the origin
+    NameTestLayers();
     GameObject& arm = w.Create("Arm", &body.GetTransform());
     arm.SetLayer("Wall");
     arm.GetTransform().SetLocalPosition({3, 0, 0});

@@ -1,5 +1,5 @@
 #include "host/animation/Animator.h"
-#include "host/animation/CharacterControllers.h"
+#include "host/animation/AnimatorControllerTable.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/physics/BoxCollider.h"
@@ -27,6 +27,27 @@ World::Options Frames() {
     return o;
 }
 
+// A character of the test's own: it stands, tumbles and rises from its front or its back.
+std::shared_ptr<const AnimatorController> TumblerController() {
+    using Row = AnimatorTransitionRow;
+    static constexpr AnimatorStateRow states[] = {
+        {"Stand", 1.0f}, {"Tumble", 1.0f}, {"RiseFront", 0.5f, false}, {"RiseBack", 0.7f, false}};
+    static constexpr Row transitions[] = {{"RiseFront", "Stand", 0.1f, 1.0f},
+                                          {"RiseBack", "Stand", 0.1f, 1.0f}};
+    static const auto controller = AnimatorController::FromTable({"Tumbler", {}, states, {}, transitions});
+    return controller;
+}
+RagdollSettings TumblerSettings() {
+    RagdollSettings s;
+    s.knockOverSpeed = 10;
+    s.lieSeconds = 0.6f;
+    s.fallState = "Tumble";
+    s.getUpProneState = "RiseFront";
+    s.getUpSupineState = "RiseBack";
+    s.standState = "Stand";
+    return s;
+}
+
 struct Runner {
     GameObject* object;
     Ragdoll* ragdoll;
@@ -44,8 +65,9 @@ Runner MakeRunner(World& w, Calls& calls) {
     auto& rb = go.AddComponent<Rigidbody>();
     rb.SetFreezeRotation(true);
     go.AddComponent<CapsuleCollider>().SetRadius(0.4f);
-    auto& animator = go.AddComponent<Animator>(CharacterControllers::Runner());
+    auto& animator = go.AddComponent<Animator>(TumblerController());
     auto& ragdoll = go.AddComponent<Ragdoll>();
+    ragdoll.SetSettings(TumblerSettings());
     ragdoll.AddHitListener(
         [&calls](float speed) { calls.push_back("hit " + std::to_string(int(speed + 0.5f))); });
     ragdoll.AddGetUpListener([&calls] { calls.push_back("get up"); });
@@ -86,8 +108,8 @@ TEST(Ragdoll, HardHitFellsTheRunnerWhichGetsUpOnTheRightSideAndStandsIdle) {
         const char* getUp;
     };
     const Case cases[] = {
-        {"hit from ahead: on its back", 3, -12, "GetUpSupine"},
-        {"hit from behind: on its face", -3, 12, "GetUpProne"},
+        {"hit from ahead: on its back", 3, -12, "RiseBack"},
+        {"hit from behind: on its face", -3, 12, "RiseFront"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +122,8 @@ TEST(Ragdoll, HardHitFellsTheRunnerWhichGetsUpOnTheRightSideAndStandsIdle) {
         EXPECT_TRUE(r.ragdoll->IsDown());
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], "hit 12");
-        Watch(w, *r.animator, states, r.ragdoll->LieSeconds() + 3.0f);
-        EXPECT_EQ(states, (Calls{"Idle", "Fall", c.getUp, "Idle"}));
+        Watch(w, *r.animator, states, r.ragdoll->Settings().lieSeconds + 3.0f);
+        EXPECT_EQ(states, (Calls{"Stand", "Tumble", c.getUp, "Stand"}));
         EXPECT_EQ(calls, (Calls{"hit 12", "get up"}));
         EXPECT_FALSE(r.ragdoll->IsDown());
     }
@@ -138,7 +160,7 @@ TEST(Ragdoll, SoftPushesLightShardsAndKinematicModeLeaveItStanding) {
             MakePusher(w, {0, 1, 3}, {0, 0, c.speed});
         }
         Watch(w, *r.animator, states, 1.0f);
-        EXPECT_EQ(states, Calls{"Idle"});
+        EXPECT_EQ(states, Calls{"Stand"});
         EXPECT_EQ(calls, Calls{});
         EXPECT_FALSE(r.ragdoll->IsDown());
     }
@@ -151,12 +173,12 @@ TEST(Ragdoll, SwitchingToKinematicWhileDownStandsItUpAndTeleportStopsTheBody) {
     w.Step(10);
     r.ragdoll->KnockOver(Vector3::back(), 10);
     w.Step(1);
-    EXPECT_TRUE(r.animator->IsCurrentState("Fall"));
+    EXPECT_TRUE(r.animator->IsCurrentState("Tumble"));
     r.body->SetVelocity({5, 0, 0});
     r.ragdoll->SetMode(Ragdoll::Mode::Kinematic);
     r.ragdoll->Teleport({7, 1, 7}, Quaternion::identity());
     EXPECT_FALSE(r.ragdoll->IsDown());
-    EXPECT_TRUE(r.animator->IsCurrentState("Idle"));
+    EXPECT_TRUE(r.animator->IsCurrentState("Stand"));
     w.Step(5);
     Vector3 p = r.object->GetTransform().Position();
     EXPECT_NEAR(p.x, 7, 1e-3f);
@@ -174,9 +196,32 @@ TEST(Ragdoll, LyingWaitsWhileTimeStandsStill) {
     w.RunFor(5);
     EXPECT_EQ(r.ragdoll->GetState(), Ragdoll::State::Fallen);
     Time::SetTimeScale(1);
-    w.RunFor(r.ragdoll->LieSeconds() + 0.1f);
+    w.RunFor(r.ragdoll->Settings().lieSeconds + 0.1f);
     EXPECT_EQ(r.ragdoll->GetState(), Ragdoll::State::GettingUp);
-    EXPECT_TRUE(r.animator->IsCurrentState("GetUpProne"));
+    EXPECT_TRUE(r.animator->IsCurrentState("RiseFront"));
+}
+
+TEST(Ragdoll, WithoutAnAnimatorTheGetUpLastsItsSettingsAndACopyKeepsThem) {
+    World w(Frames());
+    GameObject& go = w.Create("Crate");
+    auto& ragdoll = go.AddComponent<Ragdoll>();
+    RagdollSettings s = TumblerSettings();
+    s.lieSeconds = 0.4f;
+    s.getUpSupineSeconds = 0.3f;
+    ragdoll.SetSettings(s);
+    Ragdoll& copy = *Instantiate(go).GetComponent<Ragdoll>();
+    for (Ragdoll* r : {&ragdoll, &copy}) {
+        SCOPED_TRACE(r == &copy ? "copy" : "original");
+        r->KnockOver(Vector3::back(), 12); // from ahead: on its back
+        w.RunFor(0.3f);
+        EXPECT_EQ(r->GetState(), Ragdoll::State::Fallen);
+        w.RunFor(0.2f);
+        EXPECT_EQ(r->GetState(), Ragdoll::State::GettingUp);
+        w.RunFor(0.1f);
+        EXPECT_TRUE(r->IsDown());
+        w.RunFor(0.2f);
+        EXPECT_FALSE(r->IsDown());
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "host/render/Material.h"
 #include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/OverlaySource.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
@@ -27,13 +28,17 @@ struct RecordingBackend final : RenderBackend {
         size_t opaque, transparent, blobs;
     };
     std::vector<Pass>* passes;
-    explicit RecordingBackend(std::vector<Pass>* out) : passes(out) {}
+    size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
+    explicit RecordingBackend(std::vector<Pass>* out, size_t* overlayAt = nullptr)
+        : passes(out), overlayAfterPasses(overlayAt) {}
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
         passes->push_back(
             {p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size()});
     }
-    void DrawUi(const UiDrawList&) override {}
+    void DrawOverlay(const OverlayDrawList&) override {
+        if (overlayAfterPasses) *overlayAfterPasses = passes->size();
+    }
     bool ReadScreen(int&, int&, std::vector<uint8_t>&) override { return false; }
     void EndFrame() override {}
     bool DrawsPixels() const override { return false; }
@@ -119,6 +124,74 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
+}
+
+// Draws one quad over the screen and keeps the camera it was handed.
+struct RecordingOverlay final : OverlaySource {
+    OverlayDrawList list;
+    bool sawCamera = false;
+    Matrix4x4 worldToClip;
+    const OverlayDrawList& BuildOverlay(int width, int height, const Matrix4x4* camera) override {
+        sawCamera = camera != nullptr;
+        if (camera) worldToClip = *camera;
+        list.Clear(width, height);
+        OverlayVertex v{};
+        list.AddQuad(nullptr, v, v, v, v);
+        return list;
+    }
+};
+
+TEST(RenderSystem, TheOverlayIsDrawnLastThroughTheCameraThePlayerLooksThrough) {
+    struct Case {
+        const char* name;
+        bool texture, main, screen; // a photo camera, a screen camera tagged MainCamera, a plain one
+        const char* seen;           // the camera handed to the overlay, or null
+    };
+    const Case cases[] = {
+        {"no camera", false, false, false, nullptr},
+        {"only a photo camera", true, false, false, nullptr},
+        {"a plain screen camera", true, false, true, "screen"},
+        {"the main camera before a later one", true, true, true, "main"},
+        {"the main camera alone", false, true, false, "main"},
+    };
+    Screen::SetSize(540, 960);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        std::vector<RecordingBackend::Pass> passes;
+        size_t overlayAt = 99;
+        RenderBackend::Install(std::make_unique<RecordingBackend>(&passes, &overlayAt));
+        RecordingOverlay overlay;
+        RenderSystem& renderer = w.GetScene().GetSystem<RenderSystem>();
+        renderer.SetOverlay(&overlay);
+        auto camera = [&](const char* name, float depth, Vector3 at) -> Camera& {
+            GameObject& o = w.Create(name);
+            o.GetTransform().SetPosition(at);
+            Camera& cam = o.AddComponent<Camera>();
+            cam.SetDepth(depth);
+            return cam;
+        };
+        Camera* main = nullptr;
+        Camera* screen = nullptr;
+        if (c.texture)
+            camera("photo", 5, {0, 0, 0}).SetTargetTexture(RenderTexture::GetTemporary(64, 64, 16));
+        if (c.main) {
+            main = &camera("main", 0, {0, 0, -10});
+            main->GetGameObject().SetTag("MainCamera");
+        }
+        if (c.screen) screen = &camera("screen", 1, {7, 0, -3});
+        w.Step();
+        EXPECT_EQ(overlayAt, passes.size());
+        EXPECT_EQ(renderer.LastStats().triangles, 2u);
+        ASSERT_EQ(overlay.sawCamera, c.seen != nullptr);
+        if (!c.seen) continue;
+        Camera* expected = std::string(c.seen) == "main" ? main : screen;
+        const Matrix4x4 m = expected->ProjectionMatrix() * expected->WorldToCameraMatrix();
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_FLOAT_EQ(overlay.worldToClip.m[i][j], m.m[i][j]);
+    }
+    RenderBackend::Uninstall();
 }
 
 TEST_F(RenderFixture, BoundsFollowTheObjectsTransform) {

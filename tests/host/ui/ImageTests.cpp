@@ -19,7 +19,7 @@ protected:
         GameObject& o = Element("Image", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}}, parent);
         return o.AddComponent<Image>();
     }
-    static float Area(const UiDrawList& list) {
+    static float Area(const OverlayDrawList& list) {
         float area = 0;
         const auto& v = list.Vertices();
         for (size_t i = 0; i + 2 < v.size(); i += 3) {
@@ -28,7 +28,7 @@ protected:
         }
         return area;
     }
-    static bool Covers(const UiDrawList& list, Vector2 p) {
+    static bool Covers(const OverlayDrawList& list, Vector2 p) {
         const auto& v = list.Vertices();
         for (size_t i = 0; i + 2 < v.size(); i += 3) {
             auto side = [&](Vector2 a, Vector2 b) {
@@ -75,7 +75,7 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOriginByTheFillAmount) {
         img.SetFillOrigin(c.origin);
         img.SetFillClockwise(c.clockwise);
         img.SetFillAmount(c.amount);
-        const UiDrawList& list = Draw();
+        const OverlayDrawList& list = Draw();
         const float dir = c.clockwise ? -1.0f : 1.0f;
         const float end = c.startDegrees + dir * c.amount * 360;
         // The edge of the sweep sits at amount x 360 degrees: just inside is drawn, just past is not.
@@ -133,10 +133,10 @@ TEST_F(ImageTest, BarFillsCropTheRectangleAndTheSprite) {
         img.SetFillMethod(c.method);
         img.SetFillOrigin(c.origin);
         img.SetFillAmount(0.3f);
-        const UiDrawList& list = Draw();
+        const OverlayDrawList& list = Draw();
         ASSERT_EQ(list.Vertices().size(), 6u);
-        const UiVertex& bl = list.Vertices()[0];
-        const UiVertex& tr = list.Vertices()[2];
+        const OverlayVertex& bl = list.Vertices()[0];
+        const OverlayVertex& tr = list.Vertices()[2];
         uitest::ExpectRectNear(
             {bl.position.x, bl.position.y, tr.position.x - bl.position.x, tr.position.y - bl.position.y},
             c.screen, 0.01f);
@@ -149,17 +149,17 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     Image& img = MakeImage();
     img.SetSprite(ShapeSprites::RoundedBox(64, 64, 16)); // borders of 16
     img.SetType(Image::Type::Sliced);
-    const UiDrawList& list = Draw();
+    const OverlayDrawList& list = Draw();
     ASSERT_EQ(list.TriangleCount(), 18u);
     // The bottom left slice is 16 x 16 pixels of screen and of texture.
-    const UiVertex& bl = list.Vertices()[0];
-    const UiVertex& tr = list.Vertices()[2];
+    const OverlayVertex& bl = list.Vertices()[0];
+    const OverlayVertex& tr = list.Vertices()[2];
     EXPECT_EQ(tr.position - bl.position, Vector2(16, 16));
     EXPECT_EQ(tr.uv - bl.uv, Vector2(0.25f, 0.25f));
     EXPECT_NEAR(Area(list), 200 * 100, 0.5f);
 
     img.GetRectTransform().SetSizeDelta({20, 100});
-    const UiDrawList& small = Draw();
+    const OverlayDrawList& small = Draw();
     EXPECT_NEAR(small.Vertices()[2].position.x - small.Vertices()[0].position.x, 10, 1e-4f);
     EXPECT_NEAR(Area(small), 20 * 100, 0.5f);
 
@@ -187,7 +187,7 @@ TEST_F(ImageTest, TheDrawListFollowsTheTreeAndBatchesByTexture) {
     Image& hidden = MakeImage();
     hidden.SetAlpha(0);
 
-    const UiDrawList& list = Draw();
+    const OverlayDrawList& list = Draw();
     EXPECT_EQ(list.Width(), 1080);
     EXPECT_EQ(list.Height(), 1920);
     ASSERT_EQ(list.Batches().size(), 3u);
@@ -206,7 +206,7 @@ TEST_F(ImageTest, RotatedAndScaledElementsDrawTheirCornersWhereTheTransformPutsT
     o.AddComponent<Image>().SetSprite(ShapeSprites::Arrow(32));
     o.GetTransform().SetLocalEulerAngles({0, 0, 90});
     o.GetTransform().SetLocalScale({2, 2, 1});
-    const UiDrawList& list = Draw();
+    const OverlayDrawList& list = Draw();
     ASSERT_EQ(list.Vertices().size(), 6u);
     auto corners = RectTransform::Of(o).GetWorldCorners();
     EXPECT_NEAR(list.Vertices()[0].position.x, corners[0].x, 1e-3f);
@@ -233,8 +233,8 @@ TEST_F(ImageTest, WorldSpaceCanvasesAreDrawnThroughTheCamera) {
     EXPECT_EQ(Draw().Vertices().size(), 6u); // no camera yet: only the screen element
     UiSystem& ui = world.GetScene().GetSystem<UiSystem>();
     // A camera at the origin looking along +z.
-    ui.SetWorldCamera(Matrix4x4::Perspective(60, 540.0f / 960.0f, 0.1f, 100));
-    const UiDrawList& list = Draw();
+    const Matrix4x4 camera = Matrix4x4::Perspective(60, 540.0f / 960.0f, 0.1f, 100);
+    const OverlayDrawList& list = ui.BuildOverlay(Screen::Width(), Screen::Height(), &camera);
     ASSERT_EQ(list.Vertices().size(), 12u);
     EXPECT_EQ(list.Vertices()[0].color, Color32::From(Color::red())); // under the screen element
     const Vector2 bl = list.Vertices()[0].position, tr = list.Vertices()[2].position;
@@ -248,7 +248,7 @@ TEST_F(ImageTest, WorldSpaceCanvasesAreDrawnThroughTheCamera) {
     EXPECT_EQ(ui.Raycast({270, 480}), nullptr);
     // Behind the camera it is left out.
     labelCanvas.GetTransform().SetPosition({0, 0, -10});
-    EXPECT_EQ(Draw().Vertices().size(), 6u);
+    EXPECT_EQ(ui.BuildOverlay(Screen::Width(), Screen::Height(), &camera).Vertices().size(), 6u);
 }
 
 } // namespace
@@ -268,10 +268,10 @@ TEST_F(ImageTest, AMaskCutsWhatLiesBelowItAndThePointerWithIt) {
     GameObject& gone = Element("Gone", {{0, 0}, {0, 0}, {0, 0}, {0, 300}, {100, 100}}, &panel.GetTransform());
     gone.AddComponent<Image>();
 
-    const UiDrawList& list = Draw();
+    const OverlayDrawList& list = Draw();
     EXPECT_NEAR(Area(list), 200 * 50, 0.5f); // only the row's part inside the panel
     float minX = 1e9f, maxX = -1e9f, maxY = -1e9f, minU = 1e9f;
-    for (const UiVertex& v : list.Vertices()) {
+    for (const OverlayVertex& v : list.Vertices()) {
         minX = std::min(minX, v.position.x);
         maxX = std::max(maxX, v.position.x);
         maxY = std::max(maxY, v.position.y);

@@ -1,23 +1,23 @@
 #pragma once
-// Draws a UiDrawList into CPU pixels the way the renderer does (texture x vertex colour, straight
+// Draws an OverlayDrawList into CPU pixels the way the renderer does (texture x vertex colour, straight
 // alpha blended source-over, nearest texel), so tests can look at what the interface shows
 // without a window.
 
+#include "host/render/OverlayDrawList.h"
 #include "host/render/Texture.h"
-#include "host/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace uitest {
 
-inline void Rasterize(const host::UiDrawList& list, host::Texture2D& target) {
+inline void Rasterize(const host::OverlayDrawList& list, host::Texture2D& target) {
     using host::Vector2;
     const auto& v = list.Vertices();
-    for (const host::UiDrawBatch& batch : list.Batches()) {
+    for (const host::OverlayBatch& batch : list.Batches()) {
         const auto* texture = dynamic_cast<const host::Texture2D*>(batch.texture);
         for (uint32_t i = batch.firstVertex; i + 2 < batch.firstVertex + batch.vertexCount; i += 3) {
-            const host::UiVertex &a = v[i], &b = v[i + 1], &c = v[i + 2];
+            const host::OverlayVertex &a = v[i], &b = v[i + 1], &c = v[i + 2];
             const float area = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
                                (c.position.x - a.position.x) * (b.position.y - a.position.y);
             if (std::fabs(area) < 1e-9f) continue;
@@ -30,7 +30,7 @@ inline void Rasterize(const host::UiDrawList& list, host::Texture2D& target) {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     Vector2 p{x + 0.5f, y + 0.5f};
-                    auto edge = [&](const host::UiVertex& p0, const host::UiVertex& p1) {
+                    auto edge = [&](const host::OverlayVertex& p0, const host::OverlayVertex& p1) {
                         return ((p1.position.x - p0.position.x) * (p.y - p0.position.y) -
                                 (p.x - p0.position.x) * (p1.position.y - p0.position.y)) /
                                area;

@@ -201,7 +201,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.SetAlignment(c.anchor);
-        const UiDrawList& list = Draw();
+        const OverlayDrawList& list = Draw();
         ASSERT_EQ(list.Vertices().size(), 6u);
         const Vector2 bl = list.Vertices()[0].position, tr = list.Vertices()[2].position;
         const float w = tr.x - bl.x, h = tr.y - bl.y;
@@ -214,7 +214,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle) {
     // A shadow draws the same glyphs first, offset and in its colour.
     t.SetColor({1, 1, 1, 0.5f});
     t.SetShadow({0, 0, 0, 1}, {3, -3});
-    const UiDrawList& shaded = Draw();
+    const OverlayDrawList& shaded = Draw();
     ASSERT_EQ(shaded.Vertices().size(), 12u);
     EXPECT_EQ(shaded.Vertices()[6].position - shaded.Vertices()[0].position, Vector2(-3, 3));
     EXPECT_EQ(shaded.Vertices()[0].color, Color32(0, 0, 0, 128));

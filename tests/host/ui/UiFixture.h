@@ -2,11 +2,11 @@
 // A headless scene with one canvas over a screen of a given size, and a builder for elements.
 
 #include "host/core/Transform.h"
+#include "host/render/OverlayDrawList.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
-#include "host/ui/UiDrawList.h"
 #include "host/ui/UiFactory.h"
 #include "host/ui/UiSystem.h"
 
@@ -34,7 +34,7 @@ protected:
         auto c = rt.GetWorldCorners();
         return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
     }
-    const host::UiDrawList& Draw() { return host::BuildUiDrawList(world.GetScene()); }
+    const host::OverlayDrawList& Draw() { return host::BuildUiDrawList(world.GetScene()); }
 
     host::testing::World world;
     host::GameObject* canvasObject = nullptr;

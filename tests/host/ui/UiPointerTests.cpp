@@ -150,7 +150,7 @@ TEST_F(UiPointerTest, ThePressTintsTheTargetGraphicAndLeavesItsColour) {
     EXPECT_EQ(image.Tint(), b.PressedColor());
     EXPECT_EQ(image.GetColor(), Color(1, 1, 1, 0.5f));
     // The draw list carries colour x tint.
-    const UiDrawList& list = Draw();
+    const OverlayDrawList& list = Draw();
     ASSERT_FALSE(list.Empty());
     EXPECT_EQ(list.Vertices()[0].color, Color32::From(Color(0.78f, 0.78f, 0.78f, 0.5f)));
     world.Release();
@@ -250,7 +250,7 @@ TEST_F(UiPointerTest, CopiesOfAnElementTreeLayOutDrawAndClickOnTheirOwn) {
         labels.push_back(label);
     }
     world.Step();
-    const UiDrawList& drawn = Draw();
+    const OverlayDrawList& drawn = Draw();
     EXPECT_EQ(drawn.Batches().size(), 6u); // three backgrounds and three labels, alternating
     for (size_t i = 0; i < labels.size(); ++i) {
         ASSERT_NE(labels[i]->Rendered(), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// The characters' animator controllers, shared by every character of a kind.
+// The characters' animator controllers, shared by every character of a kind, and how a runner
+// falls and gets up.
 //
 // Runner: bools "Run", "Pose", "Puppet", int "VictoryPose" (-1 none, 1 to 10 a pose); states
 // "Idle" (default), "Run", "Pose" (the pose drawn is the value of "VictoryPose"), and the knocked-over
@@ -11,19 +12,22 @@
 // Monster: bool "Walk"; states "Idle" (default) and "Walk".
 
 #include "host/animation/AnimatorController.h"
+#include "host/physics/Ragdoll.h"
 
 #include <memory>
 
-namespace host {
+namespace QVEngine::Scripts::Characters {
 
 class CharacterControllers {
 public:
-    static std::shared_ptr<const AnimatorController> Runner();
-    static std::shared_ptr<const AnimatorController> Monster();
+    static std::shared_ptr<const host::AnimatorController> Runner();
+    static std::shared_ptr<const host::AnimatorController> Monster();
+    // The runner's ragdoll: the states above and a get-up as long as its state.
+    static host::RagdollSettings RunnerRagdoll();
 
     // Seconds of the get-up states at speed 1 (the ragdoll's get-up lasts as long).
     static constexpr float GetUpProneSeconds = 1.6f;
     static constexpr float GetUpSupineSeconds = 1.8f;
 };
 
-} // namespace host
+} // namespace QVEngine::Scripts::Characters

@@ -1,9 +1,10 @@
 #pragma once
-// What the interface hands the renderer each frame: a flat list of screen-space triangles in draw
-// order (first drawn first, so later ones cover earlier ones), cut into batches that sample one
-// texture each. The renderer draws it over the 3D scene with no depth test.
+// What is drawn over the 3D scene each frame (the interface): a flat list of screen-space triangles
+// in draw order (first drawn first, so later ones cover earlier ones), cut into batches that sample
+// one texture each. An OverlaySource fills it; the backend draws it over the camera passes with no
+// depth test.
 //
-// Conventions the renderer relies on:
+// Conventions the backend relies on:
 // - positions are pixels from the bottom left of the screen the list was built for (Width x Height);
 //   an orthographic projection 0..Width, 0..Height maps them to the screen.
 // - uv (0, 0) is the bottom left of the texture, as Texture2D's rows (bottom up) and GL textures are.
@@ -24,36 +25,34 @@
 
 namespace host {
 
-class Scene;
-
-struct UiVertex {
+struct OverlayVertex {
     Vector2 position; // pixels from the bottom left of the screen
     Vector2 uv;       // 0..1 from the bottom left of the texture
     Color32 color;    // straight alpha
 };
 
 // Vertices [firstVertex, firstVertex + vertexCount) of the list, three per triangle.
-struct UiDrawBatch {
+struct OverlayBatch {
     const Texture* texture = nullptr; // null: untextured (white)
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
 };
 
-class UiDrawList {
+class OverlayDrawList {
 public:
-    UiDrawList() {
+    OverlayDrawList() {
         _vertices.reserve(6 * 256);
         _batches.reserve(64);
     }
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    const std::vector<UiVertex>& Vertices() const { return _vertices; }
-    const std::vector<UiDrawBatch>& Batches() const { return _batches; }
+    const std::vector<OverlayVertex>& Vertices() const { return _vertices; }
+    const std::vector<OverlayBatch>& Batches() const { return _batches; }
     bool Empty() const { return _vertices.empty(); }
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
-    // --- Building side (the interface). ---
+    // --- Building side (the overlay source). ---
     void Clear(int width, int height) {
         _width = width;
         _height = height;
@@ -61,15 +60,16 @@ public:
         _batches.clear();
     }
     // Consecutive triangles with the same texture share a batch.
-    void AddTriangle(const Texture* texture, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    void AddTriangle(const Texture* texture, const OverlayVertex& a, const OverlayVertex& b,
+                     const OverlayVertex& c) {
         Batch(texture, 3);
         _vertices.push_back(a);
         _vertices.push_back(b);
         _vertices.push_back(c);
     }
     // Corners counter-clockwise from the bottom left: bl, br, tr, tl.
-    void AddQuad(const Texture* texture, const UiVertex& bl, const UiVertex& br, const UiVertex& tr,
-                 const UiVertex& tl) {
+    void AddQuad(const Texture* texture, const OverlayVertex& bl, const OverlayVertex& br,
+                 const OverlayVertex& tr, const OverlayVertex& tl) {
         Batch(texture, 6);
         _vertices.push_back(bl);
         _vertices.push_back(br);
@@ -88,16 +88,8 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::vector<UiVertex> _vertices;
-    std::vector<UiDrawBatch> _batches;
+    std::vector<OverlayVertex> _vertices;
+    std::vector<OverlayBatch> _batches;
 };
-
-// The interface's list for this frame: every active canvas of the scene laid out for the current
-// Screen size and built in draw order (canvases by sort order, elements in hierarchy order).
-// The renderer calls it once a frame in its Render phase, after drawing the 3D scene. Defined in
-// host/ui (host/ui/UiDrawList.cpp); an empty list when the scene has no canvas. World-space canvases
-// (labels over characters) are drawn only once the renderer has handed the main camera's matrix to
-// scene.GetSystem<UiSystem>().SetWorldCamera(projection x view) for the frame.
-const UiDrawList& BuildUiDrawList(Scene& scene);
 
 } // namespace host

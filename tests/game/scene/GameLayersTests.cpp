@@ -1,0 +1,28 @@
+#include "host/core/Layers.h"
+#include "host/testing/World.h"
+#include "scene/GameLayers.h"
+#include "scene/GameScene.h"
+
+#include <gtest/gtest.h>
+
+using host::Layers;
+
+namespace {
+
+TEST(GameLayers, TheSceneNamesTheGameLayersAndASecondBuildChangesNothing) {
+    host::testing::World w;
+    GameScene::Build(w.GetScene());
+    for (const char* name : {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube",
+                             "GameCubeFalling", "Player", "Spawner", "Gap", "Default", "Ignore Raycast"}) {
+        SCOPED_TRACE(name);
+        int l = Layers::NameToLayer(name);
+        ASSERT_GE(l, 0);
+        EXPECT_EQ(Layers::LayerToName(l), name);
+    }
+    EXPECT_EQ(Layers::GetMask({"FOV", "Nope"}), 1u << Layers::NameToLayer("FOV"));
+    const int errors = w.Logs().Count(host::LogLevel::Error);
+    GameLayers::Define();
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Error), errors);
+}
+
+} // namespace
