@@ -4,6 +4,7 @@
 #include "host/core/Random.h"
 #include "host/core/Time.h"
 #include "host/physics/Physics.h"
+#include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
 
 namespace host::testing {
@@ -13,6 +14,7 @@ World::World() : World(Options{}) {}
 World::World(Options options) : _options(options) {
     Time::Reset();
     Input::Reset();
+    Analytics::Reset();
     Random::InitState(options.seed);
     Random::SetDeterministic(true);
     // Process-wide physics settings a previous test may have changed.
