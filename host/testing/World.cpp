@@ -5,6 +5,7 @@
 #include "host/core/Random.h"
 #include "host/core/Time.h"
 #include "host/physics/Physics.h"
+#include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
 
 namespace host::testing {
@@ -14,6 +15,7 @@ World::World() : World(Options{}) {}
 World::World(Options options) : _options(options) {
     Time::Reset();
     Input::Reset();
+    Analytics::Reset();
     Random::InitState(options.seed);
     Random::SetDeterministic(true);
     // Process-wide settings a previous test may have changed.

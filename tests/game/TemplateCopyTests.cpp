@@ -38,6 +38,8 @@
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
 
+#include "characters/DynamicJoystick.h"
+#include "characters/InputManager.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -52,7 +54,15 @@
 #include "framework/SoundManager.h"
 #include "framework/Spawner.h"
 #include "hazards/Die.h"
+#include "kit/AutoLooper.h"
+#include "kit/DirectionControl.h"
+#include "kit/ProgressBar.h"
+#include "kit/Rotate.h"
+#include "kit/TextTutorial.h"
+#include "kit/UIScaleWave.h"
 #include "level/LevelManager.h"
+#include "presentation/Follower.h"
+#include "presentation/PositionRecorder.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ScreenshotHandler.h"
 
@@ -816,7 +826,151 @@ const std::vector<Case>& Cases() {
                 v("hapticsEnabled", s.HapticsEnabled);
                 v("maxSimultaneousSounds", s.MaxSimultaneousSounds());
             }),
+        // --- game/characters ---
+        Row<DynamicJoystick>(
+            "DynamicJoystick",
+            [](DynamicJoystick& j, Tree& t) {
+                j._joystickBG = &RectTransform::Of(t.inner);
+                j._joystickHandle = &RectTransform::Of(t.root);
+                j._canvas = &RectTransform::Of(t.outside);
+                j._mainCamera = &t.outside.AddComponent<Camera>();
+            },
+            [](Values& v, const DynamicJoystick& j) {
+                v("joystickBG", j._joystickBG);
+                v("joystickHandle", j._joystickHandle);
+                v("canvas", j._canvas);
+                v("mainCamera", j._mainCamera);
+            }),
+        Row<Managers::InputManager>(
+            "InputManager",
+            [](Managers::InputManager& i, Tree&) {
+                i.SensitivityX = 40;
+                i.SensitivityY = 60;
+            },
+            [](Values& v, const Managers::InputManager& i) {
+                v("sensitivityX", i.SensitivityX);
+                v("sensitivityY", i.SensitivityY);
+            }),
+        // --- game/kit ---
+        Row<Quokka::Visual::UI::DirectionControl>(
+            "DirectionControl",
+            [](Quokka::Visual::UI::DirectionControl& d, Tree&) {
+                d.up = d.down = false;
+                d.direction = Quokka::Visual::UI::Direction::Right;
+                d.isRandom = true;
+                d.timeTranslation = 0.8f;
+                d.distanceTranslation = 70;
+            },
+            [](Values& v, const Quokka::Visual::UI::DirectionControl& d) {
+                v("up", d.up);
+                v("down", d.down);
+                v("direction", d.direction);
+                v("isRandom", d.isRandom);
+                v("timeTranslation", d.timeTranslation);
+                v("distanceTranslation", d.distanceTranslation);
+            }),
+        Row<Quokka::Visual::UI::TextTutorial>(
+            "TextTutorial",
+            [](Quokka::Visual::UI::TextTutorial& x, Tree& t) {
+                x.canvasGroup = &t.inner.AddComponent<CanvasGroup>();
+                x.isBlinking = false;
+                x.blinkTime = 1.5f;
+                x.fadingIn = false;
+            },
+            [](Values& v, const Quokka::Visual::UI::TextTutorial& x) {
+                v("canvasGroup", x.canvasGroup);
+                v("isBlinking", x.isBlinking);
+                v("blinkTime", x.blinkTime);
+                v("fadingIn", x.fadingIn);
+            }),
+        Row<Quokka::Visual::Rotate>(
+            "Rotate",
+            [](Quokka::Visual::Rotate& r, Tree&) {
+                r.speed = 3;
+                r.eulerAngles = {0, 90, 0};
+            },
+            [](Values& v, const Quokka::Visual::Rotate& r) {
+                v("speed", r.speed);
+                v("eulerAngles", r.eulerAngles);
+            }),
+        Row<Quokka::Visual::UIScaleWave>(
+            "UIScaleWave",
+            [](Quokka::Visual::UIScaleWave& s, Tree&) {
+                s._speed = 2;
+                s._amount = 0.1f;
+            },
+            [](Values& v, const Quokka::Visual::UIScaleWave& s) {
+                v("speed", s._speed);
+                v("amount", s._amount);
+            }),
+        Row<AutoLooper>(
+            "AutoLooper",
+            [](AutoLooper& a, Tree&) {
+                a.ToMoveX = -50;
+                a.Duration = 1;
+                a.Ease = Ease::InOutSine;
+            },
+            [](Values& v, const AutoLooper& a) {
+                v("toMoveX", a.ToMoveX);
+                v("duration", a.Duration);
+                v("ease", a.Ease);
+            }),
+        Row<ProgressBar>(
+            "ProgressBar", [](ProgressBar&, Tree&) {}, [](Values&, const ProgressBar&) {}),
         // --- game/presentation ---
+        Row<Follower>(
+            "Follower",
+            [](Follower& f, Tree& t) {
+                f.FollowPosition = f.FollowRotation = false;
+                f.Target = &t.inner;
+                f.Type = Follower::FollowType::World;
+                f.Offset = {0, 8, -6};
+                f.AddInitialDistanceXToXOffset = f.AddInitialDistanceYToYOffset = true;
+                f.AddInitialDistanceZToZOffset = true;
+                f.InterpolatePosition = f.InterpolateRotation = false;
+                f.FollowPositionSpeed = 4;
+                f.FollowRotationSpeed = 5;
+                f.UpdateMode = Follower::Modes::AfterFrameUpdates;
+                f.FollowPositionX = f.FollowPositionY = f.FollowPositionZ = false;
+                f.UseMinimumDistanceBeforeFollow = f.UseMaximumDistance = true;
+                f.MinimumDistanceBeforeFollow = 0.5f;
+                f.MaximumDistance = 12;
+            },
+            [](Values& v, const Follower& f) {
+                v("followPosition", f.FollowPosition);
+                v("followRotation", f.FollowRotation);
+                v("target", f.Target);
+                v("type", f.Type);
+                v("offset", f.Offset);
+                v("addX", f.AddInitialDistanceXToXOffset);
+                v("addY", f.AddInitialDistanceYToYOffset);
+                v("addZ", f.AddInitialDistanceZToZOffset);
+                v("interpolatePosition", f.InterpolatePosition);
+                v("interpolateRotation", f.InterpolateRotation);
+                v("positionSpeed", f.FollowPositionSpeed);
+                v("rotationSpeed", f.FollowRotationSpeed);
+                v("updateMode", f.UpdateMode);
+                v("x", f.FollowPositionX);
+                v("y", f.FollowPositionY);
+                v("z", f.FollowPositionZ);
+                v("useMinimum", f.UseMinimumDistanceBeforeFollow);
+                v("minimum", f.MinimumDistanceBeforeFollow);
+                v("useMaximum", f.UseMaximumDistance);
+                v("maximum", f.MaximumDistance);
+            }),
+        Row<PositionRecorder>(
+            "PositionRecorder",
+            [](PositionRecorder& r, Tree&) {
+                r._maxHistory = 30;
+                r.Multiplier = 2;
+            },
+            [](Values& v, const PositionRecorder& r) {
+                v("maxHistory", r._maxHistory);
+                v("multiplier", r.Multiplier);
+            }),
+        Row<PositionRecordFollower>(
+            "PositionRecordFollower", [](PositionRecordFollower&, Tree&) {},
+            [](Values&, const PositionRecordFollower&) {}),
         Row<ScreenshotCapture>(
             "ScreenshotCapture", [](ScreenshotCapture&, Tree&) {}, [](Values&, const ScreenshotCapture&) {}),
         Row<ScreenshotHandler>(
