@@ -38,4 +38,36 @@ grep -q 'Sandbox button: Presses: 1' "$work/clicked.log" || fail "the click did 
 SHUTTER_RUN_GLES=1 "$prog" "${args[@]}" --capture "$work/es.png" 2>"$work/es.log" || fail "the OpenGL ES run failed"
 grep -q 'OpenGL ES' "$work/es.log" || fail "no OpenGL ES context"
 "$check" same "$work/alone.png" "$work/es.png" || fail "OpenGL ES draws another picture"
+
+# Full screen with no window manager (as here): the whole display is drawn, not the old window's corner.
+small=(--sandbox --size 640x360 --fixed-dt 0.0166667 --data-dir "$work/data")
+"$prog" "${small[@]}" --frames 60 --fullscreen --capture "$work/full.png" 2>"$work/full.log" || fail "the full-screen run failed"
+"$check" size "$work/full.png" 1280 720 || fail "full screen is not the display's size"
+read -r bx by bw bh sx sy sw sh < <(grep -o 'Sandbox layout: .*' "$work/full.log" | sed 's/[^0-9 ]//g' | tr -s ' ')
+"$check" scene "$work/full.png" "$sx" "$sy" "$sw" "$sh" "$bx" "$by" "$bw" "$bh" || fail "full screen draws only part of the picture"
+
+# F11 switches to full screen and back to the window's old place and size.
+geometry() { xdotool getwindowgeometry "$1" | tr -s ' \n' ' '; }
+await() { # window, expected geometry text
+  for _ in $(seq 1 100); do [[ $(geometry "$1") == *"$2"* ]] && return 0; sleep 0.05; done
+  fail "the window did not become $2 (it is $(geometry "$1"))"
+}
+"$prog" "${small[@]}" --frames 600 --capture "$work/back.png" 2>"$work/back.log" &
+pid=$!
+wid=$(xdotool search --sync --limit 1 --name 'Shutter Run') || fail "no window for F11"
+await "$wid" "Geometry: 640x360"
+before=$(geometry "$wid")
+xdotool windowfocus --sync "$wid"
+xdotool key F11
+await "$wid" "Position: 0,0 (screen: 0) Geometry: 1280x720"
+xdotool key F11
+await "$wid" "$before"
+wait "$pid" || fail "the F11 run failed"
+"$check" size "$work/back.png" 640 360 || fail "after a second F11 the picture is not the window's size"
+
+# A capture the disk cannot take fails the run, and says so.
+if [[ -e /dev/full ]]; then
+  if "$prog" "${small[@]}" --frames 2 --capture /dev/full 2>"$work/full-disk.log"; then fail "a capture on a full disk passed"; fi
+  grep -q 'the capture /dev/full could not be written' "$work/full-disk.log" || fail "no word of the capture that failed"
+fi
 echo "windowed test: passed"
