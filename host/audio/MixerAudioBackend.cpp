@@ -155,9 +155,10 @@ public:
     QuietAlsa() {
         snd_lib_error_set_handler(&Drop);
     }
+    // ALSA's own printing again.
     ~QuietAlsa() {
         snd_lib_error_set_handler(nullptr);
-    } // ALSA's own printing again
+    }
 
 private:
     static void Drop(const char*, int, const char*, int, const char*, ...) {}
