@@ -70,4 +70,23 @@ if [[ -e /dev/full ]]; then
   if "$prog" "${small[@]}" --frames 2 --capture /dev/full 2>"$work/full-disk.log"; then fail "a capture on a full disk passed"; fi
   grep -q 'the capture /dev/full could not be written' "$work/full-disk.log" || fail "no word of the capture that failed"
 fi
+
+# No sound card: one warning and the game runs on, without the sound library's own lines.
+: >"$work/no-card.conf"
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-card.conf" "$prog" "${small[@]}" --frames 2 2>"$work/no-card.log" ||
+  fail "the run without a sound card failed"
+[[ $(grep -c 'No sound: ' "$work/no-card.log") == 1 ]] || fail "no single warning about the missing sound"
+if grep -q 'ALSA lib' "$work/no-card.log"; then fail "ALSA printed its own lines"; fi
+
+# An X server that refuses OpenGL through GLX: OpenGL ES through EGL draws instead; with neither, a
+# start-up message and exit code 1 rather than Xlib's own error exit.
+LIBGL_ALWAYS_INDIRECT=1 "$prog" "${small[@]}" --frames 2 2>"$work/indirect.log" || fail "no fallback from a refused GLX context"
+grep -q 'OpenGL ES' "$work/indirect.log" || fail "the refused GLX context did not fall back to OpenGL ES"
+set +e
+LIBGL_ALWAYS_INDIRECT=1 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json "$prog" "${small[@]}" --frames 2 2>"$work/refused.log"
+rc=$?
+set -e
+[[ $rc == 1 ]] || fail "a refused OpenGL context: exit code $rc, expected 1"
+grep -q 'shutter-run: could not open a window with OpenGL.*the X server refused a request' "$work/refused.log" ||
+  fail "no start-up message for a refused OpenGL context"
 echo "windowed test: passed"
