@@ -115,7 +115,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(v)) return r;
             uint64_t seed;
             if (!ParseUnsigned(v, seed)) {
-                r.error = "--seed needs a whole number of 0 or more, not '" + v + "'";
+                r.error = "--seed: expected a whole number in [0, 18446744073709551615], not '" + v + "'";
                 return r;
             }
             o.seed = seed;
@@ -130,7 +130,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(v)) return r;
             uint64_t n;
             if (!ParseUnsigned(v, n) || n == 0 || n > 1000000000ULL) {
-                r.error = "--frames needs a whole number from 1 to 1000000000, not '" + v + "'";
+                r.error = "--frames: expected a whole number in [1, 1000000000], not '" + v + "'";
                 return r;
             }
             o.frames = static_cast<long>(n);
@@ -138,7 +138,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue(v)) return r;
             double s;
             if (!ParsePositiveDouble(v, s) || s > 1e7) {
-                r.error = "--seconds needs a number of seconds above 0, not '" + v + "'";
+                r.error = "--seconds: expected a number of seconds in (0, 10000000], not '" + v + "'";
                 return r;
             }
             o.seconds = s;
@@ -148,7 +148,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             // Below a tenth of a millisecond the frame time would round to nothing as a float; above
             // the longest frame the host counts it would be cut short (host/core/Frame.h).
             if (!ParsePositiveDouble(v, s) || s < 1e-4 || s > host::Frame::MaxFrameSeconds + 1e-9) {
-                r.error = "--fixed-dt needs a frame time in seconds from 0.0001 to 0.1, not '" + v + "'";
+                r.error = "--fixed-dt: expected a number of seconds in [0.0001, 0.1], not '" + v + "'";
                 return r;
             }
             o.fixedDt = s;
@@ -162,7 +162,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--size") {
             if (!takeValue(v)) return r;
             if (!ParseSize(v, o.width, o.height)) {
-                r.error = "--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, not '" + v + "'";
+                r.error = "--size: expected WIDTHxHEIGHT in pixels, each in [64, 8192], not '" + v + "'";
                 return r;
             }
         } else if (arg == "--fullscreen") {

@@ -21,12 +21,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include <stdlib.h>
@@ -136,8 +138,10 @@ int Run(const Options& o) {
     host::Time::Reset();
     host::Application::SetIsPlaying(true);
 
+    // A closed terminal (SIGHUP) ends the run as a quit would, saving, like Ctrl-C and SIGTERM.
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGHUP, OnStopSignal);
 
     std::unique_ptr<host::Window> window;
     if (!o.headless) {
@@ -172,10 +176,15 @@ int Run(const Options& o) {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         long frame = 0;
-        double elapsed = 0;
+        double elapsed = 0; // seconds of real frame time, for --seconds in a window without --fixed-dt
+        // With a fixed frame time --seconds is a count of frames, known up front: a sum of float frame
+        // times drifts and runs a frame too many. At least one frame, as --frames asks for.
+        std::optional<long> frameLimit = o.frames;
+        if (o.seconds && (o.fixedDt || !window))
+            frameLimit = std::max(1L, std::lround(*o.seconds / (o.fixedDt ? *o.fixedDt : 1.0 / 60.0)));
         while (!host::Application::QuitRequested() && !g_stopSignal) {
-            if (o.frames && frame >= *o.frames) break;
-            if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
+            if (frameLimit && frame >= *frameLimit) break;
+            if (o.seconds && !frameLimit && elapsed + 1e-9 >= *o.seconds) break;
             if (window) {
                 window->PollEvents(scene.get());
                 if (host::Application::QuitRequested()) break;
@@ -220,7 +229,11 @@ int Run(const Options& o) {
     window.reset();
 
     host::Log::RemoveSink(logToTrace);
-    host::Trace::Close();
+    std::string traceError;
+    if (!host::Trace::Close(&traceError)) {
+        std::fprintf(stderr, "shutter-run: %s\n", traceError.c_str());
+        exitCode = 1;
+    }
     return exitCode;
 }
 

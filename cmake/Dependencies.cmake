@@ -8,6 +8,10 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+# Optional: where they exist, the window catches the X server's errors and the sound start-up keeps
+# ALSA's own console lines to itself. SDL loads both at run time anyway.
+find_package(X11)
+find_package(ALSA)
 
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
 foreach(lib Recast Detour DetourCrowd DetourTileCache)

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef SR_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -142,9 +146,29 @@ private:
     std::unordered_map<uint64_t, Converted> _chunks;
 };
 
+// On a machine without a sound card ALSA prints a screenful of its own lines on stderr while SDL
+// opens the device; SDL's error already says what failed, in the one warning the game gives. SDL
+// loads the same libasound, so the handler set here reaches its calls too.
+class QuietAlsa {
+public:
+#ifdef SR_HAVE_ALSA
+    QuietAlsa() {
+        snd_lib_error_set_handler(&Drop);
+    }
+    // ALSA's own printing again.
+    ~QuietAlsa() {
+        snd_lib_error_set_handler(nullptr);
+    }
+
+private:
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+#endif
+};
+
 } // namespace
 
 std::unique_ptr<AudioBackend> OpenMixerBackend(int frequency, int bufferFrames, std::string* error) {
+    [[maybe_unused]] QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return nullptr;

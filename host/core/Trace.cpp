@@ -19,6 +19,8 @@ struct ListenerEntry {
 };
 struct TraceState {
     FILE* file = nullptr;
+    std::string path;
+    int writeErrno = 0; // set at the first line the file did not take
     std::vector<ListenerEntry> listeners;
     int nextId = 1;
 };
@@ -36,18 +38,26 @@ bool Trace::Open(const std::string& path, std::string* error) {
         return false;
     }
     State().file = f;
+    State().path = path;
+    State().writeErrno = 0;
     return true;
 }
 
-void Trace::Close() {
-    if (State().file) {
-        std::fclose(State().file);
-        State().file = nullptr;
-    }
+bool Trace::Close(std::string* error) {
+    TraceState& s = State();
+    if (!s.file) return true;
+    if (std::fclose(s.file) != 0 && s.writeErrno == 0) s.writeErrno = errno ? errno : EIO;
+    s.file = nullptr;
+    if (s.writeErrno == 0) return true;
+    if (error)
+        *error =
+            "the trace file " + s.path + " could not be written completely: " + std::strerror(s.writeErrno);
+    return false;
 }
 
 bool Trace::Enabled() {
-    return State().file != nullptr || !State().listeners.empty();
+    const TraceState& s = State();
+    return (s.file != nullptr && s.writeErrno == 0) || !s.listeners.empty();
 }
 
 int Trace::AddListener(Listener listener) {
@@ -76,10 +86,11 @@ Trace::Event::~Event() {
     Raw("}");
     std::string_view line(_buf, _len);
     TraceState& s = State();
-    if (s.file) {
-        std::fwrite(_buf, 1, _len, s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
+    if (s.file && s.writeErrno == 0) {
+        errno = 0;
+        bool written = std::fwrite(_buf, 1, _len, s.file) == _len && std::fputc('\n', s.file) != EOF &&
+                       std::fflush(s.file) == 0;
+        if (!written) s.writeErrno = errno ? errno : EIO;
     }
     for (size_t i = 0; i < s.listeners.size(); ++i)
         s.listeners[i].fn(line);

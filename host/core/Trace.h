@@ -14,7 +14,9 @@ class Trace {
 public:
     // Opens (truncates) the file; false with a message when it cannot be written.
     static bool Open(const std::string& path, std::string* error);
-    static void Close();
+    // False, with the first failure in `error`, when a line could not be written (a full disk):
+    // the file stopped taking lines there, and the run reports it once instead of every line.
+    static bool Close(std::string* error = nullptr);
     // True when a file or a listener takes events; callers skip building events otherwise.
     static bool Enabled();
 

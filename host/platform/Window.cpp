@@ -5,6 +5,7 @@
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
+#include "host/platform/X11Window.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/Screen.h"
 #include "host/render/gl/GlRenderBackend.h"
@@ -81,6 +82,9 @@ struct Window::Impl {
     SDL_GameController* controller = nullptr;
     bool sdlStarted = false;
     bool fullscreen = false;
+    // Full screen done by hand (no window manager): the window's place and size to go back to.
+    bool byHand = false;
+    SDL_Rect windowed{};
     bool minimized = false;
     bool focused = true;
     bool paused = false;
@@ -157,14 +161,19 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         Close();
         return false;
     }
+    // An X server that refuses the OpenGL context answers with an error that would end the program
+    // inside SDL; caught, it becomes the reason this returns false. Set after SDL's own handler,
+    // which it puts back.
+    X11ErrorTrap xErrors;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Full screen is switched on once the window exists (hidden until then), the one path that also
+    // works without a window manager.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden || options.fullscreen) flags |= SDL_WINDOW_HIDDEN;
 
     // Desktop OpenGL first; the same shaders run on OpenGL ES 3.0 where that is what the system has.
     // SHUTTER_RUN_GLES=1 asks for OpenGL ES first, to see the phones' path on a desktop.
@@ -179,19 +188,25 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
                                     std::max(1, options.width), std::max(1, options.height), flags);
         if (!w.window) break;
         w.context = SDL_GL_CreateContext(w.window);
+        xErrors.Sync(w.window);
         if (w.context) break;
         SDL_DestroyWindow(w.window);
         w.window = nullptr;
     }
     if (!w.window || !w.context) {
-        error = std::string("could not open a window with OpenGL 3.3 or OpenGL ES 3.0: ") + SDL_GetError();
+        std::string why = SDL_GetError();
+        if (!xErrors.FirstError().empty())
+            why += (why.empty() ? "" : "; ") + std::string("the X server refused a request: ") +
+                   xErrors.FirstError();
+        error = "could not open a window with OpenGL 3.3 or OpenGL ES 3.0: " + why;
         Close();
         return false;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
     w.vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    w.fullscreen = options.fullscreen;
+    w.fullscreen = false; // switched on below, once the renderer runs
+    w.byHand = false;
 
     std::string glError;
     auto backend = CreateGlRenderBackend(&LoadGl, glError);
@@ -207,8 +222,14 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     Log::Info(std::string("Renderer: ") + (renderer ? reinterpret_cast<const char*>(renderer) : "?") + ", " +
               (version ? reinterpret_cast<const char*>(version) : "?"));
     RenderBackend::Install(std::move(backend));
+    if (options.fullscreen) SetFullscreen(true);
+    if (!options.hidden) SDL_ShowWindow(w.window);
     UpdateScreenSize();
     w.nextFrame = SDL_GetPerformanceCounter();
+    xErrors.Sync(w.window);
+    // SDL probes GLX before the context it makes; a refused probe is why another kind of context runs.
+    if (!xErrors.FirstError().empty())
+        Log::Info("The X server refused a request while the window opened: " + xErrors.FirstError());
     return true;
 }
 
@@ -246,7 +267,24 @@ void Window::UpdateScreenSize() {
 void Window::SetFullscreen(bool fullscreen) {
     Impl& w = *_impl;
     if (!w.window || fullscreen == w.fullscreen) return;
-    if (SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (fullscreen && !X11HasWindowManager(w.window)) {
+        // Nobody would honour SDL's request: SDL would report the display's size while the window
+        // keeps its own, and only its corner would be drawn. Cover the display with the window.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &display) != 0) {
+            Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        SDL_SetWindowPosition(w.window, display.x, display.y);
+        SDL_SetWindowSize(w.window, display.w, display.h);
+        w.byHand = true;
+    } else if (!fullscreen && w.byHand) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+        w.byHand = false;
+    } else if (SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
         return;
     }
@@ -374,6 +412,11 @@ void Window::PollEvents(Scene* scene) {
             break;
         }
     }
+    // A size can change with no event for it (a display change, a window manager that sends none):
+    // the picture is drawn at the size the window has now.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+    if (dw != Screen::Width() || dh != Screen::Height()) UpdateScreenSize();
 }
 
 void Window::Idle() {

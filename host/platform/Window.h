@@ -27,7 +27,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Opens the window and installs the OpenGL renderer; false with the reason (no display, no
-    // usable OpenGL) in `error`.
+    // usable OpenGL, an X server that refuses the context) in `error`.
     bool Open(const WindowOptions& options, std::string& error);
     // Puts the null renderer back and closes the window; also done by the destructor.
     void Close();
@@ -44,6 +44,8 @@ public:
     // Waits a little without drawing (a minimised window runs no frames).
     void Idle();
 
+    // Full screen covers the display; with no window manager to ask (a bare X server) the window
+    // itself is moved and sized, and switching back puts it where it was.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     bool IsMinimized() const;

@@ -7,6 +7,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace host {
 
@@ -34,8 +38,33 @@ bool ScreenCapture::WritePng(const std::string& path, int width, int height,
     std::vector<uint8_t> flipped(stride * height);
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba.data() + stride * (height - 1 - y), stride, flipped.data() + stride * y);
-    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
-        Log::Error("ScreenCapture: couldn't write " + path);
+    // stb's own file writer ignores failed writes: a full disk would pass for a written picture.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("ScreenCapture: couldn't write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    struct Sink {
+        std::FILE* file;
+        int error = 0;
+    } sink{file};
+    auto write = [](void* context, void* data, int size) {
+        Sink& s = *static_cast<Sink*>(context);
+        errno = 0;
+        if (s.error == 0 &&
+            std::fwrite(data, 1, static_cast<size_t>(size), s.file) != static_cast<size_t>(size))
+            s.error = errno ? errno : EIO;
+    };
+    bool encoded =
+        stbi_write_png_to_func(write, &sink, width, height, 4, flipped.data(), static_cast<int>(stride));
+    errno = 0;
+    if (std::fclose(file) != 0 && sink.error == 0) sink.error = errno ? errno : EIO;
+    if (!encoded || sink.error != 0) {
+        // A cut-off picture is worse than none; a device (such as /dev/full) is left as it is.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        Log::Error("ScreenCapture: couldn't write " + path + ": " +
+                   (sink.error ? std::strerror(sink.error) : "the picture could not be encoded"));
         return false;
     }
     return true;

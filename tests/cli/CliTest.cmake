@@ -31,6 +31,25 @@ foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixe
   expect_contains("bad ${bad}" "${LAST_ERR}" "usage: shutter-run")
 endforeach()
 
+# A number out of range names the range that is taken, and the ends of each range are taken.
+foreach(row "--seed=-1|--seed: expected a whole number in [0, 18446744073709551615], not '-1'"
+            "--seed=18446744073709551616|[0, 18446744073709551615]"
+            "--frames=1000000001|--frames: expected a whole number in [1, 1000000000], not '1000000001'"
+            "--seconds=10000001|--seconds: expected a number of seconds in (0, 10000000], not '10000001'"
+            "--fixed-dt=0.00009|--fixed-dt: expected a number of seconds in [0.0001, 0.1], not '0.00009'"
+            "--fixed-dt=0.1001|[0.0001, 0.1]"
+            "--size=63x100|--size: expected WIDTHxHEIGHT in pixels, each in [64, 8192], not '63x100'"
+            "--size=100x8193|each in [64, 8192]")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 arg)
+  list(GET row 1 message)
+  run_case("range ${arg}" 2 ${arg})
+  expect_contains("range ${arg}" "${LAST_ERR}" "${message}")
+endforeach()
+foreach(good "--seed=0" "--seed=18446744073709551615" "--fixed-dt=0.0001" "--fixed-dt=0.1" "--size=64x8192")
+  run_case("in range ${good}" 0 --headless --frames 1 ${good} --data-dir "${WORK}/data")
+endforeach()
+
 run_case("help" 0 --help)
 expect_contains("help" "${LAST_OUT}" "usage: shutter-run")
 run_case("version" 0 --version)
@@ -91,6 +110,56 @@ file(GLOB_RECURSE left LIST_DIRECTORIES false "${mend}/*tmp-*" "${mend}/.write-t
 if(left)
   message(FATAL_ERROR "damaged line: left at start: ${left}")
 endif()
+
+# --seconds with a fixed frame time runs exactly seconds / frame time frames, rounded (the quit's
+# save is the last line of the trace and carries the frame count).
+foreach(row "0.1;0.01;10" "1;0.01;100" "0.02;0.01;2" "0.5;0.0166667;30" "0.015;0.01;2" "0.001;0.1;1")
+  list(GET row 0 seconds)
+  list(GET row 1 dt)
+  list(GET row 2 frames)
+  run_case("seconds ${seconds} by ${dt}" 0 --headless --seconds ${seconds} --fixed-dt ${dt}
+           --trace "${WORK}/s.jsonl" --data-dir "${WORK}/data")
+  file(STRINGS "${WORK}/s.jsonl" lines)
+  list(GET lines -1 last)
+  string(JSON ran GET "${last}" frame)
+  if(NOT ran EQUAL frames)
+    message(FATAL_ERROR "seconds ${seconds} by ${dt}: ran ${ran} frames, expected ${frames}")
+  endif()
+endforeach()
+run_case("seconds at 1/60" 0 --headless --seconds 2 --trace "${WORK}/s.jsonl" --data-dir "${WORK}/data")
+file(STRINGS "${WORK}/s.jsonl" lines)
+list(GET lines -1 last)
+string(JSON ran GET "${last}" frame)
+if(NOT ran EQUAL 120)
+  message(FATAL_ERROR "seconds 2 headless: ran ${ran} frames, expected 120")
+endif()
+
+# A trace the disk cannot take is a failed run, said once at the end, not once a line.
+if(EXISTS /dev/full)
+  run_case("trace on a full disk" 1 --headless --frames 30 --trace /dev/full --data-dir "${WORK}/data")
+  expect_contains("trace on a full disk" "${LAST_ERR}"
+                  "the trace file /dev/full could not be written completely: No space left on device")
+  string(REGEX MATCHALL "could not be written" said "${LAST_ERR}")
+  list(LENGTH said times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "trace on a full disk: said ${times} times:\n${LAST_ERR}")
+  endif()
+endif()
+
+# A closed terminal, kill and Ctrl-C end the run as a quit would: exit 0 with the game saved.
+foreach(sig HUP TERM INT)
+  set(dir "${WORK}/signal-${sig}")
+  execute_process(
+    COMMAND sh -c "\"$0\" --headless --frames 1000000000 --fixed-dt 0.01 --trace \"$1/t.jsonl\" --data-dir \"$1\" &
+pid=$!
+for i in $(seq 1 600); do grep -q '\"state\"' \"$1/t.jsonl\" 2>/dev/null && break; sleep 0.05; done
+kill -${sig} $pid
+wait $pid" "${PROG}" "${dir}"
+    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${dir}/GD/QV.dat")
+    message(FATAL_ERROR "SIG${sig}: exit code ${rc}, saved: ${dir}/GD/QV.dat\n${err}")
+  endif()
+endforeach()
 
 # Every trace line is whole JSON, even when a log text holds a long or non-UTF-8 file name.
 string(REPEAT "a" 200 seg)

@@ -2,6 +2,7 @@
 // bottom left, as the sandbox logs them.
 //   capture_check scene FILE  SX SY SW SH  BX BY BW BH   the screen shows a picture; the button and its text
 //   are drawn capture_check changed BEFORE AFTER  BX BY BW BH      only the button's region differs
+//   capture_check size FILE W H                                 the picture is W x H pixels
 #include <stb_image.h>
 
 #include <cmath>
@@ -123,12 +124,18 @@ int main(int argc, char** argv) {
         Image a(argv[2]), b(argv[3]);
         return a.px && b.px && CheckChanged(a, b, ReadRegion(argv + 4)) ? 0 : 1;
     }
+    if (mode == "size" && argc == 5) {
+        Image img(argv[2]);
+        if (img.px) std::printf("size: %d x %d\n", img.w, img.h);
+        return img.px && img.w == std::atoi(argv[3]) && img.h == std::atoi(argv[4]) ? 0 : 1;
+    }
     if (mode == "same" && argc == 4) {
         Image a(argv[2]), b(argv[3]);
         return a.px && b.px && CheckSame(a, b) ? 0 : 1;
     }
     std::fprintf(
         stderr,
-        "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH | same A B\n");
+        "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH | same A B | "
+        "size FILE W H\n");
     return 2;
 }

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace host;
 
@@ -166,6 +169,29 @@ TEST(Trace, OverlongAndBrokenTextsStillMakeWholeJsonLines) {
     EXPECT_EQ(l.find("after"), std::string::npos) << "a field that no longer fits is left out whole";
     EXPECT_EQ(l.back(), '}');
     EXPECT_LE(l.size(), 2048u);
+}
+
+TEST(Trace, AFileThatStopsTakingLinesIsReportedOnceAtClose) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::string error;
+    ASSERT_TRUE(Trace::Open("/dev/full", &error)) << error;
+    Trace::Event("first");
+    EXPECT_FALSE(Trace::Enabled()) << "events are still built for a file that takes none";
+    std::vector<std::string> lines;
+    int id = Trace::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+    Trace::Event("later");
+    Trace::RemoveListener(id);
+    EXPECT_EQ(lines.size(), 1u) << "listeners go on receiving";
+    EXPECT_FALSE(Trace::Close(&error));
+    EXPECT_NE(error.find("/dev/full could not be written completely: "), std::string::npos) << error;
+
+    // The failure belongs to that file: a good one opened next closes clean.
+    const auto good =
+        std::filesystem::temp_directory_path() / ("trace-" + std::to_string(::getpid()) + ".jsonl");
+    ASSERT_TRUE(Trace::Open(good.string(), &error)) << error;
+    Trace::Event("ok");
+    EXPECT_TRUE(Trace::Close(&error));
+    std::filesystem::remove(good);
 }
 
 TEST(Log, CaptureSeesExactTextsAndLevels) {

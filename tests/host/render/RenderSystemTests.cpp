@@ -262,6 +262,14 @@ TEST_F(RenderFixture, CapturesWriteThisFramesScreenAtTheAskedSize) {
     ScreenCapture::CaptureScreenshot(world.DataDir() + "/no/such/folder/x.png");
     world.Step();
     EXPECT_TRUE(world.Logs().Contains("couldn't write"));
+    if (std::filesystem::exists("/dev/full")) {
+        // A full disk: the file opens, the bytes do not fit.
+        world.Logs().Clear();
+        ScreenCapture::CaptureScreenshot("/dev/full");
+        world.Step();
+        EXPECT_TRUE(world.Logs().Has(LogLevel::Error,
+                                     "ScreenCapture: couldn't write /dev/full: No space left on device"));
+    }
     ScreenCapture::CaptureScreenshot(small, 0);
     EXPECT_TRUE(world.Logs().Has(LogLevel::Error, "ScreenCapture: the size factor must be 1 to 8, not 0"));
 }
