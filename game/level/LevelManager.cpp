@@ -1,14 +1,73 @@
 #include "level/LevelManager.h"
 
+#include "characters/Player.h"
+#include "flow/GameManager.h"
+#include "framework/DataManager.h"
 #include "framework/PoolableObject.h"
+#include "framework/SoundManager.h"
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/physics/MeshCollider.h"
+#include "host/render/RenderTexture.h"
+#include "level/PhotoAlbume.h"
+#include "level/PlayerStatusImages.h"
+#include "level/ScoreManager.h"
+
+#include <algorithm>
+
+using QVEngine::Scripts::Managers::DataManager;
+using QVEngine::Scripts::Managers::GameManager;
+using QVEngine::Scripts::Managers::SoundManager;
+using QVEngine::Scripts::Variables::GameStateName;
 
 namespace {
 void RemoveAll(std::string& s, std::string_view what) {
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
         s.erase(at, what.size());
 }
+
+bool InProgress() {
+    GameManager* gm = GameManager::Existing();
+    return gm && gm->IsGameInProgress();
+}
+
+void Switch(const std::string& state) {
+    if (GameManager* gm = GameManager::Instance()) gm->SwitchState(state);
+}
 } // namespace
+
+void LevelManager::OnCreate() {
+    PersistentSingleton::OnCreate();
+    if (IsMarkedForDestroy()) return;
+    PhotoTextures.clear();
+    if (DataManager* data = DataManager::Instance()) {
+        data->LoadData();
+        _currentLevel = data->Level;
+    }
+    CheckRunnerOrder();
+    // The effect pools exist before the first death.
+    for (const auto& templ : Particals)
+        if (host::GameObject* go = templ.Get()) GetOrAddPool(*go);
+}
+
+void LevelManager::CheckRunnerOrder() {
+    if (Players.empty()) return;
+    auto isTheRunner = [this](const host::Ref<::Player>& r) {
+        const ::Player* p = r.Get();
+        return p && (Player ? p == Player.Get() : p->IsPlayer);
+    };
+    if (isTheRunner(Players.front())) return;
+    auto found = std::find_if(Players.begin(), Players.end(), isTheRunner);
+    if (found == Players.end()) {
+        host::Log::Error("LevelManager: Players[0] must be the player's runner, and it is not in the list.");
+        return;
+    }
+    // The shot checks start the bots at index 1; put the player's runner where they expect it.
+    host::Log::Error("LevelManager: Players[0] must be the player's runner; moved it there from index " +
+                     std::to_string(found - Players.begin()) + ".");
+    std::rotate(Players.begin(), found, found + 1);
+}
 
 std::string LevelManager::PoolKey(std::string name) {
     RemoveAll(name, "(Clone)");
@@ -35,6 +94,13 @@ std::shared_ptr<LevelManager::ObjectPool> LevelManager::GetOrAddPool(host::GameO
 
 void LevelManager::Reset() {
     ++_resetCount;
+    auto entry = std::find_if(Levels.begin(), Levels.end(),
+                              [this](const LevelData& d) { return d.Level == _currentLevel; });
+    _hasLevelData = entry != Levels.end();
+    _currentLevelData = _hasLevelData ? *entry : LevelData{};
+    if (ScoreManager* score = ScoreManager::Instance()) score->ResetCoins();
+    // A lost attempt's photos are of no further use: the album reads only this attempt's.
+    PhotoTextures.clear();
     FreePools();
 }
 
@@ -42,4 +108,73 @@ void LevelManager::FreePools() {
     ++_freePoolsCount;
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
+}
+
+void LevelManager::NextLevel() {
+    PhotoTextures.clear();
+    ++_currentLevel;
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    data->Level = _currentLevel;
+    if (ScoreManager* score = ScoreManager::Instance())
+        data->Coins = ScoreManager::SaturatingAdd(data->Coins, score->GetCurrentCoin());
+    data->SaveData();
+}
+
+void LevelManager::SetDestinations(host::MeshCollider* collider) {
+    ActiveFovMeshCollider = collider;
+    for (const auto& ref : Players)
+        if (::Player* runner = ref.Get(); runner && runner->NavigationAgent)
+            runner->ResetDestination(0.5f, 2.0f);
+}
+
+void LevelManager::CheckPlayers(int currentPhotoCount, bool isLaserOrWater) {
+    // Outside play a late hazard or a stray check must not turn a won level into a loss.
+    if (!InProgress()) return;
+    if (isLaserOrWater) {
+        Switch(GameStateName::GameOver);
+        return;
+    }
+    ::Player* runner = Player.Get();
+    if (runner && runner->IsAlive) {
+        if (currentPhotoCount == 0) {
+            CheckAIPlayers(false);
+            if (::PhotoAlbume* album = PhotoAlbume.Get()) album->SetPhotos(PhotoTextures);
+            Switch(GameStateName::Win);
+        } else {
+            if (SoundManager* sound = SoundManager::Instance()) sound->PauseMusic();
+            runner->IsAlive = false;
+            CheckAIPlayers(true);
+        }
+        return;
+    }
+    if (runner && runner->GetGameObject().ActiveInHierarchy()) {
+        // Its death report comes back here with the runner dead and takes the branch below.
+        runner->Dead(false, false, false);
+        return;
+    }
+    CheckAIPlayers(false);
+    Switch(GameStateName::GameOver);
+}
+
+void LevelManager::CheckAIPlayers(bool inGame) {
+    int count = 1;
+    for (size_t i = 1; i < Players.size(); ++i) {
+        ::Player* bot = Players[i].Get();
+        if (!bot) continue;
+        if (!bot->IsAlive) {
+            // A bot that died earlier has only its root switched off: Dead finds it out of play.
+            if (bot->GetGameObject().ActiveSelf()) bot->Dead(false, false, false);
+        } else if (inGame) {
+            bot->IsAlive = false;
+            ++count;
+        }
+    }
+    if (PlayerStatusImages* icons = PlayerStatus.Get()) icons->SetImagesColor(count);
+}
+
+int LevelManager::IndexOf(const ::Player& runner) const {
+    for (size_t i = 0; i < Players.size(); ++i)
+        if (Players[i].Get() == &runner) return static_cast<int>(i);
+    return -1;
 }

@@ -1,20 +1,59 @@
 #pragma once
-// The hub of a level: runners, hazards, effect pools and photos. For now it holds the pool
-// registry; the rest of the level arrives with the level subsystem.
+// The hub of a level: the runners, the status icons, the album and the photos of the attempt, the
+// live camera's view volume, the hazards, the monster, and the registry of effect pools. It also
+// judges every shot: CheckPlayers and CheckAIPlayers eliminate the runners missing from a photo and
+// switch to "Win" or "GameOver". Every judgement acts only while a level is in progress.
 
 #include "flow/PersistentSingleton.h"
 #include "framework/ObjectPool.h"
+#include "host/core/Object.h"
+#include "level/LevelData.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace host {
+class GameObject;
+class MeshCollider;
+class RenderTexture;
+class Transform;
+} // namespace host
+
+class Player;
+class PlayerStatusImages;
+class PhotoAlbume;
+class QuestPointer;
+class ObstaclePrefab;
+class Glass;
+class Laser;
+class HunterAnimationController;
 
 class LevelManager : public QVEngine::Scripts::Tools::PersistentSingleton<LevelManager> {
 public:
     using ObjectPool = QVEngine::Scripts::Pooling::ObjectPool;
 
     int InitialObjectCount = 1; // copies a newly registered pool makes ahead of use
+    std::vector<LevelData> Levels;
+
+    host::Ref<::QuestPointer> QuestPointer;
+    host::Ref<::Player> Player;
+    std::vector<host::Ref<::Player>> Players; // the player's runner first, the bots after it
+    host::Ref<::PlayerStatusImages> PlayerStatus;
+    host::Ref<::PhotoAlbume> PhotoAlbume;
+    // The photos of the current attempt, oldest first. They stay valid while listed: the album
+    // shows them.
+    std::vector<std::shared_ptr<host::RenderTexture>> PhotoTextures;
+    host::Ref<host::MeshCollider> ActiveFovMeshCollider; // the view volume switched on last
+    // Effect templates: [0] laser death, [1] any other death, [2] water splash.
+    std::vector<host::Ref<host::GameObject>> Particals;
+    std::vector<host::Ref<::ObstaclePrefab>> Obstacles;
+    std::vector<host::Ref<::Glass>> Glasses;
+    host::Ref<::Laser> Laser;
+    host::Ref<::HunterAnimationController> HunterAnimationController;
+    std::vector<host::Ref<host::Transform>> HunterStartPosition;
 
     // The pool for an object, made on first request with that object as its template. Without a
     // `poolName` the object's PoolableObject.PoolName is used, else its own name; a given name is
@@ -31,16 +70,40 @@ public:
     static std::string PoolKey(std::string name);
     const std::map<std::string, std::shared_ptr<ObjectPool>>& Pools() const { return _pools; }
 
-    // Prepares a new attempt at the current level (called when play starts).
+    // Prepares a new attempt at the current level (called when play starts): level entry, level
+    // coins back to 0, the previous attempt's photos dropped, pools freed.
     void Reset();
     // Returns every pooled object to its pool (called when the start screen is entered, and by Reset).
     void FreePools();
+    // After a won level: the level number goes up, the level's coins are banked, and both are saved.
+    void NextLevel();
+    // A camera's view went live: the bots head for it after short random waits.
+    void SetDestinations(host::MeshCollider* collider = nullptr);
+    // The player's side of a shot. `currentPhotoCount` is the number of shots still to come (the
+    // player's runner passes 1 when it dies); a hazard death passes `isLaserOrWater`.
+    void CheckPlayers(int currentPhotoCount, bool isLaserOrWater = false);
+    // The bots' side: those out of view die; with `inGame` the survivors' flags are cleared for the
+    // next shot and counted on the icon row.
+    void CheckAIPlayers(bool inGame);
+
+    int CurrentLevel() const { return _currentLevel; }
+    const LevelData* CurrentLevelData() const { return _hasLevelData ? &_currentLevelData : nullptr; }
+    // The position of a runner in Players; -1 when it is not listed.
+    int IndexOf(const ::Player& runner) const;
 
     int ResetCount() const { return _resetCount; }
     int FreePoolsCount() const { return _freePoolsCount; }
 
+protected:
+    void OnCreate() override;
+
 private:
+    void CheckRunnerOrder();
+
+    LevelData _currentLevelData;
+    bool _hasLevelData = false;
     std::map<std::string, std::shared_ptr<ObjectPool>> _pools;
+    int _currentLevel = 1;
     int _resetCount = 0;
     int _freePoolsCount = 0;
 };

@@ -40,6 +40,7 @@
 
 #include "characters/DynamicJoystick.h"
 #include "characters/InputManager.h"
+#include "characters/Player.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -60,7 +61,11 @@
 #include "kit/Rotate.h"
 #include "kit/TextTutorial.h"
 #include "kit/UIScaleWave.h"
+#include "level/FovTrigger.h"
 #include "level/LevelManager.h"
+#include "level/PhotoAlbume.h"
+#include "level/PlayerStatusImages.h"
+#include "level/ScoreManager.h"
 #include "presentation/Follower.h"
 #include "presentation/PositionRecorder.h"
 #include "presentation/ScreenshotCapture.h"
@@ -667,8 +672,107 @@ const std::vector<Case>& Cases() {
         Row<Die>(
             "Die", [](Die&, Tree&) {}, [](Values&, const Die&) {}),
         Row<LevelManager>(
-            "LevelManager", [](LevelManager& l, Tree&) { l.InitialObjectCount = 4; },
-            [](Values& v, const LevelManager& l) { v("initialObjectCount", l.InitialObjectCount); }),
+            "LevelManager",
+            [](LevelManager& l, Tree& t) {
+                l.InitialObjectCount = 4;
+                l.Levels = {LevelData{3, &t.inner}};
+                l.Player = &t.inner.AddComponent<Player>();
+                l.Players = {l.Player, &t.outside.AddComponent<Player>()};
+                l.PlayerStatus = &t.inner.AddComponent<PlayerStatusImages>();
+                l.PhotoAlbume = &t.outside.AddComponent<PhotoAlbume>();
+                l.ActiveFovMeshCollider = &t.inner.AddComponent<MeshCollider>();
+                l.Particals = {&t.inner, &t.outside};
+                l.HunterStartPosition = {&t.inner.GetTransform()};
+            },
+            [](Values& v, const LevelManager& l) {
+                v("initialObjectCount", l.InitialObjectCount);
+                v("levels", l.Levels.size());
+                for (const LevelData& d : l.Levels) {
+                    v("level", d.Level);
+                    v("finishLine", d.FinishLine);
+                }
+                v("player", l.Player);
+                v("players", l.Players);
+                v("playerStatus", l.PlayerStatus);
+                v("photoAlbume", l.PhotoAlbume);
+                v("activeFovMeshCollider", l.ActiveFovMeshCollider);
+                v("particals", l.Particals);
+                v("hunterStartPosition", l.HunterStartPosition);
+            }),
+        Row<ScoreManager>(
+            "ScoreManager",
+            [](ScoreManager& s, Tree& t) {
+                s._currentLevelCoin = 5;
+                s._currentLevelCoinText = &t.inner.AddComponent<Text>();
+                s.CoinPosition = &t.inner.AddComponent<RectTransform>();
+                s.GemImage = &t.outside.AddComponent<RectTransform>();
+                s.MainCanvas = &t.outside.AddComponent<Canvas>().GetRectTransform();
+                s.CoinSpawner = &t.inner.AddComponent<Spawner>();
+                s._currentLevelMultiplier = 2;
+            },
+            [](Values& v, const ScoreManager& s) {
+                v("currentLevelCoin", s._currentLevelCoin);
+                v("coinText", s._currentLevelCoinText);
+                v("coinPosition", s.CoinPosition);
+                v("gemImage", s.GemImage);
+                v("mainCanvas", s.MainCanvas);
+                v("coinSpawner", s.CoinSpawner);
+                v("multiplier", s._currentLevelMultiplier);
+            }),
+        Row<PlayerStatusImages>(
+            "PlayerStatusImages",
+            [](PlayerStatusImages& p, Tree& t) {
+                p._images = {&t.inner.AddComponent<Image>(), &t.outside.AddComponent<Image>()};
+            },
+            [](Values& v, const PlayerStatusImages& p) { v("images", p._images); }),
+        Row<PhotoAlbume>(
+            "PhotoAlbume",
+            [](PhotoAlbume& p, Tree& t) {
+                p._photos = {&t.inner.AddComponent<RawImage>()};
+                p._gameOverPhoto = &t.outside.AddComponent<RawImage>();
+            },
+            [](Values& v, const PhotoAlbume& p) {
+                v("photos", p._photos);
+                v("gameOverPhoto", p._gameOverPhoto);
+            }),
+        Row<FovTrigger>(
+            "FovTrigger", [](FovTrigger& f, Tree& t) { f._player = &t.inner.AddComponent<Player>(); },
+            [](Values& v, const FovTrigger& f) { v("player", f._player); }),
+        // --- game/characters ---
+        Row<Player>(
+            "Player",
+            [](Player& p, Tree& t) {
+                p._dynamicJoystick = &t.outside.AddComponent<DynamicJoystick>();
+                p._currentMoveSpeed = 300;
+                p._ragdoll = &t.inner.AddComponent<Ragdoll>();
+                p._behaviorPuppet = &t.inner.AddComponent<Die>();
+                p._animator = &t.inner.AddComponent<Animator>();
+                p._playerAnimationController = &t.outside.AddComponent<Die>();
+                p._nameCanvas = &t.inner.AddComponent<Canvas>();
+                p._nameText = &t.inner.AddComponent<Text>();
+                p._flag = &t.inner.AddComponent<Image>();
+                p.StartPos = {1, 2, 3};
+                p.IsAlive = true;
+                p.IsPlayer = true;
+                p.IsArrow = true;
+                p.NavigationAgent = &t.inner.AddComponent<NavMeshAgent>();
+            },
+            [](Values& v, const Player& p) {
+                v("joystick", p._dynamicJoystick);
+                v("moveSpeed", p._currentMoveSpeed);
+                v("ragdoll", p._ragdoll);
+                v("behaviorPuppet", p._behaviorPuppet);
+                v("animator", p._animator);
+                v("animationController", p._playerAnimationController);
+                v("nameCanvas", p._nameCanvas);
+                v("nameText", p._nameText);
+                v("flag", p._flag);
+                v("startPos", p.StartPos);
+                v("isAlive", p.IsAlive);
+                v("isPlayer", p.IsPlayer);
+                v("isArrow", p.IsArrow);
+                v("navigationAgent", p.NavigationAgent);
+            }),
         // --- game/framework ---
         Row<Managers::AppInfo>(
             "AppInfo",
