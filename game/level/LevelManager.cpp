@@ -2,6 +2,7 @@
 
 #include "framework/PoolableObject.h"
 #include "host/core/GameObject.h"
+#include "host/physics/MeshCollider.h"
 
 namespace {
 void RemoveAll(std::string& s, std::string_view what) {
@@ -43,3 +44,11 @@ void LevelManager::FreePools() {
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
 }
+
+// --- Shots block: the level's judgement and the bots' destinations come with the runners. ---
+void LevelManager::CheckPlayers(int, bool) {}
+
+void LevelManager::SetDestinations(host::MeshCollider* collider) {
+    ActiveFovMeshCollider = collider;
+}
+// --- End of shots block. ---

@@ -4,11 +4,24 @@
 
 #include "flow/PersistentSingleton.h"
 #include "framework/ObjectPool.h"
+#include "host/core/Object.h"
+
+#include <vector>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+// --- Shots block: the level fields that cameras, shots and pointers reach. ---
+class PhotoAlbume;
+class Player;
+class QuestPointer;
+namespace host {
+class MeshCollider;
+class RenderTexture;
+} // namespace host
+// --- End of shots block. ---
 
 class LevelManager : public QVEngine::Scripts::Tools::PersistentSingleton<LevelManager> {
 public:
@@ -35,6 +48,20 @@ public:
     void Reset();
     // Returns every pooled object to its pool (called when the start screen is entered, and by Reset).
     void FreePools();
+
+    // --- Shots block. ---
+    host::Ref<::QuestPointer> QuestPointer;   // the screen-edge pointer to the live camera
+    host::Ref<::Player> Player;               // the player's own runner
+    std::vector<host::Ref<::Player>> Players; // every runner, the player's first
+    host::Ref<::PhotoAlbume> PhotoAlbume;     // the album of the end screens
+    // The photos taken, in the order they were taken.
+    std::vector<std::shared_ptr<host::RenderTexture>> PhotoTextures;
+    host::Ref<host::MeshCollider> ActiveFovMeshCollider; // the view of the camera switched on last
+    // Judges the player's side of a shot; `currentPhotoCount` is the shots still to come.
+    void CheckPlayers(int currentPhotoCount, bool isLaserOrWater = false);
+    // Takes the new view volume of a camera that was switched on.
+    void SetDestinations(host::MeshCollider* collider = nullptr);
+    // --- End of shots block. ---
 
     int ResetCount() const { return _resetCount; }
     int FreePoolsCount() const { return _freePoolsCount; }
