@@ -23,7 +23,9 @@ void SetText(host::Text* text, int value, const char* suffix = "") {
     if (!text) return;
     char buf[24];
     const int n = std::snprintf(buf, sizeof buf, "%d%s", value, suffix);
-    text->SetText(std::string_view(buf, static_cast<size_t>(n)));
+    const std::string_view shown(buf, static_cast<size_t>(n));
+    // Unchanged text is left alone: setting it lays the label out again.
+    if (text->GetText() != shown) text->SetText(shown);
 }
 } // namespace
 

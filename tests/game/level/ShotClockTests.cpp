@@ -1,6 +1,9 @@
 #include "ShotsFixture.h"
 
 #include "characters/Player.h"
+#include "framework/SoundManager.h"
+#include "host/audio/AudioSource.h"
+#include "host/audio/Synth.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/testing/World.h"
@@ -72,6 +75,31 @@ struct ShotLevel {
         clock._hunterAgent = hunter;
         clock.SetShootingTime(shootingTime);
     }
+    // A sound manager whose warning and shutter sounds are named so the trace tells them apart.
+    void WithSounds() {
+        using QVEngine::Scripts::Managers::Sound;
+        using QVEngine::Scripts::Managers::SoundManager;
+        host::GameObject& go = world.Create("SoundManager");
+        auto& sounds = go.AddComponent<SoundManager>();
+        auto& music = world.Create("Music", &go.GetTransform()).AddComponent<host::AudioSource>();
+        auto& effects = world.Create("Effects", &go.GetTransform()).AddComponent<host::AudioSource>();
+        sounds.SetSources(music, effects);
+        auto clip = [](const char* name) {
+            host::Synth synth(0.2f);
+            synth.Tone(0, 0.2f, 880, 0.5f, host::Synth::Wave::Sine, {});
+            return std::make_shared<Sound>(synth.ToClip(name));
+        };
+        SoundManager::Sounds set;
+        set.warning = clip("Warning");
+        set.camera = clip("Shutter");
+        sounds.SetSounds(set);
+    }
+    int Sounds(const char* name) const {
+        int n = 0;
+        for (const auto& l : trace.Of("sound"))
+            if (l.find(std::string("\"name\":\"") + name + "\"") != std::string::npos) ++n;
+        return n;
+    }
     void Start() { screen.SetActive(true); }
     // Runs until the clock has taken one more shot; false when none came.
     bool RunToShot() {
@@ -95,6 +123,7 @@ struct ShotLevel {
 
 TEST(ShotClock, CountdownShowsWholeSecondsTheShotNumberAndTicksTheLastFive) {
     ShotLevel s(15);
+    s.WithSounds();
     s.Start();
     s.world.Step();
     EXPECT_EQ(s.timeText->GetText(), "14");
@@ -103,6 +132,8 @@ TEST(ShotClock, CountdownShowsWholeSecondsTheShotNumberAndTicksTheLastFive) {
     ASSERT_TRUE(s.RunToShot());
     EXPECT_EQ(s.Haptics("LightImpact"), 5) << "one tick each as the shown second becomes 4, 3, 2, 1, 0";
     EXPECT_EQ(s.Haptics("MediumImpact"), 1);
+    EXPECT_EQ(s.Sounds("Warning"), 1) << "once per countdown";
+    EXPECT_EQ(s.Sounds("Shutter"), 1);
     EXPECT_EQ(s.timeText->GetText(), "0");
     EXPECT_EQ(s.clock.CurrentTime(), 15.0f) << "the next countdown starts at once";
 }
