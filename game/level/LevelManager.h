@@ -31,6 +31,16 @@ class Glass;
 class Laser;
 class HunterAnimationController;
 
+// --- Shots block: the level fields that cameras, shots and pointers reach. ---
+class PhotoAlbume;
+class Player;
+class QuestPointer;
+namespace host {
+class MeshCollider;
+class RenderTexture;
+} // namespace host
+// --- End of shots block. ---
+
 class LevelManager : public QVEngine::Scripts::Tools::PersistentSingleton<LevelManager> {
 public:
     using ObjectPool = QVEngine::Scripts::Pooling::ObjectPool;

@@ -203,6 +203,19 @@ Trace::Event& Trace::Event::Bool(std::string_view key, bool value) {
     return *this;
 }
 
+Trace::Event& Trace::Event::Ints(std::string_view key, std::span<const int> values) {
+    // Each value takes at most 11 characters and a comma.
+    if (!_active || !Fits(key.size() * 6 + 4 + values.size() * 12 + 2) || !Key(key)) return *this;
+    Raw("[");
+    for (size_t i = 0; i < values.size(); ++i) {
+        char num[16];
+        int n = std::snprintf(num, sizeof num, i == 0 ? "%d" : ",%d", values[i]);
+        Raw(std::string_view(num, static_cast<size_t>(n)));
+    }
+    Raw("]");
+    return *this;
+}
+
 Trace::Event& Trace::Event::Null(std::string_view key) {
     if (!_active || !Key(key)) return *this;
     Raw("null");

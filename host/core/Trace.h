@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
         Event& Int(std::string_view key, int64_t value);
         Event& Float(std::string_view key, double value);
         Event& Bool(std::string_view key, bool value);
+        // A JSON array of integers; left out whole when it does not fit.
+        Event& Ints(std::string_view key, std::span<const int> values);
         Event& Null(std::string_view key);
 
     private:

@@ -20,6 +20,7 @@ World::World(Options options) : _options(options) {
     Random::SetDeterministic(true);
     // Process-wide settings a previous test may have changed.
     Layers::ResetUserLayers();
+    if (UserLayers) UserLayers();
     Physics::SetGravity({0, -9.81f, 0});
     Physics::SetQueriesHitTriggers(true);
     Physics::ResetLayerCollisions();

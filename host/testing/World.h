@@ -23,6 +23,10 @@ public:
         bool editMode = false; // Application::IsPlaying() false, as in an editor
         bool quietLog = true;  // keep the console to errors
     };
+    // Names the layers of the program under test; each world applies it after clearing the layers
+    // a previous test named. A plain pointer, so a test program can set it from a static initialiser.
+    static inline void (*UserLayers)() = nullptr;
+
     World();
     explicit World(Options options);
     ~World();

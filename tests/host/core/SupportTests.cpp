@@ -146,12 +146,16 @@ TEST(Trace, EventsAreJsonLinesWithEscapes) {
         .Str("text", "a \"quoted\"\nline\\")
         .Int("n", -3)
         .Bool("b", true)
-        .Null("x");
+        .Null("x")
+        .Ints("none", std::span<const int>())
+        .Ints("some", std::vector<int>{0, -2, 5});
     Trace::RemoveListener(id);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"event\":\"log\""), std::string::npos);
     EXPECT_NE(lines[0].find("\"text\":\"a \\\"quoted\\\"\\nline\\\\\""), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("\"n\":-3,\"b\":true,\"x\":null}"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"n\":-3,\"b\":true,\"x\":null,\"none\":[],\"some\":[0,-2,5]}"),
+              std::string::npos)
+        << lines[0];
     EXPECT_EQ(lines[0].rfind("{\"frame\":", 0), 0u);
 }
 
