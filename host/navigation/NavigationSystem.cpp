@@ -121,6 +121,10 @@ float YawRadians(Quaternion q) {
     return std::atan2(f.x, f.z);
 }
 
+bool SameRotation(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 // The crowd pushes every agent out of the others it finds in its query range, avoiding or not; an
 // agent without avoidance looks no further than its own centre and so walks through the rest.
 float QueryRangeFor(ObstacleAvoidanceType t, float radius) {
@@ -829,9 +833,10 @@ void NavigationSystem::UpdateObstacles(float dt) {
         if (!recut) {
             const float stepMove = (pos - o->_lastPosition).Magnitude();
             o->_stillFor = stepMove < 1e-3f ? o->_stillFor + dt : 0.0f;
+            // Most obstacles stand where they were cut: the turn is measured only for one that turned.
             const bool moved =
                 (pos - o->_carvedPosition).Magnitude() > o->_moveThreshold ||
-                (o->_shape == NavMeshObstacleShape::Box &&
+                (o->_shape == NavMeshObstacleShape::Box && !SameRotation(rot, o->_carvedRotation) &&
                  std::fabs(Mathf::DeltaAngle(YawRadians(rot) * Mathf::Rad2Deg,
                                              YawRadians(o->_carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
             recut = moved && (!o->_carveOnlyStationary || o->_stillFor >= o->_timeToStationary);
