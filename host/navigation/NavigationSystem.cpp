@@ -121,10 +121,6 @@ float YawRadians(Quaternion q) {
     return std::atan2(f.x, f.z);
 }
 
-bool SameRotation(Quaternion a, Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 // The crowd pushes every agent out of the others it finds in its query range, avoiding or not; an
 // agent without avoidance looks no further than its own centre and so walks through the rest.
 float QueryRangeFor(ObstacleAvoidanceType t, float radius) {
@@ -825,6 +821,15 @@ void NavigationSystem::UpdateObstacles(float dt) {
     Impl& m = *_impl;
     dtTileCache& cache = *m.tileCache;
     bool changed = false;
+    // Measured again only when the rotation changed: most obstacles keep theirs, and each is asked
+    // every frame.
+    auto yaw = [](NavMeshObstacle& o, Quaternion q) {
+        if (q.x != o._yawOf.x || q.y != o._yawOf.y || q.z != o._yawOf.z || q.w != o._yawOf.w) {
+            o._yawOf = q;
+            o._yaw = YawRadians(q);
+        }
+        return o._yaw;
+    };
     for (NavMeshObstacle* o : _obstacles) {
         Transform& t = o->GetTransform();
         const Vector3 pos = t.Position();
@@ -833,12 +838,10 @@ void NavigationSystem::UpdateObstacles(float dt) {
         if (!recut) {
             const float stepMove = (pos - o->_lastPosition).Magnitude();
             o->_stillFor = stepMove < 1e-3f ? o->_stillFor + dt : 0.0f;
-            // Most obstacles stand where they were cut: the turn is measured only for one that turned.
-            const bool moved =
-                (pos - o->_carvedPosition).Magnitude() > o->_moveThreshold ||
-                (o->_shape == NavMeshObstacleShape::Box && !SameRotation(rot, o->_carvedRotation) &&
-                 std::fabs(Mathf::DeltaAngle(YawRadians(rot) * Mathf::Rad2Deg,
-                                             YawRadians(o->_carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
+            const bool moved = (pos - o->_carvedPosition).Magnitude() > o->_moveThreshold ||
+                               (o->_shape == NavMeshObstacleShape::Box &&
+                                std::fabs(Mathf::DeltaAngle(yaw(*o, rot) * Mathf::Rad2Deg,
+                                                            o->_carvedYaw * Mathf::Rad2Deg)) > 5.0f);
             recut = moved && (!o->_carveOnlyStationary || o->_stillFor >= o->_timeToStationary);
         }
         o->_lastPosition = pos;
@@ -861,7 +864,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
         if (o->_shape == NavMeshObstacleShape::Box) {
             float c[3] = {center.x, center.y, center.z};
             float h[3] = {size.x * 0.5f + margin, size.y * 0.5f, size.z * 0.5f + margin};
-            st = cache.addBoxObstacle(c, h, YawRadians(rot), &ref);
+            st = cache.addBoxObstacle(c, h, yaw(*o, rot), &ref);
         } else {
             float base[3] = {center.x, center.y - size.y * 0.5f, center.z};
             st = cache.addObstacle(base, std::max(size.x, size.z) * 0.5f + margin, size.y, &ref);
@@ -878,7 +881,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
         o->_carveApplied = false;
         o->_shapeDirty = false;
         o->_carvedPosition = pos;
-        o->_carvedRotation = rot;
+        o->_carvedYaw = yaw(*o, rot);
         o->_stillFor = 0;
         changed = true;
     }

@@ -801,6 +801,9 @@ struct PhysicsWorld::Impl {
     void WriteBack() {
         for (auto& b : bodies) {
             if (!b.live || !b.inWorld || b.motion != Motion::Dynamic) continue;
+            // A sleeper has not moved since its pose was last written, and whatever game code did to
+            // it since has woken it.
+            if (!b.body->isActive()) continue;
             btTransform pose = b.body->getWorldTransform() * b.local.inverse();
             Transform& t = b.owner->GetTransform();
             t.SetPositionAndRotation(Host(pose.getOrigin()), Host(pose.getRotation()));
