@@ -231,6 +231,13 @@ struct BareWorld {
     const WorldLayout& layout;
     double accumulator = 0;
 
+    // The host's pair rules as broadphase groups: nothing pairs two things that cannot move, and a
+    // kinematic agent meets the others only through triggers and dynamic bodies.
+    static constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+    static constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+    static constexpr int kAgentGroup = btBroadphaseProxy::KinematicFilter;
+    static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
     btRigidBody* AddBody(btCollisionShape* shape, Vector3 at, float mass, bool kinematic) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
@@ -242,9 +249,11 @@ struct BareWorld {
         if (kinematic) {
             raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             raw->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(raw, btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+            world.addRigidBody(raw, kAgentGroup, kDynamicGroup | kTriggerGroup);
+        } else if (mass > 0) {
+            world.addRigidBody(raw, kDynamicGroup, btBroadphaseProxy::AllFilter);
         } else {
-            world.addRigidBody(raw);
+            world.addRigidBody(raw, kStaticGroup, kDynamicGroup);
         }
         objects.push_back(std::move(body));
         return raw;
@@ -267,7 +276,7 @@ struct BareWorld {
             o->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
             o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(o.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+            world.addCollisionObject(o.get(), kTriggerGroup, kDynamicGroup | kAgentGroup);
             objects.push_back(std::move(o));
         }
         shapes.push_back(std::make_unique<btCapsuleShape>(kAgentRadius, 1.8f - 2 * kAgentRadius));
@@ -294,10 +303,11 @@ struct BareWorld {
             ap.height = 2.0f;
             ap.maxAcceleration = 8.0f;
             ap.maxSpeed = i == runners ? 1.4f : kAgentSpeed;
-            ap.collisionQueryRange = kAgentRadius * 12;
+            const int quality = i % 4;
+            // As the host's crowd: an agent without avoidance looks for no neighbours.
+            ap.collisionQueryRange = quality ? kAgentRadius * 12 : 1e-3f;
             ap.pathOptimizationRange = kAgentRadius * 30;
             ap.separationWeight = 2;
-            const int quality = i % 4;
             ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
             if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
             ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);

@@ -66,9 +66,11 @@ private:
     bool _carveApplied = false;
     bool _shapeDirty = true; // cut again at the next frame
     Vector3 _carvedPosition; // object position of the current cut
-    Quaternion _carvedRotation;
-    Vector3 _lastPosition; // last frame's, to tell standing still
-    float _stillFor = 0;   // seconds
+    float _carvedYaw = 0;    // radians, of the current cut
+    Vector3 _lastPosition;   // last frame's, to tell standing still
+    Quaternion _yawOf;       // the rotation `_yaw` was measured for: most obstacles keep theirs
+    float _yaw = 0;          // radians
+    float _stillFor = 0;     // seconds
 };
 
 } // namespace host

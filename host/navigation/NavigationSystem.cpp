@@ -813,6 +813,15 @@ void NavigationSystem::UpdateObstacles(float dt) {
     Impl& m = *_impl;
     dtTileCache& cache = *m.tileCache;
     bool changed = false;
+    // Measured again only when the rotation changed: most obstacles keep theirs, and each is asked
+    // every frame.
+    auto yaw = [](NavMeshObstacle& o, Quaternion q) {
+        if (q.x != o._yawOf.x || q.y != o._yawOf.y || q.z != o._yawOf.z || q.w != o._yawOf.w) {
+            o._yawOf = q;
+            o._yaw = YawRadians(q);
+        }
+        return o._yaw;
+    };
     _obstacles.ForEach([&](NavMeshObstacle& o) {
         Transform& t = o.GetTransform();
         const Vector3 pos = t.Position();
@@ -821,11 +830,10 @@ void NavigationSystem::UpdateObstacles(float dt) {
         if (!recut) {
             const float stepMove = (pos - o._lastPosition).Magnitude();
             o._stillFor = stepMove < 1e-3f ? o._stillFor + dt : 0.0f;
-            const bool moved =
-                (pos - o._carvedPosition).Magnitude() > o._moveThreshold ||
-                (o._shape == NavMeshObstacleShape::Box &&
-                 std::fabs(Mathf::DeltaAngle(YawRadians(rot) * Mathf::Rad2Deg,
-                                             YawRadians(o._carvedRotation) * Mathf::Rad2Deg)) > 5.0f);
+            const bool moved = (pos - o._carvedPosition).Magnitude() > o._moveThreshold ||
+                               (o._shape == NavMeshObstacleShape::Box &&
+                                std::fabs(Mathf::DeltaAngle(yaw(o, rot) * Mathf::Rad2Deg,
+                                                            o._carvedYaw * Mathf::Rad2Deg)) > 5.0f);
             recut = moved && (!o._carveOnlyStationary || o._stillFor >= o._timeToStationary);
         }
         o._lastPosition = pos;
@@ -847,7 +855,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
         if (o._shape == NavMeshObstacleShape::Box) {
             float c[3] = {center.x, center.y, center.z};
             float h[3] = {size.x * 0.5f + margin, size.y * 0.5f, size.z * 0.5f + margin};
-            st = cache.addBoxObstacle(c, h, YawRadians(rot), &ref);
+            st = cache.addBoxObstacle(c, h, yaw(o, rot), &ref);
         } else {
             float base[3] = {center.x, center.y - size.y * 0.5f, center.z};
             st = cache.addObstacle(base, std::max(size.x, size.z) * 0.5f + margin, size.y, &ref);
@@ -864,7 +872,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
         o._carveApplied = false;
         o._shapeDirty = false;
         o._carvedPosition = pos;
-        o._carvedRotation = rot;
+        o._carvedYaw = yaw(o, rot);
         o._stillFor = 0;
         changed = true;
     });

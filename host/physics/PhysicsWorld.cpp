@@ -120,9 +120,10 @@ struct Pair {
 };
 
 enum class EventKind : uint8_t { Exit, Enter, Stay };
+// Points into the two pair buffers, which keep still until the next step gathers again.
 struct Event {
     EventKind kind;
-    Pair pair;
+    const Pair* pair;
 };
 
 } // namespace
@@ -143,8 +144,14 @@ struct PhysicsWorld::Impl {
     bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
 
+    struct Ordered {
+        uint64_t key;
+        uint32_t index;
+    };
     std::vector<Pair> previous; // touching after the last step, by key
     std::vector<Pair> current;
+    std::vector<Pair> gathered; // this step's, in the order Bullet keeps its manifolds
+    std::vector<Ordered> order;
     std::vector<Event> events;
     std::vector<Event> stays;
     std::vector<int> scratch;
@@ -165,6 +172,8 @@ struct PhysicsWorld::Impl {
         bodies.reserve(128);
         previous.reserve(ReservedPairs);
         current.reserve(ReservedPairs);
+        gathered.reserve(ReservedPairs);
+        order.reserve(ReservedPairs);
         events.reserve(2 * ReservedPairs);
         stays.reserve(ReservedPairs);
         scratch.reserve(64);
@@ -522,7 +531,8 @@ struct PhysicsWorld::Impl {
                 b.body->setWorldTransform(pose);
                 if (b.motion == Motion::Dynamic) b.body->setInterpolationWorldTransform(pose);
                 b.body->activate(true);
-                world.updateSingleAabb(b.body.get());
+                // The step about to run brings the bounds of every awake body up to date itself.
+                if (!inStep) world.updateSingleAabb(b.body.get());
                 b.pos = p;
                 b.rot = q;
             }
@@ -596,55 +606,104 @@ struct PhysicsWorld::Impl {
         return b >= 0 ? bodies[b].stepVelocity : Vector3::zero();
     }
 
+    // The collider a Bullet object stands for whatever its part, or -1 when that depends on the part
+    // (a compound) or it stands for none.
+    int WholeCollider(const btCollisionObject* o) const {
+        int i = o->getUserIndex();
+        if (o->getUserIndex2() != TagBody) return i;
+        const BodyEntry& b = bodies[i];
+        return b.children.size() == 1 ? b.children[0] : -1;
+    }
+
+    // Starts the record of a touching pair of two colliders; false for a collider touching itself.
+    bool BeginPair(int a, int b, Pair& pair, float& normalSign) const {
+        if (a < 0 || b < 0 || a == b) return false;
+        normalSign = 1.0f;
+        if (colliders[a].owner->CreationSerial() > colliders[b].owner->CreationSerial()) {
+            std::swap(a, b);
+            normalSign = -1.0f;
+        }
+        pair.key = (colliders[a].owner->CreationSerial() << 32) |
+                   (colliders[b].owner->CreationSerial() & 0xFFFFFFFFu);
+        pair.a = a;
+        pair.b = b;
+        pair.ga = colliders[a].gen;
+        pair.gb = colliders[b].gen;
+        pair.trigger = colliders[a].trigger || colliders[b].trigger;
+        pair.contactCount = 0;
+        return true;
+    }
+
+    static void AddContact(Pair& pair, const btManifoldPoint& pt, float normalSign) {
+        if (pair.contactCount >= Collision::MaxContacts) return;
+        ContactPoint& c = pair.contacts[pair.contactCount++];
+        c.point = Host((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        c.normal = Host(pt.m_normalWorldOnB) * normalSign; // from body 1 towards body 0
+        c.separation = pt.getDistance();
+    }
+
     void GatherPairs() {
-        current.clear();
+        gathered.clear();
         int manifolds = dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            const int n = manifold->getNumContacts();
+            if (n == 0) continue;
             const btCollisionObject* o0 = manifold->getBody0();
             const btCollisionObject* o1 = manifold->getBody1();
             bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
             float reach = sensor ? TriggerOffset : ContactOffset;
-            for (int p = 0, n = manifold->getNumContacts(); p < n; ++p) {
-                const btManifoldPoint& pt = manifold->getContactPoint(p);
-                if (pt.getDistance() > reach) continue;
-                int a = ResolveCollider(o0, pt.m_partId0, pt.m_index0);
-                int b = ResolveCollider(o1, pt.m_partId1, pt.m_index1);
-                if (a < 0 || b < 0 || a == b) continue;
-                Vector3 normal = Host(pt.m_normalWorldOnB); // from body 1 towards body 0
-                if (colliders[a].owner->CreationSerial() > colliders[b].owner->CreationSerial()) {
-                    std::swap(a, b);
-                    normal = -normal;
-                }
+            const int whole0 = WholeCollider(o0), whole1 = WholeCollider(o1);
+            if (whole0 >= 0 && whole1 >= 0) {
+                // One collider on each side, the common case: one record for the whole manifold.
                 Pair pair;
-                pair.key = (colliders[a].owner->CreationSerial() << 32) |
-                           (colliders[b].owner->CreationSerial() & 0xFFFFFFFFu);
-                pair.a = a;
-                pair.b = b;
-                pair.ga = colliders[a].gen;
-                pair.gb = colliders[b].gen;
-                pair.trigger = colliders[a].trigger || colliders[b].trigger;
-                pair.contactCount = 1;
-                pair.contacts[0].point = Host((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                pair.contacts[0].normal = normal;
-                pair.contacts[0].separation = pt.getDistance();
-                current.push_back(pair);
+                float sign;
+                if (BeginPair(whole0, whole1, pair, sign)) {
+                    for (int p = 0; p < n; ++p) {
+                        const btManifoldPoint& pt = manifold->getContactPoint(p);
+                        if (pt.getDistance() <= reach) AddContact(pair, pt, sign);
+                    }
+                    if (pair.contactCount > 0) gathered.push_back(pair);
+                }
+            } else {
+                for (int p = 0; p < n; ++p) {
+                    const btManifoldPoint& pt = manifold->getContactPoint(p);
+                    if (pt.getDistance() > reach) continue;
+                    Pair pair;
+                    float sign;
+                    if (!BeginPair(ResolveCollider(o0, pt.m_partId0, pt.m_index0),
+                                   ResolveCollider(o1, pt.m_partId1, pt.m_index1), pair, sign))
+                        continue;
+                    if (!gathered.empty() && gathered.back().key == pair.key) {
+                        AddContact(gathered.back(), pt, sign);
+                        continue;
+                    }
+                    AddContact(pair, pt, sign);
+                    gathered.push_back(pair);
+                }
             }
             // Sensor manifolds keep points that no longer touch; each step starts them afresh.
             if (sensor) manifold->clearManifold();
         }
-        std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-        size_t out = 0;
-        for (size_t i = 0; i < current.size(); ++i) {
-            if (out > 0 && current[out - 1].key == current[i].key) {
-                Pair& kept = current[out - 1];
-                if (kept.contactCount < Collision::MaxContacts)
-                    kept.contacts[kept.contactCount++] = current[i].contacts[0];
+        // Sorted by key through a small index, then merged: a compound may touch one collider through
+        // several manifolds.
+        order.clear();
+        for (size_t i = 0; i < gathered.size(); ++i)
+            order.push_back({gathered[i].key, static_cast<uint32_t>(i)});
+        std::sort(order.begin(), order.end(), [](const Ordered& x, const Ordered& y) {
+            return x.key < y.key || (x.key == y.key && x.index < y.index);
+        });
+        current.clear();
+        for (const Ordered& o : order) {
+            const Pair& next = gathered[o.index];
+            if (!current.empty() && current.back().key == next.key) {
+                Pair& kept = current.back();
+                for (int k = 0; k < next.contactCount && kept.contactCount < Collision::MaxContacts; ++k)
+                    kept.contacts[kept.contactCount++] = next.contacts[k];
                 continue;
             }
-            current[out++] = current[i];
+            current.push_back(next);
         }
-        current.resize(out);
     }
 
     void BuildEvents() {
@@ -661,7 +720,7 @@ struct PhysicsWorld::Impl {
             while (j < current.size() && current[j].key < previous[i].key)
                 ++j;
             if (j == current.size() || current[j].key != previous[i].key)
-                events.push_back({EventKind::Exit, previous[i]});
+                events.push_back({EventKind::Exit, &previous[i]});
             ++i;
         }
         i = j = 0;
@@ -670,9 +729,9 @@ struct PhysicsWorld::Impl {
                 ++i;
             bool stayed = i < previous.size() && previous[i].key == current[j].key;
             if (!stayed)
-                events.push_back({EventKind::Enter, current[j]});
+                events.push_back({EventKind::Enter, &current[j]});
             else if (current[j].trigger)
-                stays.push_back({EventKind::Stay, current[j]});
+                stays.push_back({EventKind::Stay, &current[j]});
             ++j;
         }
         events.insert(events.end(), stays.begin(), stays.end());
@@ -688,7 +747,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 1, n = target.ComponentCount(); i < n && i < target.ComponentCount(); ++i) {
             Component& c = target.ComponentAt(i);
             if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy()) continue;
-            if (ev.pair.trigger) {
+            if (ev.pair->trigger) {
                 if (ev.kind == EventKind::Enter)
                     c.OnTriggerEnter(otherCollider);
                 else if (ev.kind == EventKind::Stay)
@@ -710,13 +769,13 @@ struct PhysicsWorld::Impl {
         Collision collision;
         collision._self = colliders[self].owner;
         collision._other = colliders[other].owner;
-        if (!ev.pair.trigger) {
+        if (!ev.pair->trigger) {
             collision._relativeVelocity = StepVelocity(self) - StepVelocity(other);
             if (ev.kind == EventKind::Enter) {
-                collision._contactCount = ev.pair.contactCount;
-                for (int k = 0; k < ev.pair.contactCount; ++k) {
-                    collision._contacts[k] = ev.pair.contacts[k];
-                    collision._contacts[k].normal = ev.pair.contacts[k].normal * normalSign;
+                collision._contactCount = ev.pair->contactCount;
+                for (int k = 0; k < ev.pair->contactCount; ++k) {
+                    collision._contacts[k] = ev.pair->contacts[k];
+                    collision._contacts[k].normal = ev.pair->contacts[k].normal * normalSign;
                 }
             }
         }
@@ -732,7 +791,7 @@ struct PhysicsWorld::Impl {
     void Dispatch() {
         for (size_t i = 0; i < events.size(); ++i) {
             const Event& ev = events[i];
-            const Pair& p = ev.pair;
+            const Pair& p = *ev.pair;
             if (!Valid(p.a, p.ga) || !Valid(p.b, p.gb)) continue;
             if (!DeliverSide(ev, p.a, p.ga, p.b, p.gb, 1.0f)) continue;
             DeliverSide(ev, p.b, p.gb, p.a, p.ga, -1.0f);
@@ -742,6 +801,9 @@ struct PhysicsWorld::Impl {
     void WriteBack() {
         for (auto& b : bodies) {
             if (!b.live || !b.inWorld || b.motion != Motion::Dynamic) continue;
+            // A sleeper has not moved since its pose was last written, and whatever game code did to
+            // it since has woken it.
+            if (!b.body->isActive()) continue;
             btTransform pose = b.body->getWorldTransform() * b.local.inverse();
             Transform& t = b.owner->GetTransform();
             t.SetPositionAndRotation(Host(pose.getOrigin()), Host(pose.getRotation()));

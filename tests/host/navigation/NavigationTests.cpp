@@ -150,6 +150,29 @@ TEST(Navigation, MovedObstacleIsCutAgainWhereItComesToRest) {
     EXPECT_FALSE(level.nav.SamplePosition({6, 0, 0}, 0.2f, onMesh));
 }
 
+TEST(Navigation, TurnedObstacleIsCutAgainAlongItsNewHeading) {
+    Level level;
+    level.Floor(24);
+    level.world.Step();
+    GameObject& crate = level.world.Create("Crate");
+    crate.GetTransform().SetPosition({0, 1, 0});
+    crate.AddComponent<NavMeshObstacle>().SetSize({2, 2, 8}); // long along z
+    level.world.Step();
+    Vector3 onMesh;
+    auto blocked = [&](Vector3 p) { return !level.nav.SamplePosition(p, 0.2f, onMesh); };
+    EXPECT_TRUE(blocked({0, 0, 3.5f}));
+    EXPECT_FALSE(blocked({3.5f, 0, 0}));
+
+    // Turned where it stands, and back: each heading is cut once it stands still.
+    for (float degrees : {90.0f, 0.0f}) {
+        SCOPED_TRACE(degrees);
+        crate.GetTransform().SetRotation(Quaternion::Euler(0, degrees, 0));
+        level.world.RunFor(0.6f);
+        EXPECT_EQ(blocked({3.5f, 0, 0}), degrees == 90.0f);
+        EXPECT_EQ(blocked({0, 0, 3.5f}), degrees == 0.0f);
+    }
+}
+
 TEST(Navigation, StoppingAndRemainingDistance) {
     struct Case {
         const char* name;
