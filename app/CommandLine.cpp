@@ -49,7 +49,7 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 std::string Usage() {
     return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
            "                   [--fixed-dt S] [--trace FILE] [--size WxH] [--fullscreen]\n"
-           "                   [--capture FILE] [--sandbox] [--help] [--version]\n"
+           "                   [--capture FILE] [--arena FILE] [--sandbox] [--help] [--version]\n"
            "\n"
            "  --headless       run without a window or audio device\n"
            "  --seed N         seed the game's random numbers (a whole number)\n"
@@ -61,6 +61,7 @@ std::string Usage() {
            "  --size WxH       window size in pixels (default 540x960, phone portrait)\n"
            "  --fullscreen     start in full screen (F11 switches)\n"
            "  --capture FILE   write a PNG of the last frame to FILE when the run ends\n"
+           "  --arena FILE     play the arena laid out in FILE instead of the game's own\n"
            "  --sandbox        open the renderer's test scene instead of the game\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
@@ -175,6 +176,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.capturePath = v;
+        } else if (arg == "--arena") {
+            if (!takeValue(v)) return r;
+            if (v.empty()) {
+                r.error = "--arena needs a file";
+                return r;
+            }
+            o.arenaPath = v;
         } else if (arg == "--sandbox") {
             if (!noValue()) return r;
             o.sandbox = true;

@@ -20,6 +20,7 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     std::string capturePath; // a PNG of the last frame, written as the run ends
+    std::string arenaPath;   // the arena's layout; empty: assets/arena.json
     bool sandbox = false;    // the renderer's test scene instead of the game
     bool help = false;
     bool version = false;

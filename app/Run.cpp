@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SaveLoadManager.h"
@@ -17,6 +18,7 @@
 #include "host/render/RenderSystem.h"
 #include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
+#include "scene/LevelLayout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +90,16 @@ int Run(const Options& o) {
             return 1;
         }
         return 0;
+    }
+    // Broken level data ends the start before anything is written or opened.
+    LevelLayoutResult arena;
+    if (!o.sandbox) {
+        arena = LoadLevelLayout(o.arenaPath.empty() ? FindAssetsDir() / "arena.json"
+                                                    : std::filesystem::path(o.arenaPath));
+        if (!arena.ok()) {
+            std::fprintf(stderr, "shutter-run: %s\n", arena.error.c_str());
+            return 1;
+        }
     }
     // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
     if (!o.sandbox) GeneratedSounds::Prepare();
@@ -169,7 +181,7 @@ int Run(const Options& o) {
         if (o.sandbox)
             SandboxScene::Build(*scene);
         else
-            GameScene::Build(*scene);
+            GameScene::Build(*scene, arena.layout);
         // The screen is drawn every frame, even before anything in the scene asks for a camera.
         host::RenderSystem& renderer = scene->GetSystem<host::RenderSystem>();
 

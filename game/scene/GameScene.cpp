@@ -59,10 +59,12 @@ void AddSoundManager(host::Scene& scene) {
 }
 } // namespace
 
-void Build(host::Scene& scene) {
+LevelBuild Build(host::Scene& scene, const LevelLayout& layout) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
+
+    LevelBuild level = LevelBuilder::Build(scene, layout);
 
     host::GameObject& screens = scene.CreateGameObject("Screens");
     auto& loadout = AddScreen<LoadoutState>(scene, screens.GetTransform(), "LoadoutScreen");
@@ -82,6 +84,7 @@ void Build(host::Scene& scene) {
     scene.CreateGameObject("AppInfo").AddComponent<QVEngine::Scripts::Managers::AppInfo>();
 
     scene.EndLoad();
+    return level;
 }
 
 } // namespace GameScene

@@ -1,5 +1,5 @@
 # Drives shutter-run from outside, as a user or a CI script would: exit codes, messages, the trace.
-# Called with -DPROG=<shutter-run> -DWORK=<scratch folder>.
+# Called with -DPROG=<shutter-run> -DARENA=<the source arena.json> -DWORK=<scratch folder>.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -24,7 +24,7 @@ endfunction()
 foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray"
             "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless"
             "--frames; 3" "--seed;+5" "--seconds; 1" "--seconds;0x10" "--seconds;nan" "--fixed-dt;1e-300"
-            "--fixed-dt;0.5")
+            "--fixed-dt;0.5" "--arena")
   run_case("bad ${bad}" 2 ${bad})
   list(GET bad 0 first)
   expect_contains("bad ${bad}" "${LAST_ERR}" "${first}")
@@ -208,6 +208,23 @@ foreach(dir "${WORK}/plain-file" "/proc")
   run_case("data folder ${dir}" 1 --headless --frames 1 --data-dir "${dir}")
   expect_contains("data folder ${dir}" "${LAST_ERR}" "cannot use the data folder ${dir}")
 endforeach()
+
+# Broken level data is a start-up failure naming the file as given, the value and what was expected.
+file(READ "${ARENA}" arena)
+string(FIND "${arena}" "\"index\": 3," at)
+string(SUBSTRING "${arena}" 0 ${at} head)
+string(SUBSTRING "${arena}" ${at} -1 tail)
+string(FIND "${tail}" "\"viewAngle\": 66" angle)
+string(SUBSTRING "${tail}" 0 ${angle} before)
+string(SUBSTRING "${tail}" ${angle} -1 after)
+string(REPLACE "\"viewAngle\": 66" "\"viewAngle\": 400" after "${after}")
+file(WRITE "${WORK}/arena.json" "${head}${before}${after}")
+run_case("broken arena" 1 --headless --frames 1 --arena arena.json --data-dir "${WORK}/data")
+if(NOT LAST_ERR STREQUAL "shutter-run: arena.json: /cameras/3/viewAngle: expected a number in (0, 360]\n")
+  message(FATAL_ERROR "broken arena: stderr is not the one line expected:\n${LAST_ERR}")
+endif()
+run_case("missing arena" 1 --headless --frames 1 --arena none.json --data-dir "${WORK}/data")
+expect_contains("missing arena" "${LAST_ERR}" "shutter-run: none.json: expected a readable file")
 
 # A trace that cannot be written is a start-up failure.
 run_case("unwritable trace" 1 --headless --frames 1 --trace "${WORK}/no/such/dir/t.jsonl" --data-dir "${WORK}/data")

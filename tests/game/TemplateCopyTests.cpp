@@ -67,10 +67,12 @@
 #include "level/PlayerStatusImages.h"
 #include "level/ScoreManager.h"
 #include "presentation/Follower.h"
+#include "presentation/PortraitFraming.h"
 #include "presentation/PositionRecorder.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ScreenshotHandler.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -212,8 +214,14 @@ Case Row(const char* name, std::function<void(T&, Tree&)> set,
                 for (size_t i = 0; i < want.size(); ++i) {
                     SCOPED_TRACE(want[i].first);
                     if constexpr (!std::is_same_v<T, Transform>) {
-                        EXPECT_NE(want[i].second, unset[i].second)
-                            << "the row leaves this value at its default";
+                        // By name: a list the row fills has more entries than the default's.
+                        auto plainValue = std::find_if(unset.begin(), unset.end(), [&](const auto& u) {
+                            return u.first == want[i].first;
+                        });
+                        if (plainValue != unset.end()) {
+                            EXPECT_NE(want[i].second, plainValue->second)
+                                << "the row leaves this value at its default";
+                        }
                     }
                     EXPECT_EQ(got[i].second, want[i].second);
                 }
@@ -1075,6 +1083,16 @@ const std::vector<Case>& Cases() {
         Row<PositionRecordFollower>(
             "PositionRecordFollower", [](PositionRecordFollower&, Tree&) {},
             [](Values&, const PositionRecordFollower&) {}),
+        Row<PortraitFraming>(
+            "PortraitFraming",
+            [](PortraitFraming& f, Tree&) {
+                f.fieldOfView = 40;
+                f.minHorizontalFieldOfView = 70;
+            },
+            [](Values& v, const PortraitFraming& f) {
+                v("fieldOfView", f.fieldOfView);
+                v("minHorizontalFieldOfView", f.minHorizontalFieldOfView);
+            }),
         Row<ScreenshotCapture>(
             "ScreenshotCapture", [](ScreenshotCapture&, Tree&) {}, [](Values&, const ScreenshotCapture&) {}),
         Row<ScreenshotHandler>(

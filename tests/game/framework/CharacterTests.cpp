@@ -7,6 +7,7 @@
 #include "host/platform/Preferences.h"
 #include "host/testing/World.h"
 #include "scene/GameScene.h"
+#include "tests/game/scene/TheArena.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(Character, UnlockTakesThePriceAndSavesOnceOnlyWhenAffordable) {
 
 TEST(Character, DieHidesTheCharacterAndLosesTheLevel) {
     World w;
-    GameScene::Build(w.GetScene());
+    GameScene::Build(w.GetScene(), TheArena());
     w.Step();
     Character& hero = MakeCharacter(w, "hero", 0);
     hero.Die();

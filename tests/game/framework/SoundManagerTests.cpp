@@ -9,6 +9,7 @@
 #include "host/platform/Preferences.h"
 #include "host/testing/World.h"
 #include "scene/GameScene.h"
+#include "tests/game/scene/TheArena.h"
 
 #include "host/core/Random.h"
 
@@ -331,7 +332,7 @@ TEST(SoundManager, TheGameSceneHasItsSoundsAndTracesThem) {
     host::Preferences::DeleteAll();
     std::vector<std::string> lines;
     int id = host::Trace::AddListener([&](std::string_view l) { lines.emplace_back(l); });
-    GameScene::Build(w.GetScene());
+    GameScene::Build(w.GetScene(), TheArena());
     w.Step();
     SoundManager* sm = SoundManager::Instance();
     sm->ResumeMusic();

@@ -1,3 +1,4 @@
+#include "TheArena.h"
 #include "host/core/Layers.h"
 #include "host/testing/World.h"
 #include "scene/GameLayers.h"
@@ -11,7 +12,8 @@ namespace {
 
 TEST(GameLayers, TheSceneNamesTheGameLayersAndASecondBuildChangesNothing) {
     host::testing::World w;
-    GameScene::Build(w.GetScene());
+    Layers::ResetUserLayers(); // test worlds name the game's layers themselves; the scene must too
+    GameScene::Build(w.GetScene(), TheArena());
     for (const char* name : {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube",
                              "GameCubeFalling", "Player", "Spawner", "Gap", "Default", "Ignore Raycast"}) {
         SCOPED_TRACE(name);

@@ -1,0 +1,250 @@
+#include "scene/LevelBuilder.h"
+
+#include "host/core/Scene.h"
+#include "host/navigation/NavMeshStatic.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/PrimitiveMesh.h"
+#include "host/render/Texture.h"
+#include "presentation/PortraitFraming.h"
+
+#include <string>
+
+using namespace host;
+
+namespace {
+
+// The shapes of the models, in metres. They are the look of a camera and a screen, not level
+// design: where things stand and what they see is all in the layout.
+constexpr Vector3 CameraBodySize{0.7f, 0.5f, 1.0f};
+constexpr float CameraLensDiameter = 0.36f, CameraLensLength = 0.25f;
+constexpr float CameraPoleDiameter = 0.14f;
+constexpr float ScreenBorder = 0.04f;     // of the screen's height, on every side
+constexpr float ScreenFrameDepth = 0.35f; // behind the picture
+constexpr float ScreenFrameGap = 0.02f;   // between the picture and the frame's face
+// The sun comes from behind the usual view, high, a little from the left.
+constexpr Vector3 SunRotation{50, -30, 0};
+
+GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type,
+                  std::shared_ptr<Material> material) {
+    GameObject& o = scene.CreateGameObject(name, &parent);
+    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
+    o.AddComponent<MeshRenderer>(std::move(material));
+    return o;
+}
+
+GameObject& Marker(Scene& scene, const std::string& name, Transform& parent, Vector3 position,
+                   float rotationY = 0) {
+    GameObject& o = scene.CreateGameObject(name, &parent);
+    o.GetTransform().SetLocalPosition(position);
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, rotationY, 0));
+    return o;
+}
+
+// A box that stands in the level: its collider is the unit box scaled to the layout's size, so the
+// collider, the drawn box and the nav mesh's cut-out are the same shape.
+BoxCollider& SolidBox(Scene& scene, Transform& parent, const LevelLayout::Box& box,
+                      std::shared_ptr<Material> material) {
+    GameObject& o = Model(scene, box.name, parent, PrimitiveType::Box, std::move(material));
+    o.SetLayer(std::string_view("Wall"));
+    o.GetTransform().SetLocalPosition(box.center);
+    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, box.rotationY, 0));
+    o.GetTransform().SetLocalScale(box.size);
+    return o.AddComponent<BoxCollider>();
+}
+
+LevelBuild::CameraRig BuildRig(Scene& scene, Transform& parent, const LevelLayout::Camera& c,
+                               const std::shared_ptr<Material>& bodyMaterial) {
+    const std::string n = std::to_string(c.index);
+    GameObject& rig = scene.CreateGameObject("Camera Rig " + n, &parent);
+    rig.SetActive(false); // the camera manager switches one rig on at a time
+    Transform& r = rig.GetTransform();
+    r.SetLocalPosition(c.position);
+    r.SetLocalRotation(Quaternion::Euler(0, c.heading, 0));
+
+    const Quaternion pitch = Quaternion::Euler(c.pitch, 0, 0);
+    const Vector3 eye{0, c.height, 0};
+
+    // The lens ends where the camera sees from and the body sits behind it, so the camera never
+    // looks through its own model. Both are siblings of the camera: they stay while the camera's
+    // own object is off after a shot, and go with the rig.
+    GameObject& body = Model(scene, "Camera Body", r, PrimitiveType::Box, bodyMaterial);
+    body.GetTransform().SetLocalPosition(eye +
+                                         pitch * Vector3{0, 0, -CameraLensLength - CameraBodySize.z * 0.5f});
+    body.GetTransform().SetLocalRotation(pitch);
+    body.GetTransform().SetLocalScale(CameraBodySize);
+    GameObject& lens = Model(scene, "Lens", r, PrimitiveType::Cylinder, bodyMaterial);
+    lens.GetTransform().SetLocalPosition(eye + pitch * Vector3{0, 0, -CameraLensLength * 0.5f});
+    lens.GetTransform().SetLocalRotation(pitch * Quaternion::Euler(90, 0, 0));
+    lens.GetTransform().SetLocalScale({CameraLensDiameter, CameraLensLength * 0.5f, CameraLensDiameter});
+    GameObject& pole = Model(scene, "Pole", r, PrimitiveType::Cylinder, bodyMaterial);
+    const float poleHeight = c.height - CameraBodySize.y * 0.5f;
+    pole.GetTransform().SetLocalPosition({0, poleHeight * 0.5f, -CameraLensLength - CameraBodySize.z * 0.5f});
+    pole.GetTransform().SetLocalScale({CameraPoleDiameter, poleHeight * 0.5f, CameraPoleDiameter});
+
+    GameObject& cameraObject = scene.CreateGameObject("Camera " + n, &r);
+    cameraObject.GetTransform().SetLocalPosition(eye);
+    cameraObject.GetTransform().SetLocalRotation(pitch);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.SetFieldOfView(c.fieldOfView);
+    camera.SetClipPlanes(c.nearClip, c.farClip);
+    // Drawn before the main camera: the screen then shows this frame's picture, not the last one.
+    camera.SetDepth(-1);
+
+    GameObject& view = scene.CreateGameObject("View " + n, &r);
+    view.SetLayer(std::string_view("FOV"));
+    view.GetTransform().SetLocalPosition({0, c.viewHeight, 0});
+
+    LevelBuild::CameraRig out;
+    out.rig = rig;
+    out.camera = camera;
+    out.view = view;
+    out.values = c;
+    return out;
+}
+
+// The screen's picture and its frame. The picture faces the screen's -z, the frame stands behind.
+void BuildScreen(Scene& scene, Transform& parent, const LevelLayout& layout, LevelBuild& out) {
+    const LevelLayout::Screen& s = layout.screen;
+    GameObject& screen = scene.CreateGameObject("Screen", &parent);
+    screen.GetTransform().SetLocalPosition(s.position);
+    screen.GetTransform().SetLocalRotation(Quaternion::Euler(s.rotation));
+
+    // Switched off, the picture is the frame's colour; a live camera's texture replaces it. Only the
+    // glow shows the picture, so it reads the same in sun and shade, as a lit display does.
+    auto off = Texture2D::Create(1, 1, "Screen Off");
+    off->Fill(Color32::From(layout.colors.screenFrame));
+    off->Apply();
+    out.screenMaterial = Material::Create("Screen", MaterialKind::Lit, Color::black());
+    out.screenMaterial->SetEmissionColor(Color::white());
+    out.screenMaterial->SetMainTexture(off);
+    out.screenMaterial->SetTexture("_EmissionMap", off);
+
+    GameObject& picture =
+        Model(scene, "Picture", screen.GetTransform(), PrimitiveType::Quad, out.screenMaterial);
+    picture.GetTransform().SetLocalScale({s.size.x, s.size.y, 1});
+    out.screen = picture.GetComponent<MeshRenderer>();
+
+    const float border = s.size.y * ScreenBorder;
+    GameObject& frame = Model(scene, "Frame", screen.GetTransform(), PrimitiveType::Box,
+                              Material::Create("Screen Frame", MaterialKind::Lit, layout.colors.screenFrame));
+    frame.GetTransform().SetLocalPosition({0, 0, ScreenFrameDepth * 0.5f + ScreenFrameGap});
+    frame.GetTransform().SetLocalScale({s.size.x + 2 * border, s.size.y + 2 * border, ScreenFrameDepth});
+}
+
+void BuildPlaces(Scene& scene, Transform& parent, const LevelLayout& layout, LevelBuild::Places& out) {
+    Transform& places = scene.CreateGameObject("Places", &parent).GetTransform();
+    auto group = [&](const char* name) -> Transform& {
+        return scene.CreateGameObject(name, &places).GetTransform();
+    };
+    auto numbered = [](const char* what, size_t i) { return std::string(what) + " " + std::to_string(i); };
+
+    Transform& obstacles = group("Obstacles");
+    for (size_t i = 0; i < layout.obstacles.size(); ++i) {
+        const auto& o = layout.obstacles[i];
+        out.obstacles.push_back(
+            Marker(scene, numbered("Obstacle", i), obstacles, o.position, o.rotationY).GetTransform());
+    }
+    Transform& glasses = group("Glasses");
+    for (const auto& g : layout.glasses)
+        out.glasses.push_back(Marker(scene, g.name, glasses, g.center, g.rotationY).GetTransform());
+    if (layout.laser) {
+        Transform& laser = group("Laser");
+        out.laserButton = Marker(scene, "Button", laser, layout.laser->button.position).GetTransform();
+        const auto& beam = layout.laser->beam;
+        out.laserBeam = Marker(scene, beam.name, laser, beam.center, beam.rotationY).GetTransform();
+    }
+    Transform& water = group("Water");
+    for (size_t i = 0; i < layout.water.size(); ++i)
+        out.water.push_back(
+            Marker(scene, numbered("Water", i), water, layout.water[i].position).GetTransform());
+    Transform& pads = group("Punch Pads");
+    for (size_t i = 0; i < layout.punchPads.size(); ++i)
+        out.punchPads.push_back(
+            Marker(scene, numbered("Punch Pad", i), pads, layout.punchPads[i].pad.position).GetTransform());
+    Transform& coins = group("Coins");
+    for (size_t i = 0; i < layout.coins.size(); ++i)
+        out.coins.push_back(Marker(scene, numbered("Coin", i), coins, layout.coins[i]).GetTransform());
+    Transform& hunters = group("Hunter Starts");
+    for (size_t i = 0; i < layout.hunterStartPositions.size(); ++i)
+        out.hunterStarts.push_back(
+            Marker(scene, numbered("Hunter Start", i), hunters, layout.hunterStartPositions[i])
+                .GetTransform());
+}
+
+} // namespace
+
+Vector3 LevelBuilder::StartAreaCenter(const LevelLayout& layout) {
+    Vector3 sum;
+    for (Vector3 p : layout.startPositions)
+        sum += p;
+    return layout.startPositions.empty() ? sum
+                                         : sum * (1.0f / static_cast<float>(layout.startPositions.size()));
+}
+
+LevelBuild LevelBuilder::Build(Scene& scene, const LevelLayout& layout) {
+    LevelBuild out;
+    GameObject& root = scene.CreateGameObject("Arena");
+    out.root = root;
+    Transform& arena = root.GetTransform();
+
+    GameObject& sun = scene.CreateGameObject("Directional Light", &arena);
+    sun.GetTransform().SetRotation(Quaternion::Euler(SunRotation));
+    out.light = sun.AddComponent<Light>();
+
+    // The floor's top is y = 0. Agents walk on it; the walls and partitions are cut out of it.
+    const LevelLayout::Floor& f = layout.floor;
+    GameObject& floor = Model(scene, "Floor", arena, PrimitiveType::Box,
+                              Material::Create("Floor", MaterialKind::Lit, layout.colors.floor));
+    floor.GetTransform().SetLocalPosition({0, -f.thickness * 0.5f, 0});
+    floor.GetTransform().SetLocalScale({f.width, f.thickness, f.depth});
+    floor.AddComponent<BoxCollider>();
+    floor.AddComponent<NavMeshStatic>(NavArea::Walkable);
+    out.floor = floor;
+
+    GameObject& walls = scene.CreateGameObject("Walls", &arena);
+    walls.AddComponent<NavMeshStatic>(NavArea::Blocking);
+    auto wallMaterial = Material::Create("Wall", MaterialKind::Lit, layout.colors.wall);
+    for (const LevelLayout::Box& b : layout.walls)
+        out.walls.push_back(SolidBox(scene, walls.GetTransform(), b, wallMaterial));
+    GameObject& partitions = scene.CreateGameObject("Partitions", &arena);
+    partitions.AddComponent<NavMeshStatic>(NavArea::Blocking);
+    auto partitionMaterial = Material::Create("Partition", MaterialKind::Lit, layout.colors.partition);
+    for (const LevelLayout::Box& b : layout.partitions)
+        out.partitions.push_back(SolidBox(scene, partitions.GetTransform(), b, partitionMaterial));
+
+    Transform& cameras = scene.CreateGameObject("Cameras", &arena).GetTransform();
+    auto bodyMaterial = Material::Create("Camera Body", MaterialKind::Lit, layout.colors.cameraBody);
+    for (const LevelLayout::Camera& c : layout.cameras) // the reader keeps them in index order
+        out.cameras.push_back(BuildRig(scene, cameras, c, bodyMaterial));
+    out.viewMaterial = Material::Create("View", MaterialKind::Transparent, layout.colors.view);
+
+    BuildScreen(scene, arena, layout, out);
+
+    Transform& starts = scene.CreateGameObject("Start Positions", &arena).GetTransform();
+    out.startPositions = layout.startPositions;
+    for (size_t i = 0; i < layout.startPositions.size(); ++i)
+        out.startMarkers.push_back(
+            Marker(scene, "Start " + std::to_string(i), starts, layout.startPositions[i]).GetTransform());
+
+    BuildPlaces(scene, arena, layout, out.places);
+
+    // Until something follows a runner, the main camera frames the start area from its offset.
+    const LevelLayout::MainCamera& m = layout.mainCamera;
+    GameObject& eye = scene.CreateGameObject("Main Camera", &arena);
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition(StartAreaCenter(layout) + m.offset);
+    eye.GetTransform().SetRotation(Quaternion::Euler(m.rotation));
+    Camera& main = eye.AddComponent<Camera>();
+    main.SetFieldOfView(m.fieldOfView);
+    main.SetClipPlanes(m.nearClip, m.farClip);
+    PortraitFraming& framing = eye.AddComponent<PortraitFraming>();
+    framing.fieldOfView = m.fieldOfView;
+    framing.minHorizontalFieldOfView = m.minHorizontalFieldOfView;
+    out.mainCamera = main;
+    return out;
+}
