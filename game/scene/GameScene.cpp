@@ -61,7 +61,7 @@ constexpr float LabelHeight = 2.5f, LabelScale = 0.01f; // metres; metres per ca
 constexpr float RingDiameter = 1.7f, RingLift = 0.02f;  // metres
 const Color RunnerColor = Color::FromHex(0xff7b29);
 const Color VisorColor = Color::FromHex(0x263040);
-const Color RingColor{1, 1, 1, 0.9f};
+const Color RingColor{0.18f, 0.44f, 0.87f, 0.9f};
 
 GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type, Color color,
                   MaterialKind kind = MaterialKind::Lit) {
@@ -152,7 +152,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     probe.AddComponent<FovTrigger>()._player = &player;
 
     GameObject& label = scene.CreateGameObject("NameCanvas", &c);
-    RectTransform::Of(label).SetSizeDelta({320, 80});
+    RectTransform::Of(label).SetSizeDelta({420, 100});
     label.GetTransform().SetLocalPosition({0, LabelHeight, 0});
     label.GetTransform().SetLocalScale({LabelScale, LabelScale, LabelScale});
     Canvas& canvas = label.AddComponent<Canvas>();
@@ -161,7 +161,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     Image& flag =
         UiFactory::CreateImage(label.GetTransform(), "Flag", UiLayout::At({0, 0.5f}, {0, 0}, {64, 40}));
     flag.GetGameObject().SetActive(false); // the player's runner has none; a bot's is shown with its flag
-    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 48);
+    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 64);
     name.SetAlignment(Text::Anchor::MiddleCenter);
     name.SetShadow({0, 0, 0, 0.7f}, {2, -2});
     player._nameCanvas = &canvas;

@@ -99,7 +99,7 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     GameObject& levelZone = UiFactory::CreateElement(screen, "LevelZone", UiLayout::Stretch());
     state.LevelZone = &levelZone;
     state.LevelText = &Label(levelZone.GetTransform(), "LevelText",
-                             UiLayout::At({0.5f, 1}, {0, -170}, {900, 170}), "LEVEL 1", 130);
+                             UiLayout::At({0.5f, 1}, {0, -300}, {900, 170}), "LEVEL 1", 130);
 
     GameObject& startZone = UiFactory::CreateElement(screen, "StartZone", UiLayout::Stretch());
     state.StartZone = &startZone;
@@ -114,13 +114,13 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.StartButton = &start;
     out.startButton = &start;
     auto& blink = TutorialHints::CreateBlinkingText(startZone.GetTransform(),
-                                                    UiLayout::At({0.5f, 0}, {0, 250}, {900, 150}),
+                                                    UiLayout::At({0.5f, 0}, {0, 150}, {900, 150}),
                                                     TutorialHints::TapToStart, 96);
     state.StartText = blink.GetGameObject().GetComponent<Text>();
-    TutorialHints::CreateDragHint(startZone.GetTransform(), UiLayout::At({0.5f, 0}, {0, 520}, {240, 240}));
+    TutorialHints::CreateDragHint(startZone.GetTransform(), UiLayout::At({0.5f, 0}, {0, 330}, {180, 180}));
 
     auto toggle = [&](const char* name, const char* text, float y, void (LoadoutState::*press)()) -> Button& {
-        Button& b = Action(screen, name, UiLayout::At({1, 1}, {-40, y}, {250, 104}), text, Color::white());
+        Button& b = Action(screen, name, UiLayout::At({1, 1}, {-30, y}, {210, 90}), text, Color::white());
         if (Text* label = b.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
             label->SetColor(Ink);
             label->ClearShadow();
@@ -130,8 +130,8 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
         });
         return b;
     };
-    Button& sound = toggle("SoundButton", "SOUND", -40, &LoadoutState::ToggleSound);
-    Button& haptics = toggle("HapticButton", "HAPTICS", -164, &LoadoutState::ToggleHaptics);
+    Button& sound = toggle("SoundButton", "SOUND", -30, &LoadoutState::ToggleSound);
+    Button& haptics = toggle("HapticButton", "HAPTICS", -135, &LoadoutState::ToggleHaptics);
     state.SoundButton = sound.GetGameObject().GetComponent<Image>();
     state.HapticButton = haptics.GetGameObject().GetComponent<Image>();
     out.soundButton = &sound;
@@ -148,7 +148,7 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
 // The shot clock's dial at the top: a filled ring of the time left round the seconds, the photo
 // count under it, and the white flash over everything.
 void BuildShotClock(Transform& screen, ShotClock& clock) {
-    Image& dial = UiFactory::CreateImage(screen, "Dial", UiLayout::At({0.5f, 1}, {0, -40}, {230, 230}),
+    Image& dial = UiFactory::CreateImage(screen, "Dial", UiLayout::At({1, 1}, {-40, -40}, {210, 210}),
                                          ShapeSprites::Disc(256), {Ink.r, Ink.g, Ink.b, 0.75f});
     dial.SetRaycastTarget(false);
     Image& fill = UiFactory::CreateImage(dial.GetTransform(), "TimerFill", UiLayout::Stretch(12, 12, 12, 12),
@@ -160,7 +160,7 @@ void BuildShotClock(Transform& screen, ShotClock& clock) {
     clock._timerImage = &fill;
     clock._timeText = &Label(dial.GetTransform(), "Seconds", UiLayout::Stretch(), "15", 104);
     clock._photoCountText =
-        &Label(screen, "PhotoCount", UiLayout::At({0.5f, 1}, {0, -280}, {400, 90}), "1/3", 70);
+        &Label(screen, "PhotoCount", UiLayout::At({1, 1}, {-40, -260}, {210, 90}), "1/3", 70);
 }
 
 // The album over the frozen game: the new photo and its one button, which closes it.
@@ -198,7 +198,7 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     GameObject& pointerObject = UiFactory::CreateElement(screen, "Pointer", UiLayout::Stretch());
     QuestPointer& pointer = pointerObject.AddComponent<QuestPointer>();
     Image& marker = UiFactory::CreateImage(pointerObject.GetTransform(), "Marker",
-                                           UiLayout::Centered({0, 0}, {120, 120}), nullptr, Accent);
+                                           UiLayout::Centered({0, 0}, {96, 96}), nullptr, Accent);
     marker.SetRaycastTarget(false);
     pointer.mainCamera = o.mainCamera;
     pointer.arrowSprite = QuestPointer::MakeArrowSprite(128);
