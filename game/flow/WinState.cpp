@@ -60,9 +60,13 @@ void WinState::Enter(GameState* /*from*/) {
     *_run = Run{};
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayWinSound(false, true, 1.0f);
     Show(_photoAlbume.Get(), true);
-    if (host::GameObject* album = _photoAlbume.Get())
-        if (auto* photos = album->GetComponent<PhotoAlbume>())
-            if (LevelManager* levels = LevelManager::Instance()) photos->SetPhotos(levels->PhotoTextures);
+    Show(SavePhotosButton.Get(), true);
+    // The album's slots are the level manager's when the album object has no album of its own.
+    if (LevelManager* levels = LevelManager::Existing()) {
+        PhotoAlbume* photos = _photoAlbume.Get() ? _photoAlbume.Get()->GetComponent<PhotoAlbume>() : nullptr;
+        if (!photos) photos = levels->PhotoAlbume.Get();
+        if (photos) photos->SetPhotos(levels->PhotoTextures);
+    }
     // The button waits for the tally.
     Show(NextLevelButton.Get(), false);
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(0);
