@@ -43,7 +43,7 @@ void LevelManager::OnCreate() {
     PhotoTextures.clear();
     if (DataManager* data = DataManager::Instance()) {
         data->LoadData();
-        _currentLevel = data->Level;
+        _currentLevel = std::max(1, data->Level); // a saved level below 1 counts as 1
     }
     CheckRunnerOrder();
     // The effect pools exist before the first death.
@@ -94,6 +94,9 @@ std::shared_ptr<LevelManager::ObjectPool> LevelManager::GetOrAddPool(host::GameO
 
 void LevelManager::Reset() {
     ++_resetCount;
+    // The saved level is the truth: the start screen (or a designer's start level) may have set it
+    // since this service was made, and NextLevel raises from it.
+    if (DataManager* data = DataManager::Instance()) _currentLevel = std::max(1, data->Level);
     auto entry = std::find_if(Levels.begin(), Levels.end(),
                               [this](const LevelData& d) { return d.Level == _currentLevel; });
     _hasLevelData = entry != Levels.end();
