@@ -34,7 +34,12 @@ void Glass::SetPaneShown(bool shown) {
 
 void Glass::OnTriggerEnter(host::Collider& other) {
     // Two runners in one step both report; the first one breaks the pane.
-    if (_broken || other.GetGameObject().Layer() != host::Layers::NameToLayer("Character Controller")) return;
+    if (other.GetGameObject().Layer() != host::Layers::NameToLayer("Character Controller")) return;
+    Break(other.GetTransform().Position());
+}
+
+void Glass::Break(host::Vector3 centre) {
+    if (_broken) return;
     host::GameObject* group = ShardGroup();
     if (!group) return;
     _broken = true;
@@ -45,7 +50,6 @@ void Glass::OnTriggerEnter(host::Collider& other) {
     _delay = StartRoutine(Delay());
     SetPaneShown(false);
     group->SetActive(true);
-    const host::Vector3 centre = other.GetTransform().Position();
     for (const auto& ref : _glasses)
         if (host::Rigidbody* shard = ref.Get()) shard->AddExplosionForce(_force, centre, _radius, 0);
 }

@@ -34,6 +34,9 @@ public:
 
     // Begins the restore (DelayForAwake): 0.1 s later the pane is whole again.
     void ResetVariables();
+    // Breaks the pane as a runner at `centre` does: sound, haptic, shards blown from there. A
+    // broken pane, or one without shards, ignores it.
+    void Break(host::Vector3 centre);
     bool IsBroken() const { return _broken; }
 
 protected:
