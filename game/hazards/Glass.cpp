@@ -39,15 +39,15 @@ void Glass::OnTriggerEnter(host::Collider& other) {
 }
 
 void Glass::Break(host::Vector3 centre) {
-    if (_broken) return;
+    if (_run->broken) return;
     host::GameObject* group = ShardGroup();
     if (!group) return;
-    _broken = true;
+    _run->broken = true;
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayGlassSound(false, true, 0.5f);
         sound->Vibrate(host::HapticType::MediumImpact);
     }
-    _delay = StartRoutine(Delay());
+    _run->delay = StartRoutine(Delay());
     SetPaneShown(false);
     group->SetActive(true);
     for (const auto& ref : _glasses)
@@ -65,8 +65,8 @@ void Glass::ResetVariables() {
 
 host::Routine Glass::DelayForAwake() {
     // A break just before the restore must not switch the restored pane's obstacle off.
-    if (_delay) StopRoutine(_delay);
-    _delay = {};
+    if (_run->delay) StopRoutine(_run->delay);
+    _run->delay = {};
     co_await host::WaitForSeconds(0.1f);
     for (size_t i = 0; i < _glasses.size() && i < _startPos.size(); ++i) {
         host::Rigidbody* shard = _glasses[i].Get();
@@ -80,5 +80,5 @@ host::Routine Glass::DelayForAwake() {
     SetPaneShown(true);
     if (host::GameObject* group = ShardGroup()) group->SetActive(false);
     if (host::GameObject* obstacle = _obstacle.Get()) obstacle->SetActive(true);
-    _broken = false;
+    _run->broken = false;
 }

@@ -6,6 +6,7 @@
 // pane of LevelManager.Glasses with ResetVariables.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 #include "host/core/Routine.h"
@@ -37,7 +38,7 @@ public:
     // Breaks the pane as a runner at `centre` does: sound, haptic, shards blown from there. A
     // broken pane, or one without shards, ignores it.
     void Break(host::Vector3 centre);
-    bool IsBroken() const { return _broken; }
+    bool IsBroken() const { return _run->broken; }
 
 protected:
     void OnCreate() override;
@@ -49,6 +50,9 @@ private:
     host::GameObject* ShardGroup() const;
     void SetPaneShown(bool shown);
 
-    host::RoutineHandle _delay; // the pending switch-off of `_obstacle`
-    bool _broken = false;
+    struct Run {
+        host::RoutineHandle delay; // the pending switch-off of `_obstacle`
+        bool broken = false;
+    };
+    host::Fresh<Run> _run;
 };

@@ -22,7 +22,7 @@ void Puncher::KillTweens() {
 void Puncher::PunchToTarget() {
     // A punch fired while the last one is still out starts over from where the fist is.
     KillTweens();
-    _punching = true;
+    *_punching = true;
     if (host::GameObject* spring = _spring.Get()) host::Tween::ScaleX(spring->GetTransform(), 1, _speed);
     host::Tween::LocalMoveX(GetTransform(), -_maxLeftPoint, _speed).OnComplete([this] { PunchBack(); });
 }
@@ -30,12 +30,12 @@ void Puncher::PunchToTarget() {
 void Puncher::PunchBack() {
     if (host::GameObject* spring = _spring.Get())
         host::Tween::ScaleX(spring->GetTransform(), _springStartScaleX, _speed);
-    host::Tween::LocalMoveX(GetTransform(), _startPosX, _speed).OnComplete([this] { _punching = false; });
+    host::Tween::LocalMoveX(GetTransform(), _startPosX, _speed).OnComplete([this] { *_punching = false; });
 }
 
 void Puncher::ResetVariables() {
     KillTweens();
-    _punching = false;
+    *_punching = false;
     host::Transform& t = GetTransform();
     const host::Vector3 p = t.LocalPosition();
     t.SetLocalPosition({_startPosX, p.y, p.z});

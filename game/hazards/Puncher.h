@@ -5,6 +5,7 @@
 // component sits on the fist.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Object.h"
 
 namespace host {
@@ -24,7 +25,7 @@ public:
     void PunchToTarget();
     // Back at rest at once: the start screen's re-arm of the pad that fires it.
     void ResetVariables();
-    bool IsPunching() const { return _punching; }
+    bool IsPunching() const { return *_punching; }
 
 protected:
     void OnCreate() override;
@@ -34,5 +35,5 @@ private:
     void PunchBack();
     void KillTweens();
 
-    bool _punching = false;
+    host::Fresh<bool> _punching;
 };
