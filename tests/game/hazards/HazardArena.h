@@ -70,8 +70,9 @@ struct HazardArena : arena::LevelArena {
             sphere.SetRadius(0.2f);
             sphere.SetIsTrigger(true);
         }
-        host::GameObject& go = w.Create("SoundManager");
-        sound = &go.AddComponent<SoundManager>();
+        // The start screen has met the sound service already; the test gives it its sources.
+        sound = SoundManager::Instance();
+        host::GameObject& go = sound->GetGameObject();
         auto source = [&](const char* name) {
             return &w.Create(name, &go.GetTransform()).AddComponent<host::AudioSource>();
         };
@@ -84,6 +85,11 @@ struct HazardArena : arena::LevelArena {
     }
 
     void Begin() { w.GetScene().BeginLoad(); }
+    // Play starts; at the end of that frame the runners are back in play, bots' agents on.
+    void Play() {
+        LevelArena::Play();
+        w.Step();
+    }
     void End() {
         w.GetScene().EndLoad();
         w.Step();
