@@ -5,6 +5,7 @@
 #include "framework/DataManager.h"
 #include "framework/PoolableObject.h"
 #include "framework/SoundManager.h"
+#include "hazards/PunchButton.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -111,6 +112,11 @@ void LevelManager::FreePools() {
     ++_freePoolsCount;
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
+}
+
+void LevelManager::RearmPunchButtons() {
+    for (const auto& ref : PunchButtons)
+        if (PunchButton* pad = ref.Get()) pad->ResetVariables();
 }
 
 void LevelManager::NextLevel() {
