@@ -5,6 +5,7 @@
 #include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
 #include "flow/GameStateName.h"
+#include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SaveLoadManager.h"
 #include "host/audio/AudioDevice.h"
@@ -202,6 +203,8 @@ int Run(const Options& o) {
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     StartAudio(!o.headless);
     int exitCode = 0;
+    // Read by the save service's first load, before the first start screen.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(o.startLevel);
     {
         auto scene = std::make_unique<host::Scene>();
         if (o.sandbox)

@@ -84,6 +84,14 @@ foreach(f GD/QV.dat preferences.txt)
     message(FATAL_ERROR "seconds: the quit did not write ${f}")
   endif()
 endforeach()
+# --start-level replaces the saved level before the first start screen, and the quit keeps it;
+# the next run starts from the save.
+run_case("start level" 0 --headless --frames 2 --start-level 4 --data-dir "${WORK}/quit" --trace "${WORK}/s.jsonl")
+file(STRINGS "${WORK}/s.jsonl" saves REGEX "\"event\":\"save\"")
+expect_contains("start level" "${saves}" "\"level\":4")
+run_case("saved level" 0 --headless --frames 2 --data-dir "${WORK}/quit" --trace "${WORK}/s.jsonl")
+file(STRINGS "${WORK}/s.jsonl" saves REGEX "\"event\":\"save\"")
+expect_contains("saved level" "${saves}" "\"level\":4")
 
 # Files that cannot be opened (folders in their places, which stop root too) are left as they are
 # and the run goes on; a damaged preferences line costs only its setting; what killed runs left is
