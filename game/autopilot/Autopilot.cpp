@@ -3,7 +3,10 @@
 #include "characters/DynamicJoystick.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/GameStateName.h"
+#include "flow/LoadoutState.h"
+#include "flow/WinState.h"
 #include "host/core/GameObject.h"
 #include "host/core/Input.h"
 #include "host/core/Scene.h"
@@ -111,7 +114,21 @@ void Autopilot::OnScreen(const std::string& screen, host::GameObject& screenObje
     if (!TapAt(ControlFor(screen, screenObject))) Pause(0.2f, 0.3f); // nothing to tap yet
 }
 
-host::Button* Autopilot::ControlFor(const std::string& /*screen*/, host::GameObject& screenObject) {
+host::Button* Autopilot::ControlFor(const std::string& screen, host::GameObject& screenObject) {
+    // The control each screen names for going on.
+    host::Button* named = nullptr;
+    if (const auto* loadout = screenObject.GetComponent<LoadoutState>())
+        named = loadout->StartButton.Get();
+    else if (const auto* over = screenObject.GetComponent<GameOverState>())
+        named = over->RestartButton.Get();
+    else if (const auto* win = screenObject.GetComponent<WinState>())
+        named = win->NextLevelButton.Get();
+    if (Tappable(named)) return named;
+    // Shown but not pressable yet: the screen is still getting ready; wait for it.
+    if (named && named->IsActiveAndEnabled()) return nullptr;
+    // The start screen's other controls are settings, not a way on.
+    if (screen == Names::GameStateName::Loadout) return nullptr;
+    // Whatever else a screen shows on the way (the controls later screens add), in the order drawn.
     std::vector<host::Button*> buttons;
     screenObject.GetComponentsInChildren<host::Button>(buttons);
     for (host::Button* b : buttons)

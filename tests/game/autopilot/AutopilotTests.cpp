@@ -133,22 +133,32 @@ TEST(Autopilot, SpotIsOnTheWalkableFloorWellInsideTheView) {
     EXPECT_FALSE(Autopilot::PickSpot(off, p.RunnerAt(), spot));
 }
 
-TEST(Autopilot, TapsTheScreensControlAtItsCentreOnceItCanBePressed) {
+TEST(Autopilot, TapsTheControlAScreenNamesAtItsCentreOnceItCanBePressed) {
     Pilot p;
-    GameObject& screen = p.a.gm->FindState("GameOver")->GetGameObject();
-    int restarts = 0;
-    Canvas& ui = UiFactory::CreateCanvas(p.a.w.GetScene(), "Screen canvas");
-    ui.GetTransform().SetParent(&screen.GetTransform());
-    Button& hidden =
-        UiFactory::CreateButton(ui.GetTransform(), "Hidden", UiLayout::Centered({0, 400}, {300, 120}),
-                                "Hidden", [] { FAIL() << "a switched-off control was tapped"; });
+    auto canvasOn = [&](const char* state) -> Transform& {
+        Canvas& ui = UiFactory::CreateCanvas(p.a.w.GetScene(), std::string(state) + " canvas");
+        ui.GetTransform().SetParent(&p.a.gm->FindState(state)->GetGameObject().GetTransform());
+        return ui.GetTransform();
+    };
+    Transform& over = canvasOn("GameOver");
+    Button& hidden = UiFactory::CreateButton(over, "Hidden", UiLayout::Centered({0, 400}, {300, 120}),
+                                             "Hidden", [] { FAIL() << "a switched-off control was tapped"; });
     hidden.GetGameObject().SetActive(false);
-    Button& restart = UiFactory::CreateButton(ui.GetTransform(), "Restart",
-                                              UiLayout::Centered({0, -300}, {400, 150}), "Restart", [&] {
-                                                  ++restarts;
-                                                  p.a.gm->SwitchState("Loadout");
-                                              });
+    // Drawn first, but not the way on.
+    UiFactory::CreateButton(over, "Share", UiLayout::Centered({0, 200}, {300, 120}), "Share",
+                            [] { FAIL() << "the screen's own control comes first"; });
+    int restarts = 0;
+    Button& restart =
+        UiFactory::CreateButton(over, "Restart", UiLayout::Centered({0, -300}, {400, 150}), "Restart", [&] {
+            ++restarts;
+            p.a.gm->SwitchState("Loadout");
+        });
+    dynamic_cast<GameOverState&>(*p.a.gm->FindState("GameOver")).RestartButton = &restart;
     restart.SetInteractable(false);
+    // The start screen's settings are left alone while it names no control.
+    UiFactory::CreateButton(canvasOn("Loadout"), "Sound", UiLayout::Centered({0, 0}, {300, 120}), "Sound",
+                            [] { FAIL() << "a setting was tapped"; });
+
     p.a.Play();
     p.a.gm->SwitchState("GameOver");
     Autopilot pilot(3);
@@ -159,6 +169,8 @@ TEST(Autopilot, TapsTheScreensControlAtItsCentreOnceItCanBePressed) {
     ASSERT_TRUE(p.PlayUntil(
         pilot, [&] { return restarts > 0; }, 2));
     EXPECT_EQ(p.a.State(), "Loadout");
+    p.PlayUntil(
+        pilot, [] { return false; }, 1.5f);
     EXPECT_EQ(pilot.Taps(), 1);
     EXPECT_EQ(restart.ClickCount(), 1);
 }
