@@ -2,6 +2,7 @@
 // and a miss, a restart and the start screen again, read from the trace.
 
 #include "TheArena.h"
+#include "autopilot/Autopilot.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/LoadoutState.h"
@@ -184,6 +185,24 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
     EXPECT_NE(boards[0].find("\"newRank\":" + std::to_string(rank) + "}"), std::string::npos)
         << boards[0] << " and the stored rank " << rank;
     EXPECT_LT(rank, 5000) << "the player climbed from the start rank";
+}
+
+TEST(GameScene, TheAutopilotTakesTheWonFlowAsAPersonWould) {
+    Arena a;
+    a.w.Step(2);
+    a.WinTheLevel();
+    Autopilot pilot(4);
+    ASSERT_TRUE(a.w.RunUntil(
+        [&] {
+            pilot.Act(a.w.FrameTime());
+            return a.State() == "Loadout";
+        },
+        20.0f));
+    EXPECT_EQ(a.b.screens.nextLevelButton->ClickCount(), 1);
+    EXPECT_EQ(a.b.screens.boardContinue->ClickCount(), 1) << "the board ends by its continue";
+    EXPECT_EQ(a.b.screens.savePhotosButton->ClickCount(), 0);
+    EXPECT_EQ(a.Events({"leaderboard"}).size(), 1u);
+    EXPECT_EQ(DataManager::Instance()->Level, 2);
 }
 
 TEST(GameScene, ASaveAnywhereInTheWonFlowBeforeTheBoardEndsHoldsTheLevelAsItWas) {
