@@ -18,6 +18,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
+#include "kit/LeaderboardLayout.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
 #include "level/ShotClock.h"
@@ -72,11 +73,13 @@ bool Tappable(const host::Button* b) {
 }
 
 // The won screen's way on: next level once the tally has ended, then the board's continue once it
-// shows. Until then the player watches (the album, the count-up, the climb).
+// shows and the climb has ended. Until then the player watches (the album, the count-up, the climb).
 host::Button* WonControl(const WinState& win) {
     if (host::Button* next = win.NextLevelButton.Get(); Tappable(next)) return next;
     const Quokka::Meta::Leaderboard* board = win._leaderboard.Get();
     if (!board || !board->IsShowing() || !board->IsInteractionCanvasVisible()) return nullptr;
+    // The climb is watched to its end before going on.
+    if (const auto* layout = board->_layout.Get(); layout && layout->IsAnimating()) return nullptr;
     const host::Canvas* controls = board->_interactionCanvas.Get();
     if (!controls) return nullptr;
     std::vector<host::Button*> buttons;

@@ -17,6 +17,8 @@
 #include "kit/LeaderboardLayout.h"
 #include "kit/LeaderboardPlayerSlot.h"
 
+#include <algorithm>
+
 namespace Quokka::Meta {
 
 using host::Color;
@@ -111,19 +113,23 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
     tapAnywhere.SetTargetGraphic(&dim);
     tapAnywhere.SetColors(Color::white(), Color::white(), Color::white());
     tapAnywhere.OnClickEvent().AddListener(board, [](Leaderboard& b) { b.Next(); });
-    host::Text& title =
-        UiFactory::CreateText(boardObject.GetTransform(), "Title",
-                              UiLayout::At({0.5f, 1}, {0, -330}, {1000, 140}), "LEADERBOARD", 96);
-    title.SetAlignment(host::Text::Anchor::MiddleCenter);
-    title.SetShadow({0, 0, 0, 0.6f}, {4, -4});
-
+    // The rows, with the title just above them and the continue control just under them, fit a
+    // landscape screen (1080 units high) as well as a portrait one.
     const float viewportHeight = step * VisibleRows - records.rows.spacing;
     host::GameObject& viewport =
         UiFactory::CreateElement(boardObject.GetTransform(), "Viewport",
-                                 UiLayout::Centered({0, 40}, {RowWidth + 40, viewportHeight + 20}));
+                                 UiLayout::Centered({0, 30}, {RowWidth + 40, viewportHeight + 20}));
     viewport.AddComponent<host::RectMask>();
-    host::GameObject& slots = UiFactory::CreateElement(
-        viewport.GetTransform(), "Slots", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, step}, {RowWidth, 0}});
+    host::Text& title = UiFactory::CreateText(
+        boardObject.GetTransform(), "Title",
+        UiLayout::Centered({0, 30 + viewportHeight * 0.5f + 90}, {1000, 140}), "LEADERBOARD", 96);
+    title.SetAlignment(host::Text::Anchor::MiddleCenter);
+    title.SetShadow({0, 0, 0, 0.6f}, {4, -4});
+    // The player's slot in the middle of the visible rows.
+    const int firstShown = std::max(0, records.rows.playerSlotIndex - VisibleRows / 2);
+    host::GameObject& slots =
+        UiFactory::CreateElement(viewport.GetTransform(), "Slots",
+                                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, step * firstShown}, {RowWidth, 0}});
     records.rows.slotPrefab = &MakeRowTemplate(templates);
     auto& layout = boardObject.AddComponent<LeaderboardLayout>();
     layout._slotParent = &host::RectTransform::Of(slots);
@@ -139,8 +145,8 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
     auto& interaction = continueObject.AddComponent<host::Canvas>();
     interaction.SetSortingOrder(21);
     UiFactory::CreateButton(continueObject.GetTransform(), "ContinueButton",
-                            UiLayout::At({0.5f, 0}, {0, 260}, {620, 170}), "CONTINUE", nullptr,
-                            Color(0.15f, 0.7f, 0.35f, 1))
+                            UiLayout::Centered({0, 30 - viewportHeight * 0.5f - 110}, {560, 150}), "CONTINUE",
+                            nullptr, Color(0.15f, 0.7f, 0.35f, 1))
         .OnClickEvent()
         .AddListener(board, [](Leaderboard& b) { b.Next(); });
     board._interactionCanvas = &interaction;

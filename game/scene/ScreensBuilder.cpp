@@ -372,12 +372,12 @@ void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Optio
     multiply.GetGameObject().SetActive(false);
     state.MultiplyText = &multiply;
 
-    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-300, 40}, {320, 130}),
+    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-300, 40}, {340, 130}),
                           "Save photos", Color::white());
     if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
         label->SetColor(Ink);
         label->ClearShadow();
-        label->SetFontSize(52);
+        label->SetFontSize(44);
     }
     save.OnClickEvent().AddListener([self] {
         if (WinState* s = self.Get()) s->SavePhotos();
