@@ -17,8 +17,6 @@
 #include "kit/LeaderboardLayout.h"
 #include "kit/LeaderboardPlayerSlot.h"
 
-#include <algorithm>
-
 namespace Quokka::Meta {
 
 using host::Color;
@@ -125,11 +123,9 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
         UiLayout::Centered({0, 30 + viewportHeight * 0.5f + 90}, {1000, 140}), "LEADERBOARD", 96);
     title.SetAlignment(host::Text::Anchor::MiddleCenter);
     title.SetShadow({0, 0, 0, 0.6f}, {4, -4});
-    // The player's slot in the middle of the visible rows.
-    const int firstShown = std::max(0, records.rows.playerSlotIndex - VisibleRows / 2);
-    host::GameObject& slots =
-        UiFactory::CreateElement(viewport.GetTransform(), "Slots",
-                                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, step * firstShown}, {RowWidth, 0}});
+    // The first slot waits above the visible rows.
+    host::GameObject& slots = UiFactory::CreateElement(
+        viewport.GetTransform(), "Slots", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, step}, {RowWidth, 0}});
     records.rows.slotPrefab = &MakeRowTemplate(templates);
     auto& layout = boardObject.AddComponent<LeaderboardLayout>();
     layout._slotParent = &host::RectTransform::Of(slots);

@@ -26,7 +26,7 @@ public:
     // Canvas units of the row and of the board (on the 1080 x 1920 reference).
     static constexpr float RowWidth = 900;
     static constexpr float RowHeight = 120;
-    static constexpr int VisibleRows = 5;
+    static constexpr int VisibleRows = 5; // slots 1 to 5; slot 0 waits above them
 
     // `parent` is an element of a screen canvas; the board fills it. Starts hidden.
     static Leaderboard& Create(host::Transform& parent, host::Transform& templates, Records records);

@@ -318,6 +318,7 @@ Quokka::Meta::Leaderboard& BuildLeaderboard(Transform& screen, const ScreensBuil
     r.config.endSFXOneShot = clips.coin;
     r.rows.pseudoPool = o.names;
     r.rows.flagPool = o.flags;
+    r.rows.playerSlotIndex = 1 + LeaderboardFactory::VisibleRows / 2; // the middle of the visible rows
     r.ranks.playerStartRank = 5000;
     auto colours = [](std::vector<RankRange> ranges, Color row, Color rank) {
         LeaderboardRankColorData c;
