@@ -61,7 +61,7 @@ namespace {
 
 // The runner's physical shape: the character's origin is at its feet.
 constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f;
-constexpr float LabelHeight = 2.5f, LabelScale = 0.01f; // metres; metres per canvas unit
+constexpr float LabelHeight = 2.4f, LabelScale = 0.009f; // metres; metres per canvas unit
 // The monster's touch is centred at its waist, so it reaches a runner's body, not only its feet.
 constexpr float HunterTouchHeight = 1.2f;
 
@@ -150,7 +150,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     probe.AddComponent<FovTrigger>()._player = &player;
 
     GameObject& label = scene.CreateGameObject("NameCanvas", &c);
-    RectTransform::Of(label).SetSizeDelta({420, 100});
+    RectTransform::Of(label).SetSizeDelta({480, 100}); // wide enough for the longest pseudonyms
     label.GetTransform().SetLocalPosition({0, LabelHeight, 0});
     label.GetTransform().SetLocalScale({LabelScale, LabelScale, LabelScale});
     Canvas& canvas = label.AddComponent<Canvas>();
@@ -159,7 +159,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     Image& flag =
         UiFactory::CreateImage(label.GetTransform(), "Flag", UiLayout::At({0, 0.5f}, {0, 0}, {64, 40}));
     flag.GetGameObject().SetActive(false); // the player's runner has none; a bot's is shown with its flag
-    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 64);
+    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 58);
     name.SetAlignment(Text::Anchor::MiddleCenter);
     name.SetShadow({0, 0, 0, 0.7f}, {2, -2});
     player._nameCanvas = &canvas;
