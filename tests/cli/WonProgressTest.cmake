@@ -1,4 +1,5 @@
-# Ten autoplayed levels, then one more on the same data folder: what the won levels leave on disk.
+# Ten autoplayed levels at 30 frames a second, then one more on the same data folder: what the won
+# levels leave on disk.
 # Called with -DPROG=<shutter-run> -DWORK=<scratch folder>. After the first run the save holds
 # Level = 1 + levels won, HighScore = 3 x levels won and Coins = the sum of the `coins` events'
 # banked values; the preferences hold the rank the last `leaderboard` event reports. The second run
@@ -8,7 +9,7 @@ file(MAKE_DIRECTORY "${WORK}")
 set(data "${WORK}/data")
 
 function(play levels trace)
-  execute_process(COMMAND ${PROG} --headless --autoplay --levels ${levels} --seed 7 --data-dir "${data}"
+  execute_process(COMMAND ${PROG} --headless --autoplay --levels ${levels} --seed 7 --fixed-dt 0.0333333 --data-dir "${data}"
                           --trace "${trace}"
                   RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0)
