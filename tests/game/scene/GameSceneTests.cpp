@@ -12,6 +12,7 @@
 #include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Preferences.h"
 #include "host/render/Screen.h"
@@ -32,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,6 +274,49 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     ASSERT_EQ(a.State(), "Loadout");
     EXPECT_FALSE(coin.IsCollected());
     EXPECT_TRUE(coin.GetGameObject().ActiveSelf()) << "the start screen puts the coin back";
+}
+
+// The bots are judged when the album closes, on the flags of the freeze half a second after the
+// photo. Held still from the photo on, the ones that die are exactly the ones the photo missed: a
+// bot caught in the picture on its way out of the view is not walked out of it before the freeze.
+TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
+    Arena a;
+    a.w.Step(2);
+    a.TapToStart();
+    const auto& players = LevelManager::Instance()->Players;
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.2f; }, a.Clock()._nextShootingTime));
+    // Bot 1 stands just inside the view's side edge, heading out of it.
+    const int live = CameraManager::Instance()->_lastIndex;
+    host::GameObject& view = *a.b.level.cameras[static_cast<size_t>(live)].view.Get();
+    const auto& fan = view.GetComponent<FieldOfView>()->ViewPoints();
+    const host::Vector3 eye = view.GetTransform().Position();
+    host::Vector3 outward = fan.front() - fan[fan.size() / 2];
+    outward.y = 0;
+    outward = outward.Normalized();
+    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.5f;
+    inside.y = 0;
+    host::NavMeshAgent& agent = *players[1]->NavigationAgent.Get();
+    ASSERT_TRUE(agent.Warp(inside));
+    agent.SetDestination(inside + outward * 6.0f);
+    a.StandInView(true);
+    ASSERT_TRUE(a.Shoot(true));
+    const std::string line = a.Events({"shot"}).back();
+    ASSERT_NE(line.find(R"("inView":[0,1)"), std::string::npos) << "bot 1 is in the photo: " << line;
+    std::set<int> inPhoto;
+    std::stringstream ids(line.substr(line.find(R"("inView":[)") + 10));
+    for (int id; ids >> id;) {
+        inPhoto.insert(id);
+        if (ids.peek() == ',') ids.ignore();
+    }
+    inPhoto.erase(0);
+    std::set<int> alive;
+    for (size_t i = 1; i < players.size(); ++i)
+        if (players[i]->IsAlive) alive.insert(static_cast<int>(i));
+    EXPECT_EQ(alive, inPhoto) << "the flags at the freeze are the photo's";
+    a.b.screens.albumClose->Press();
+    for (size_t i = 1; i < players.size(); ++i)
+        EXPECT_EQ(players[i]->RootObject().ActiveSelf(), inPhoto.count(static_cast<int>(i)) == 1)
+            << "bot " << i;
 }
 
 TEST(GameScene, AMissedShotLosesWithItsPhotoAndRestartGoesBackToTheStartScreen) {
