@@ -15,6 +15,7 @@
 #include "host/ui/Text.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
+#include "level/Coin.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
 
@@ -88,6 +89,7 @@ void LoadoutState::Enter(GameState* /*from*/) {
     // The obstacles, the glass and the laser join the reset here once the level has them.
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
+    ResetCoins();
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
@@ -127,6 +129,12 @@ void LoadoutState::PlaceRunners(host::Pcg32& random) {
         p->StartPos = _startPositions[i];
         p->ClosePlayer();
     }
+}
+
+void LoadoutState::ResetCoins() {
+    if (LevelManager* levels = LevelManager::Existing())
+        for (const host::Ref<Coin>& coin : levels->Coins)
+            if (Coin* c = coin.Get()) c->ResetCoin();
 }
 
 host::Routine LoadoutState::ActivatePlayers() {

@@ -75,6 +75,8 @@ private:
     // The monster takes part from level 3 on and starts each attempt afresh.
     void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
+    // Every coin the last attempt picked up lies in the arena again.
+    void ResetCoins();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait
