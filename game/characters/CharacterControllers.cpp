@@ -64,7 +64,33 @@ constexpr AnimatorTransitionRow kMonsterTransitions[] = {
     {"Walk", "Idle", 0.2f, None, {{{"Walk", Mode::IfNot}}}},
 };
 
+constexpr AnimatorParameterRow kAiParameters[] = {
+    {"Run", Type::Bool},
+    {"Pose", Type::Trigger},
+    {"VictoryPose", Type::Int, -1},
+};
+
+constexpr AnimatorStateRow kAiStates[] = {
+    {"Idle", 2.0f},
+    {"Run", 0.66f},
+    {"Pose", 1.5f},
+};
+
+constexpr AnimatorTransitionRow kAiTransitions[] = {
+    {"Idle", "Run", 0.1f, None, {{{"Run", Mode::If}}}},
+    {"Idle", "Pose", 0.2f, None, {{{"Pose", Mode::If}}}},
+    {"Run", "Pose", 0.2f, None, {{{"Run", Mode::IfNot}, {"Pose", Mode::If}}}},
+    {"Run", "Idle", 0.15f, None, {{{"Run", Mode::IfNot}}}},
+    {"Pose", "Run", 0.1f, None, {{{"Run", Mode::If}}}},
+};
+
 } // namespace
+
+std::shared_ptr<const host::AnimatorController> CharacterControllers::AiRunner() {
+    static const std::shared_ptr<const host::AnimatorController> ai = host::AnimatorController::FromTable(
+        AnimatorControllerTable{"AI", kAiParameters, kAiStates, {}, kAiTransitions});
+    return ai;
+}
 
 std::shared_ptr<const host::AnimatorController> CharacterControllers::Runner() {
     static const std::shared_ptr<const host::AnimatorController> runner =

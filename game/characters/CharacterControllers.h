@@ -10,6 +10,9 @@
 // as the runner is back on its feet.
 //
 // Monster: bool "Walk"; states "Idle" (default) and "Walk".
+//
+// The scene's AI runner: bool "Run", trigger "Pose", int "VictoryPose" (-1 none, 1 to 3 a pose);
+// states "Idle" (default), "Run", "Pose". Standing still fires "Pose" once; running leaves the pose.
 
 #include "host/animation/AnimatorController.h"
 #include "host/physics/Ragdoll.h"
@@ -22,6 +25,7 @@ class CharacterControllers {
 public:
     static std::shared_ptr<const host::AnimatorController> Runner();
     static std::shared_ptr<const host::AnimatorController> Monster();
+    static std::shared_ptr<const host::AnimatorController> AiRunner();
     // The runner's ragdoll: the states above and a get-up as long as its state.
     static host::RagdollSettings RunnerRagdoll();
 

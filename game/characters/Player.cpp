@@ -1,6 +1,7 @@
 #include "characters/Player.h"
 
 #include "characters/DynamicJoystick.h"
+#include "characters/PlayerAnimationController.h"
 #include "flow/GameManager.h"
 #include "framework/SoundManager.h"
 #include "host/animation/Animator.h"
@@ -73,8 +74,7 @@ void Player::OnUpdate() {
     if (IsArrow)
         _moveVector = {host::Input::GetAxis("Horizontal"), 0, host::Input::GetAxis("Vertical")};
     else
-        _moveVector = {host::Input::GetButton("Fire1") ? 1.0f : 0.0f, 0,
-                       host::Input::GetButton("Fire2") ? 1.0f : 0.0f};
+        _moveVector = {host::Input::GetAxis("Fire1"), 0, host::Input::GetAxis("Fire2")};
     if (_moveVector.SqrMagnitude() >= 1e-10f)
         PlayerMovement(_moveVector);
     else if (host::Rigidbody* rb = _rb.Get())
@@ -130,7 +130,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
 
 void Player::ClosePlayer() {
     StopAllRoutines();
-    if (host::Component* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
+    if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) {
         if (agent->IsOnNavMesh()) agent->ResetPath();
         agent->SetEnabled(false);
@@ -149,13 +149,19 @@ void Player::ClosePlayer() {
         animator->SetBool("Pose", false);
         animator->SetBool("Puppet", false);
     }
-    if (SoundManager* sound = SoundManager::Instance()) sound->PauseMusic();
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PauseMusic();
+        // A runner closed while down never got up: its hit left the foot steps muted.
+        sound->UnmuteSound();
+    }
     IsAlive = false;
 }
 
 void Player::ResetVariables() {
     host::GameObject& root = RootObject();
     if (!root.ActiveSelf()) root.SetActive(true);
+    // The same for a runner that died while down.
+    if (SoundManager* sound = SoundManager::Instance()) sound->UnmuteSound();
     if (GetGameObject().ActiveInHierarchy()) StartRoutine(ComeBack());
 }
 
@@ -163,7 +169,7 @@ host::Routine Player::ComeBack() {
     // Physics takes the ragdoll over only once the frame that placed the runner is done.
     co_await host::WaitForEndOfFrame{};
     if (host::Ragdoll* ragdoll = _ragdoll.Get()) ragdoll->SetMode(host::Ragdoll::Mode::Active);
-    if (host::Component* driver = _playerAnimationController.Get()) driver->SetEnabled(true);
+    if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(true);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) agent->SetEnabled(true);
 }
 

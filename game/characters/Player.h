@@ -23,6 +23,7 @@ class Text;
 } // namespace host
 
 class DynamicJoystick;
+class PlayerAnimationController;
 
 class Player : public host::Component {
 public:
@@ -32,8 +33,7 @@ public:
     host::Ref<host::Ragdoll> _ragdoll;
     host::Ref<host::Component> _behaviorPuppet; // the ragdoll's balance settings; code never touches it
     host::Ref<host::Animator> _animator;
-    // The runner's animation driver; absent until the characters' animation drivers are placed.
-    host::Ref<host::Component> _playerAnimationController;
+    host::Ref<PlayerAnimationController> _playerAnimationController;
     host::Ref<host::Canvas> _nameCanvas;
     host::Ref<host::Text> _nameText;
     host::Ref<host::Image> _flag;

@@ -1,6 +1,10 @@
 #include "flow/GameInProgressState.h"
 
+#include "flow/LoadoutState.h"
+#include "host/platform/Analytics.h"
+
 void GameInProgressState::Enter(GameState* /*from*/) {
+    host::Analytics::Progression(host::ProgressionStatus::Start, LoadoutState::CurrentLevel());
     GetGameObject().SetActive(true);
     manager->StartGame();
 }

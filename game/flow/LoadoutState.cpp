@@ -1,11 +1,243 @@
 #include "flow/LoadoutState.h"
 
-// The start screen: its object is the screen it shows; hiding it ends the screen's routines.
+#include "characters/Player.h"
+#include "framework/DataManager.h"
+#include "framework/SoundManager.h"
+#include "host/audio/Haptics.h"
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/core/Transform.h"
+#include "host/platform/Analytics.h"
+#include "host/platform/Preferences.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "kit/RandomizeFlag.h"
+#include "kit/RandomizePseudo.h"
+#include "level/LevelManager.h"
+#include "level/ShotClock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+using QVEngine::Scripts::Managers::DataManager;
+using QVEngine::Scripts::Managers::SoundManager;
+
+namespace {
+void SetSwitch(host::Image* image, bool on) {
+    if (image) image->SetColor({1, 1, 1, on ? LoadoutState::SwitchOn : LoadoutState::SwitchOff});
+}
+
+void SetActive(const host::Ref<host::GameObject>& ref, bool active) {
+    if (host::GameObject* go = ref.Get()) go->SetActive(active);
+}
+
+void Show(host::Image* image, bool shown) {
+    if (image) image->GetGameObject().SetActive(shown);
+}
+
+void Vibrate(host::HapticType type) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->Vibrate(type);
+}
+
+// A random key for each entry, then a stable sort by key: equal keys keep their order.
+template <class T> void Shuffle(std::vector<T>& items, host::Pcg32& random) {
+    std::vector<std::pair<uint32_t, T>> keyed;
+    keyed.reserve(items.size());
+    for (auto& item : items)
+        keyed.emplace_back(random.Next(), std::move(item));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = std::move(keyed[i].second);
+}
+} // namespace
+
+void LoadoutState::OnCreate() {
+    host::Analytics::Initialize();
+}
+
+int LoadoutState::CurrentLevel() {
+    DataManager* data = DataManager::Instance();
+    return data ? std::max(1, data->Level) : 1;
+}
+
 void LoadoutState::Enter(GameState* /*from*/) {
+    Show(HapticButton.Get(), true);
+    Show(SoundButton.Get(), true);
+    SetSwitch(SoundButton.Get(), host::Preferences::GetInt(SoundManager::PpkSound, 1) == 1);
+    SetSwitch(HapticButton.Get(), host::Preferences::GetInt(SoundManager::PpkHaptics, 1) == 1);
+    DataManager* data = DataManager::Instance();
+    if (data) {
+        data->LoadData();
+        if (data->Level < 1) {
+            host::Log::Warning("The saved level " + std::to_string(data->Level) + " counts as level 1.");
+            data->Level = 1;
+        }
+    }
+    SetActive(_countdownObject, false);
+    if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(OverlayAlpha);
+    SetActive(LevelZone, true);
+    SetActive(StartZone, true);
+    if (manager) manager->StopGame();
     GetGameObject().SetActive(true);
-    manager->StopGame();
+
+    // The monster, the obstacles, the glass and the laser join the reset here once the level has them.
+    host::Pcg32 random = host::Random::NewClockSeeded();
+    PlaceRunners(random);
+    _pendingBots.clear();
+    _activationPending = true;
+    StartRoutine(ActivatePlayers());
+    if (ShotClock* clock = _shotClock.Get()) clock->SetShootingTime(ShootingTimeFor(CurrentLevel()));
+    LoadLevel();
+}
+
+void LoadoutState::PlaceRunners(host::Pcg32& random) {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    const auto& players = levels->Players;
+    if (_startPositions.size() < players.size()) {
+        // Each runner missing a start position keeps its own place among the shuffled ones.
+        if (!_startPositions.empty())
+            host::Log::Warning("The start screen has " + std::to_string(_startPositions.size()) +
+                               " start positions for " + std::to_string(players.size()) +
+                               " runners; the others start where they stand.");
+        for (size_t i = _startPositions.size(); i < players.size(); ++i)
+            if (Player* p = players[i].Get())
+                _startPositions.push_back(p->GetTransform().Position());
+            else
+                _startPositions.push_back(host::Vector3());
+    }
+    Shuffle(_startPositions, random);
+    for (size_t i = 0; i < players.size(); ++i) {
+        Player* p = players[i].Get();
+        if (!p) continue;
+        p->StartPos = _startPositions[i];
+        p->ClosePlayer();
+    }
+}
+
+host::Routine LoadoutState::ActivatePlayers() {
+    co_await host::WaitForEndOfFrame{};
+    ActivateAll(false);
+}
+
+void LoadoutState::ActivateAll(bool botsNow) {
+    _activationPending = false;
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    std::vector<host::Ref<Player>> order;
+    for (const auto& ref : levels->Players)
+        if (ref.Get()) order.push_back(ref);
+    std::stable_sort(order.begin(), order.end(), [](const host::Ref<Player>& a, const host::Ref<Player>& b) {
+        return !a->NavigationAgent && b->NavigationAgent;
+    });
+    const int bots = static_cast<int>(std::count_if(
+        order.begin(), order.end(), [](const host::Ref<Player>& p) { return bool(p->NavigationAgent); }));
+    using Quokka::Pattern::Random::RandomizeFlag;
+    using Quokka::Pattern::Random::RandomizePseudo;
+    std::vector<std::string> names;
+    std::vector<std::shared_ptr<host::Sprite>> flags;
+    if (bots > 0) {
+        names = RandomizePseudo::GetRandomPseudos(_namePool.get(), bots, false, 1, -1);
+        flags = RandomizeFlag::GetRandomFlagSprites(_flagPool.get(), bots, false);
+        if (names.size() < static_cast<size_t>(bots) || flags.size() < static_cast<size_t>(bots))
+            host::Log::Warning("The start screen's name or flag pool is missing or empty: the bots go "
+                               "without names or flags.");
+    }
+    size_t k = 0;
+    for (const auto& ref : order) {
+        Player* p = ref.Get();
+        if (!p) continue;
+        if (!p->NavigationAgent) {
+            p->ResetVariables();
+            continue;
+        }
+        p->SetName(k < names.size() ? names[k] : std::string());
+        p->SetFlag(k < flags.size() ? flags[k] : nullptr);
+        ++k;
+        _pendingBots.push_back(ref);
+        if (botsNow)
+            BringBack(*p);
+        else
+            StartRoutine(ActivateBot(ref, host::Random::Range(MinBotWait, MaxBotWait)));
+    }
+}
+
+host::Routine LoadoutState::ActivateBot(host::Ref<Player> bot, float wait) {
+    co_await host::WaitForSeconds(wait);
+    if (Player* p = bot.Get()) BringBack(*p);
+}
+
+void LoadoutState::BringBack(Player& bot) {
+    auto it = std::find_if(_pendingBots.begin(), _pendingBots.end(),
+                           [&bot](const host::Ref<Player>& r) { return r.Get() == &bot; });
+    if (it == _pendingBots.end()) return;
+    _pendingBots.erase(it);
+    bot.ResetVariables();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayTeleportSound(false, true, 1);
 }
 
 void LoadoutState::Exit(GameState* /*to*/) {
+    // Hiding the screen ends the screen's routines: runners still waiting to come back come back
+    // now, not never.
+    if (_activationPending) ActivateAll(true);
+    while (!_pendingBots.empty()) {
+        Player* p = _pendingBots.front().Get();
+        if (p)
+            BringBack(*p);
+        else
+            _pendingBots.erase(_pendingBots.begin());
+    }
     GetGameObject().SetActive(false);
+}
+
+void LoadoutState::LoadLevel() {
+    host::Button* button = StartButton.Get();
+    host::Text* label = StartText.Get();
+    if (label) label->SetText("Loading...");
+    if (button) button->SetInteractable(false);
+    if (DataManager* data = DataManager::Instance()) data->LoadData();
+    if (host::Text* level = LevelText.Get()) level->SetText("LEVEL " + std::to_string(CurrentLevel()));
+    if (label) label->SetText(PlayText);
+    if (button) button->SetInteractable(true);
+}
+
+void LoadoutState::StartGame() {
+    SetActive(LevelZone, false);
+    SetActive(StartZone, false);
+    Show(HapticButton.Get(), false);
+    Show(SoundButton.Get(), false);
+    if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(0);
+    StartRoutine(Countdown());
+}
+
+host::Routine LoadoutState::Countdown() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayCountdownSound(false, true, 1);
+    for (const char* number : {"3", "2", "1"}) {
+        Vibrate(host::HapticType::LightImpact);
+        SetActive(_countdownObject, true);
+        if (host::Text* text = _countdownText.Get()) text->SetText(number);
+        co_await host::WaitForSeconds(CountdownStep);
+    }
+    Vibrate(host::HapticType::MediumImpact);
+    SetActive(_countdownObject, false);
+    if (manager) manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::GameInProgress);
+}
+
+void LoadoutState::ToggleSound() {
+    host::Image* image = SoundButton.Get();
+    if (!image) return;
+    const bool turnOn = image->GetColor().a == SwitchOff;
+    SetSwitch(image, turnOn);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetSoundOn(turnOn);
+}
+
+void LoadoutState::ToggleHaptics() {
+    host::Image* image = HapticButton.Get();
+    if (!image) return;
+    const bool turnOn = image->GetColor().a == SwitchOff;
+    SetSwitch(image, turnOn);
+    if (SoundManager* sound = SoundManager::Instance()) sound->SetHapticsOn(turnOn);
 }

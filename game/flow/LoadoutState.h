@@ -1,13 +1,86 @@
 #pragma once
+// The start screen ("Loadout"). Entering it resets the one scene for the next attempt: the runners
+// are closed and put back at shuffled start positions, the per-shot time is set from the level,
+// and the runners come back (the bots one by one, named and flagged). A tap runs the 3-2-1
+// countdown and switches to "GameInProgress" 1.5 s later.
 
 #include "flow/GameManager.h"
+#include "host/core/Math.h"
+#include "host/core/Object.h"
+#include "host/core/Random.h"
+#include "host/core/Routine.h"
+#include "kit/FlagPool.h"
+#include "kit/PseudoPool.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+class Button;
+class Image;
+class Text;
+} // namespace host
+class Player;
+class ShotClock;
 
 class LoadoutState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
+    static constexpr float CountdownStep = 0.5f;                 // s of game time a number shows
+    static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
+    static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
+    static constexpr float SwitchOn = 1.0f, SwitchOff = 0.5f;    // a switch's alpha is its state
+
+    // Set in the scene.
+    host::Ref<host::Text> LevelText;
+    host::Ref<host::Image> _mainCanvasImage;
+    host::Ref<host::GameObject> StartZone;
+    host::Ref<host::GameObject> LevelZone;
+    host::Ref<host::Text> StartText;
+    host::Ref<host::Button> StartButton;
+    std::string PlayText = "Tap to Start";
+    std::shared_ptr<const Quokka::Pattern::Random::PseudoPool> _namePool;
+    std::shared_ptr<const Quokka::Pattern::Random::FlagPool> _flagPool;
+    host::Ref<host::GameObject> _countdownObject;
+    host::Ref<host::Text> _countdownText;
+    // One a runner; reshuffled at every entry. Empty: taken from the runners at the first entry.
+    std::vector<host::Vector3> _startPositions;
+    host::Ref<ShotClock> _shotClock;
+    host::Ref<host::Image> SoundButton;
+    host::Ref<host::Image> HapticButton;
+
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
     void Tick() override {}
     const std::string& GetName() const override {
         return QVEngine::Scripts::Variables::GameStateName::Loadout;
     }
+
+    void StartGame();
+    void ToggleSound();
+    void ToggleHaptics();
+    void LoadLevel();
+
+    // The saved level, where a value below 1 counts as 1.
+    static int CurrentLevel();
+    // Seconds of each shot's countdown at a level.
+    static int ShootingTimeFor(int level) { return level < 3 ? 15 : 18; }
+    // Bots whose wait to come back has not run out yet.
+    size_t PendingBots() const { return _pendingBots.size(); }
+
+protected:
+    void OnCreate() override;
+
+private:
+    void PlaceRunners(host::Pcg32& random);
+    void BringBack(Player& bot);
+    host::Routine ActivatePlayers();
+    // Brings every runner back: the player's at once, each bot named, flagged and after its wait
+    // (or at once with `botsNow`).
+    void ActivateAll(bool botsNow);
+    host::Routine ActivateBot(host::Ref<Player> bot, float wait);
+    host::Routine Countdown();
+
+    std::vector<host::Ref<Player>> _pendingBots;
+    bool _activationPending = false; // entered, and the end of that frame not reached yet
 };

@@ -1,5 +1,9 @@
 #include "scene/GameScene.h"
 
+#include "characters/CharacterControllers.h"
+#include "characters/DynamicJoystick.h"
+#include "characters/InputManager.h"
+#include "characters/Player.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -9,30 +13,76 @@
 #include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
+#include "host/animation/Animator.h"
 #include "host/audio/AudioSource.h"
+#include "host/core/Layers.h"
 #include "host/core/Scene.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/Ragdoll.h"
+#include "host/physics/Rigidbody.h"
+#include "host/render/BlobShadow.h"
+#include "host/render/Camera.h"
+#include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/PrimitiveMesh.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/ShapeSprites.h"
+#include "host/ui/Text.h"
+#include "host/ui/UiFactory.h"
+#include "kit/DefaultPseudonyms.h"
+#include "kit/FlagPainter.h"
+#include "level/CameraManager.h"
+#include "level/FieldOfView.h"
+#include "level/FovTrigger.h"
+#include "level/LevelManager.h"
+#include "level/PhotoAlbume.h"
+#include "level/QuestPointer.h"
+#include "level/ScoreManager.h"
+#include "level/ShotClock.h"
+#include "presentation/Follower.h"
 #include "scene/GameLayers.h"
+
+#include <string>
+
+using namespace host;
+using QVEngine::Scripts::Characters::CharacterControllers;
 
 namespace GameScene {
 
 namespace {
-template <class State> State& AddScreen(host::Scene& scene, host::Transform& parent, const char* name) {
-    host::GameObject& screen = scene.CreateGameObject(name, &parent);
-    screen.SetActive(false); // a screen shows only while its state is active
-    return screen.AddComponent<State>();
+
+// The runner's placeholder look (a later step gives the runners bodies of their own) and its
+// physical shape: the character's origin is at its feet.
+constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f;
+constexpr float LabelHeight = 2.5f, LabelScale = 0.01f; // metres; metres per canvas unit
+constexpr float RingDiameter = 1.7f, RingLift = 0.02f;  // metres
+const Color RunnerColor = Color::FromHex(0xff7b29);
+const Color VisorColor = Color::FromHex(0x263040);
+const Color RingColor{0.18f, 0.44f, 0.87f, 0.9f};
+
+GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type, Color color,
+                  MaterialKind kind = MaterialKind::Lit) {
+    GameObject& o = scene.CreateGameObject(name, &parent);
+    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
+    o.AddComponent<MeshRenderer>(Material::Create(name, kind, color));
+    return o;
 }
-host::AudioSource& AddSource(host::Scene& scene, host::Transform& parent, const char* name, float volume) {
-    host::AudioSource& source = scene.CreateGameObject(name, &parent).AddComponent<host::AudioSource>();
+
+AudioSource& AddSource(Scene& scene, Transform& parent, const char* name, float volume) {
+    AudioSource& source = scene.CreateGameObject(name, &parent).AddComponent<AudioSource>();
     source.SetVolume(volume);
     return source;
 }
 
 // The sound service with its three sources and the generated clips.
-void AddSoundManager(host::Scene& scene) {
+void AddSoundManager(Scene& scene) {
     using namespace QVEngine::Scripts::Managers;
-    host::GameObject& go = scene.CreateGameObject("SoundManager");
+    GameObject& go = scene.CreateGameObject("SoundManager");
     SoundManager& sound = go.AddComponent<SoundManager>();
-    host::Transform& t = go.GetTransform();
+    Transform& t = go.GetTransform();
     // The music sits under the effects; foot steps are frequent, so they are quieter still.
     sound.SetSources(AddSource(scene, t, "Music", 0.45f), AddSource(scene, t, "Effects", 1.0f),
                      AddSource(scene, t, "SpecialEffects", 0.5f));
@@ -57,34 +107,243 @@ void AddSoundManager(host::Scene& scene) {
         s.hits.push_back(make(c));
     sound.SetSounds(s);
 }
+
+// A runner: the root (what dying and closing switch off) holding the character, whose body the
+// game moves, with its animator, ragdoll, view probe, name label and, for the player's runner, the
+// ring on the floor.
+GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelLayout& layout) {
+    GameObject& root = scene.CreateGameObject("Runner", &templates);
+    GameObject& character = scene.CreateGameObject("Character", &root.GetTransform());
+    character.SetLayer(std::string_view("Character Controller"));
+    Transform& c = character.GetTransform();
+
+    Rigidbody& body = character.AddComponent<Rigidbody>();
+    body.SetFreezeRotation(true);
+    CapsuleCollider& capsule = character.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(RunnerRadius);
+    capsule.SetHeight(RunnerHeight);
+    capsule.SetCenter({0, RunnerHeight * 0.5f, 0});
+    Animator& animator = character.AddComponent<Animator>(CharacterControllers::Runner());
+    Ragdoll& ragdoll = character.AddComponent<Ragdoll>();
+    ragdoll.SetSettings(CharacterControllers::RunnerRagdoll());
+    character.AddComponent<BlobShadow>();
+
+    GameObject& look = Model(scene, "Body", c, PrimitiveType::Capsule, RunnerColor);
+    look.GetTransform().SetLocalPosition({0, RunnerHeight * 0.5f, 0});
+    look.GetTransform().SetLocalScale({2 * RunnerRadius, RunnerHeight * 0.5f, 2 * RunnerRadius});
+    GameObject& visor = Model(scene, "Visor", look.GetTransform(), PrimitiveType::Box, VisorColor);
+    visor.GetTransform().SetLocalPosition({0, 0.45f, 0.42f});
+    visor.GetTransform().SetLocalScale({0.7f, 0.22f, 0.3f});
+
+    Player& player = character.AddComponent<Player>();
+    player._currentMoveSpeed = layout.runner.moveSpeed;
+    player._animator = &animator;
+    player._ragdoll = &ragdoll;
+
+    // The probe stands as tall as the runner: a view surface at any height the runner reaches
+    // flags it.
+    GameObject& probe = scene.CreateGameObject("FovProbe", &c);
+    probe.SetTag("TriggerControl");
+    CapsuleCollider& probeShape = probe.AddComponent<CapsuleCollider>();
+    probeShape.SetRadius(ProbeRadius);
+    probeShape.SetHeight(RunnerHeight);
+    probeShape.SetCenter({0, RunnerHeight * 0.5f, 0});
+    probeShape.SetIsTrigger(true);
+    probe.AddComponent<FovTrigger>()._player = &player;
+
+    GameObject& label = scene.CreateGameObject("NameCanvas", &c);
+    RectTransform::Of(label).SetSizeDelta({420, 100});
+    label.GetTransform().SetLocalPosition({0, LabelHeight, 0});
+    label.GetTransform().SetLocalScale({LabelScale, LabelScale, LabelScale});
+    Canvas& canvas = label.AddComponent<Canvas>();
+    canvas.SetRenderMode(Canvas::RenderMode::WorldSpace);
+    canvas.SetConstantScaleFactor(1);
+    Image& flag =
+        UiFactory::CreateImage(label.GetTransform(), "Flag", UiLayout::At({0, 0.5f}, {0, 0}, {64, 40}));
+    flag.GetGameObject().SetActive(false); // the player's runner has none; a bot's is shown with its flag
+    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 64);
+    name.SetAlignment(Text::Anchor::MiddleCenter);
+    name.SetShadow({0, 0, 0, 0.7f}, {2, -2});
+    player._nameCanvas = &canvas;
+    player._nameText = &name;
+    player._flag = &flag;
+
+    auto ringMaterial = Material::Create("Ring", MaterialKind::Transparent, RingColor);
+    ringMaterial->SetMainTexture(ShapeSprites::Ring(256, 22)->texture);
+    GameObject& ring = scene.CreateGameObject("Ring", &c);
+    ring.AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Plane));
+    ring.AddComponent<MeshRenderer>(ringMaterial);
+    ring.GetTransform().SetLocalPosition({0, RingLift, 0});
+    // The plane is 10 m a side.
+    ring.GetTransform().SetLocalScale({RingDiameter / 10, 1, RingDiameter / 10});
+    ring.SetActive(false);
+    return root;
+}
+
+// The effects a death leaves: [0] laser, [1] any other death, [2] water splash. Pooled by the level
+// manager; they stay where they fell until the start screen frees the pools.
+std::vector<Ref<GameObject>> BuildEffectTemplates(Scene& scene, Transform& templates) {
+    struct Kind {
+        const char* name;
+        Color color;
+        PrimitiveType shape;
+    };
+    const Kind kinds[] = {{"LaserBurst", Color::FromHex(0xff3b3b), PrimitiveType::Box},
+                          {"DeathBurst", Color::FromHex(0xffd23f), PrimitiveType::Sphere},
+                          {"Splash", Color::FromHex(0x6ec6ff), PrimitiveType::Sphere}};
+    std::vector<Ref<GameObject>> out;
+    for (const Kind& k : kinds) {
+        GameObject& effect = scene.CreateGameObject(k.name, &templates);
+        for (int i = 0; i < 6; ++i) {
+            const Quaternion turn = Quaternion::Euler(0, 60.0f * static_cast<float>(i), 0);
+            GameObject& bit =
+                Model(scene, "Bit", effect.GetTransform(), k.shape, k.color, MaterialKind::Unlit);
+            bit.GetTransform().SetLocalPosition(turn * Vector3{0, 0.2f * static_cast<float>(i % 2), 0.6f});
+            bit.GetTransform().SetLocalRotation(turn);
+            bit.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
+        }
+        out.emplace_back(&effect);
+    }
+    return out;
+}
+
+// The player's runner, a copy of the template at the first start position, steered by the joystick.
+Player& AddPlayerRunner(Scene& scene, Transform& arena, const GameObject& runnerTemplate,
+                        const LevelLayout& layout, DynamicJoystick* joystick) {
+    const Vector3 start = layout.startPositions.empty() ? Vector3() : layout.startPositions.front();
+    GameObject& root = scene.Instantiate(runnerTemplate, &arena);
+    root.SetName("PlayerRunner");
+    Player& player = *root.GetTransform().GetChild(0)->GetGameObject().GetComponent<Player>();
+    player.GetTransform().SetPosition(start);
+    player.IsPlayer = true;
+    player._dynamicJoystick = joystick;
+    player.SetName("You");
+    for (int i = 0; i < player.GetTransform().ChildCount(); ++i)
+        if (GameObject& child = player.GetTransform().GetChild(i)->GetGameObject(); child.Name() == "Ring")
+            child.SetActive(true);
+    return player;
+}
+
+// Every level camera's view: its fan on the floor, cut by the obstacle layers, and the probe
+// surface the runners touch.
+void AddViews(Scene& scene, const LevelBuild& level) {
+    for (const LevelBuild::CameraRig& rig : level.cameras) {
+        GameObject* view = rig.view.Get();
+        if (!view) continue;
+        const LevelLayout::Camera& c = rig.values;
+        FieldOfView& fov = view->AddComponent<FieldOfView>();
+        fov.viewRadius = c.viewRadius;
+        fov.viewAngle = c.viewAngle;
+        fov.meshResolution = c.meshResolution;
+        fov.edgeResolveIterations = c.edgeResolveIterations;
+        fov.edgeDstThreshold = c.edgeDstThreshold;
+        fov.obstacleMask = 0;
+        for (const std::string& layer : c.obstacleMask)
+            if (const int bit = Layers::NameToLayer(layer); bit >= 0) fov.obstacleMask |= 1u << bit;
+        fov.viewMeshFilter = &view->AddComponent<MeshFilter>();
+        view->AddComponent<MeshRenderer>(level.viewMaterial);
+        if (level.viewMaterial) {
+            Color edge = level.viewMaterial->GetColor();
+            edge.a = 1;
+            fov.surfaceColor = level.viewMaterial->GetColor();
+            fov.outlineColor = edge;
+        }
+        GameObject& outline =
+            scene.CreateGameObject("Outline " + std::to_string(c.index), &view->GetTransform());
+        fov.outlineMeshFilter = &outline.AddComponent<MeshFilter>();
+    }
+}
+
+// The level's services and the designers' fields that point into the arena and the screens.
+LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const LevelBuild& level,
+                               const Screens& screens, Player& player,
+                               const std::vector<Ref<GameObject>>& effects) {
+    LevelManager& levels = scene.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+    levels.InitialObjectCount = layout.initialObjectCount;
+    levels.Player = &player;
+    levels.Players = {&player};
+    levels.PlayerStatus = screens.status;
+    levels.PhotoAlbume = screens.resultsAlbum;
+    levels.QuestPointer = screens.pointer;
+    levels.Particals = effects;
+    levels.HunterStartPosition = level.places.hunterStarts;
+
+    CameraManager& cameras = scene.CreateGameObject("CameraManager").AddComponent<CameraManager>();
+    for (const LevelBuild::CameraRig& rig : level.cameras)
+        cameras._cameras.push_back(rig.camera);
+    cameras.ScreenMaterial = level.screenMaterial;
+    cameras._cpi = layout.fixedSequence;
+
+    if (ShotClock* clock = screens.shotClock.Get()) clock->_photoCount = layout.photoCount;
+
+    auto& input =
+        scene.CreateGameObject("InputManager").AddComponent<QVEngine::Scripts::Managers::InputManager>();
+    input.SensitivityX = layout.input.sensitivityX;
+    input.SensitivityY = layout.input.sensitivityY;
+    scene.CreateGameObject("ScoreManager").AddComponent<ScoreManager>();
+    return levels;
+}
+
+// The main camera keeps the layout's offset from the player's runner.
+void FollowRunner(const LevelLayout& layout, const LevelBuild& level, Player& player) {
+    Camera* main = level.mainCamera.Get();
+    if (!main) return;
+    Follower& follow = main->GetGameObject().AddComponent<Follower>();
+    follow.Target = &player.GetGameObject();
+    follow.Type = Follower::FollowType::World;
+    follow.Offset = layout.mainCamera.offset;
+    follow.FollowRotation = false;
+    follow.FollowPositionSpeed = layout.mainCamera.followSpeed;
+    // After the runner has moved this frame, so the view never lags a frame behind it.
+    follow.UpdateMode = Follower::Modes::AfterFrameUpdates;
+}
+
 } // namespace
 
-LevelBuild Build(host::Scene& scene, const LevelLayout& layout) {
+GameBuild Build(Scene& scene, const LevelLayout& layout) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
 
-    LevelBuild level = LevelBuilder::Build(scene, layout);
+    GameBuild out;
+    out.level = LevelBuilder::Build(scene, layout);
+    AddViews(scene, out.level);
 
-    host::GameObject& screens = scene.CreateGameObject("Screens");
-    auto& loadout = AddScreen<LoadoutState>(scene, screens.GetTransform(), "LoadoutScreen");
-    auto& play = AddScreen<GameInProgressState>(scene, screens.GetTransform(), "GameInProgressScreen");
-    auto& win = AddScreen<WinState>(scene, screens.GetTransform(), "WinScreen");
-    auto& over = AddScreen<GameOverState>(scene, screens.GetTransform(), "GameOverScreen");
+    GameObject& templates = scene.CreateGameObject("Templates");
+    templates.SetActive(false);
+    out.templates = &templates;
+    GameObject& runnerTemplate = BuildRunnerTemplate(scene, templates.GetTransform(), layout);
+    out.runnerTemplate = &runnerTemplate;
+    const std::vector<Ref<GameObject>> effects = BuildEffectTemplates(scene, templates.GetTransform());
+
+    ScreensBuilder::Options screenOptions;
+    screenOptions.mainCamera = out.level.mainCamera.Get();
+    screenOptions.pointerBorderSize = layout.pointerBorderSize;
+    screenOptions.names =
+        std::make_shared<const Quokka::Pattern::Random::PseudoPool>(DefaultPseudonyms::MakePool());
+    screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
+    out.screens = ScreensBuilder::Build(scene, screenOptions);
+    if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;
+
+    Player& player = AddPlayerRunner(scene, out.level.root->GetTransform(), runnerTemplate, layout,
+                                     out.screens.joystick.Get());
+    out.player = &player;
+    ScreensBuilder::AddStatusIcon(out.screens);
+    FollowRunner(layout, out.level, player);
+    out.levelManager = &AddLevelServices(scene, layout, out.level, out.screens, player, effects);
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
     // every run loads the save file at start and writes it at quit.
     scene.CreateGameObject("DataManager").AddComponent<QVEngine::Scripts::Managers::DataManager>();
 
-    host::GameObject& managers = scene.CreateGameObject("GameManager");
-    GameManager& gm = managers.AddComponent<GameManager>();
-    gm.states = {&loadout, &play, &win, &over};
+    GameManager& gm = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
+    gm.states = {out.screens.loadout, out.screens.play, out.screens.win, out.screens.over};
 
     AddSoundManager(scene);
     scene.CreateGameObject("AppInfo").AddComponent<QVEngine::Scripts::Managers::AppInfo>();
 
     scene.EndLoad();
-    return level;
+    return out;
 }
 
 } // namespace GameScene

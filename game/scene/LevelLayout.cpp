@@ -225,13 +225,17 @@ host::Color Colour(const Node& n) {
 class Reader {
 public:
     LevelLayout Read(const Node& root) {
-        Object(root, "an object", {"version",   "name",           "floor",
-                                   "walls",     "partitions",     "cameras",
-                                   "screen",    "startPositions", "mainCamera",
-                                   "runner",    "levelManager",   "cameraManager",
-                                   "shotClock", "questPointer",   "obstacles",
-                                   "glasses",   "laser",          "water",
-                                   "punchPads", "coins",          "hunterStartPositions",
+        Object(root, "an object", {"version",      "name",
+                                   "floor",        "walls",
+                                   "partitions",   "cameras",
+                                   "screen",       "startPositions",
+                                   "mainCamera",   "runner",
+                                   "levelManager", "cameraManager",
+                                   "shotClock",    "questPointer",
+                                   "input",        "obstacles",
+                                   "glasses",      "laser",
+                                   "water",        "punchPads",
+                                   "coins",        "hunterStartPositions",
                                    "colors"});
         if (Whole(root["version"], 0, 1 << 30) != 1)
             root["version"].Fail("1 (the layout version this game reads)");
@@ -427,6 +431,11 @@ private:
         Node pointer = root["questPointer"];
         Object(pointer, "an object with borderSize", {"borderSize"});
         _out.pointerBorderSize = Number(pointer["borderSize"], Closed(0, 540));
+
+        Node input = root["input"];
+        Object(input, "an object with sensitivityX and sensitivityY", {"sensitivityX", "sensitivityY"});
+        _out.input.sensitivityX = Number(input["sensitivityX"], Above(0, 10000));
+        _out.input.sensitivityY = Number(input["sensitivityY"], Above(0, 10000));
     }
 
     LevelLayout::Pad Pad(const Node& n) {

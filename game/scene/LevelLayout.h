@@ -73,6 +73,12 @@ struct LevelLayout {
         float moveSpeed = 0; // Player._currentMoveSpeed: multiplied by the frame's duration
     };
 
+    // InputManager: screen pixels of finger travel in one frame that give a full 1.
+    struct Input {
+        float sensitivityX = 0;
+        float sensitivityY = 0;
+    };
+
     struct Obstacle {
         enum class Shape { Box, Ball };
         Shape shape = Shape::Box;
@@ -118,6 +124,7 @@ struct LevelLayout {
     bool fixedSequence = false;  // CameraManager._cpi
     int photoCount = 0;          // ShotClock._photoCount
     float pointerBorderSize = 0; // QuestPointer.borderSize, pixels at the 1080 x 1920 reference
+    Input input;
     std::vector<Obstacle> obstacles;
     std::vector<Box> glasses;
     std::optional<Laser> laser;

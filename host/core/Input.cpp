@@ -120,7 +120,11 @@ bool Input::GetKeyUp(Key k) {
 
 float Input::GetAxisRaw(std::string_view name) {
     int a = AxisIndex(name);
-    if (a < 0) return 0;
+    if (a < 0) {
+        // The fire buttons read as axes too: 1 while held.
+        const int b = ButtonIndex(name);
+        return b >= 0 && S().fire[b] ? 1.0f : 0.0f;
+    }
     float o = S().axisOverride[a];
     if (!std::isnan(o)) return o;
     return KeyAxis(a);

@@ -106,7 +106,8 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
 
-    // "Horizontal" and "Vertical" in [-1, 1] (arrows, WASD, a controller's left stick); others 0.
+    // "Horizontal" and "Vertical" in [-1, 1] (arrows, WASD, a controller's left stick); "Fire1" and
+    // "Fire2" 1 while their button is held, else 0; others 0.
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     // "Fire1" (left control, left mouse button, controller A) and "Fire2" (left alt, right button, B).

@@ -38,9 +38,13 @@
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
 
+#include "characters/AI.h"
+#include "characters/AreaControl.h"
 #include "characters/DynamicJoystick.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/InputManager.h"
 #include "characters/Player.h"
+#include "characters/PlayerAnimationController.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -755,7 +759,7 @@ const std::vector<Case>& Cases() {
                 p._ragdoll = &t.inner.AddComponent<Ragdoll>();
                 p._behaviorPuppet = &t.inner.AddComponent<Die>();
                 p._animator = &t.inner.AddComponent<Animator>();
-                p._playerAnimationController = &t.outside.AddComponent<Die>();
+                p._playerAnimationController = &t.outside.AddComponent<PlayerAnimationController>();
                 p._nameCanvas = &t.inner.AddComponent<Canvas>();
                 p._nameText = &t.inner.AddComponent<Text>();
                 p._flag = &t.inner.AddComponent<Image>();
@@ -780,6 +784,62 @@ const std::vector<Case>& Cases() {
                 v("isPlayer", p.IsPlayer);
                 v("isArrow", p.IsArrow);
                 v("navigationAgent", p.NavigationAgent);
+            }),
+        Row<PlayerAnimationController>(
+            "PlayerAnimationController",
+            [](PlayerAnimationController& d, Tree& t) {
+                d._lastPosition = {1, 2, 3};
+                d._changeStateTimer = 0.01f;
+                d._changeStateDelay = 0.2f;
+                d._agentTimer = 0.3f;
+                d._agentDelayTimer = 4;
+                d._animator = &t.inner.AddComponent<Animator>();
+                d._player = &t.inner.AddComponent<Player>();
+            },
+            [](Values& v, const PlayerAnimationController& d) {
+                v("lastPosition", d._lastPosition);
+                v("changeStateTimer", d._changeStateTimer);
+                v("changeStateDelay", d._changeStateDelay);
+                v("agentTimer", d._agentTimer);
+                v("agentDelayTimer", d._agentDelayTimer);
+                v("animator", d._animator);
+                v("player", d._player);
+            }),
+        Row<HunterAnimationController>(
+            "HunterAnimationController",
+            [](HunterAnimationController& h, Tree& t) {
+                h._animator = &t.inner.AddComponent<Animator>();
+                h._navigationAgent = &t.inner.AddComponent<NavMeshAgent>();
+                h._areaControl = &t.inner.AddComponent<AreaControl>();
+                h._target = &t.outside.GetTransform();
+            },
+            [](Values& v, const HunterAnimationController& h) {
+                v("animator", h._animator);
+                v("agent", h._navigationAgent);
+                v("areaControl", h._areaControl);
+                v("target", h._target);
+            }),
+        Row<AreaControl>(
+            "AreaControl",
+            [](AreaControl& a, Tree& t) {
+                a.CharacterControllers = {&t.inner.GetTransform(), &t.outside.GetTransform()};
+            },
+            [](Values& v, const AreaControl& a) { v("characterControllers", a.CharacterControllers); }),
+        Row<AI>(
+            "AI",
+            [](AI& a, Tree& t) {
+                a._currentMoveSpeed = 250;
+                a._animator = &t.inner.AddComponent<Animator>();
+                a._moveVector = {1, 0, 0};
+                a.IsAlive = true;
+                a.IsArrow = true;
+            },
+            [](Values& v, const AI& a) {
+                v("moveSpeed", a._currentMoveSpeed);
+                v("animator", a._animator);
+                v("moveVector", a._moveVector);
+                v("isAlive", a.IsAlive);
+                v("isArrow", a.IsArrow);
             }),
         // --- game/framework ---
         Row<Managers::AppInfo>(

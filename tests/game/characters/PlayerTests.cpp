@@ -1,12 +1,15 @@
 #include "LevelArena.h"
 
+#include "characters/PlayerAnimationController.h"
 #include "framework/SoundManager.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/Time.h"
 #include "host/physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
 using arena::LevelArena;
+using QVEngine::Scripts::Managers::SoundManager;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -111,15 +114,12 @@ TEST(Player, ALaserBeamKillsOnContact) {
     EXPECT_EQ(a.ActiveEffects(0), 1u);
 }
 
-// A stand-in for the animation driver the start screen switches with the runner.
-class Driver : public host::Component {};
-
 TEST(Player, ClosingPutsEvenADeadRunnerAtItsStartAndResettingBringsItBack) {
     LevelArena a(1);
     a.Play();
     a.w.Step(2);
     Player& bot = a.Runner(1);
-    Driver& driver = bot.GetGameObject().AddComponent<Driver>();
+    auto& driver = bot.GetGameObject().AddComponent<PlayerAnimationController>();
     bot._playerAnimationController = &driver;
     host::Animator& animator = *bot._animator;
     animator.SetBool("Run", true);
@@ -161,6 +161,42 @@ TEST(Player, WithoutItsOptionalPartsARunnerStillDiesAndCloses) {
     bot.ClosePlayer();
     EXPECT_EQ(bot.GetTransform().Position(), host::Vector3(1, 0, 2));
     EXPECT_EQ(a.Events("death"), Lines{R"("event":"death","runner":1,"name":"Character","cause":"shot"})"});
+}
+
+TEST(Player, AShortEffectListCountsAsNoEffect) {
+    LevelArena a(1);
+    a.levels->Particals.resize(1); // the laser's only: a shot death finds no template of its own
+    a.Play();
+    a.Runner(1).Dead(false, false, false);
+    EXPECT_FALSE(a.Root(1).ActiveSelf());
+    EXPECT_EQ(a.ActiveEffects(0), 0u);
+    EXPECT_EQ(a.Events("death").size(), 1u);
+}
+
+// A hit mutes the foot steps until a get-up; a runner that never gets up must not keep them muted.
+TEST(Player, ARunnerClosedOrBroughtBackWhileDownUnmutesTheFootSteps) {
+    for (bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "brought back");
+        LevelArena a(1);
+        SoundManager* sound = SoundManager::Instance();
+        host::GameObject& speakers = a.w.Create("Speakers");
+        auto source = [&] {
+            return &a.w.Create("Source", &speakers.GetTransform()).AddComponent<host::AudioSource>();
+        };
+        host::AudioSource* special = source();
+        sound->SetSources(source(), source(), special);
+        a.Play();
+        Player& bot = a.Runner(1);
+        bot.PlayHitSound();
+        ASSERT_TRUE(special->Mute());
+        bot.Dead(false, false, true);
+        if (close) {
+            bot.ClosePlayer();
+        } else {
+            bot.ResetVariables();
+        }
+        EXPECT_FALSE(special->Mute());
+    }
 }
 
 TEST(Player, AHitGivesALightHaptic) {

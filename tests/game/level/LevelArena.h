@@ -166,7 +166,13 @@ struct LevelArena {
     Player& Runner(size_t i) { return *runners[i]; }
     host::GameObject& Root(size_t i) { return runners[i]->RootObject(); }
 
-    void Play() { gm->SwitchState("GameInProgress"); }
+    // The start screen names the bots from its pool (none here) as play starts: they get their
+    // test names back, so that traces read by name.
+    void Play() {
+        gm->SwitchState("GameInProgress");
+        for (size_t i = 1; i < runners.size(); ++i)
+            runners[i]->SetName("Bot" + std::to_string(i));
+    }
     const std::string& State() const { return gm->CurrentState->GetName(); }
 
     // A flat square view surface of side `side` centred at `at`, on the "FOV" layer.

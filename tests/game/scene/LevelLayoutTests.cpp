@@ -59,6 +59,7 @@ json SmallArena() {
         {"cameraManager", {{"fixedSequence", false}}},
         {"shotClock", {{"photoCount", 3}}},
         {"questPointer", {{"borderSize", 75}}},
+        {"input", {{"sensitivityX", 40}, {"sensitivityY", 40}}},
         {"obstacles", {{{"shape", "ball"}, {"position", {6, 0.5, 5}}, {"rotationY", 0}, {"radius", 0.5}}}},
         {"glasses", json::array()},
         {"laser", nullptr},
@@ -121,7 +122,8 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "arena.json: /~1odd~0key: expected a known key here (one of: version, name, floor, walls, "
          "partitions, "
          "cameras, screen, startPositions, mainCamera, runner, levelManager, cameraManager, shotClock, "
-         "questPointer, obstacles, glasses, laser, water, punchPads, coins, hunterStartPositions, colors)"},
+         "questPointer, input, obstacles, glasses, laser, water, punchPads, coins, hunterStartPositions, "
+         "colors)"},
         {R"([{"op":"remove","path":"/cameras/5"}])", "arena.json: /cameras: expected an array of 6 cameras"},
         {R"([{"op":"replace","path":"/cameras/4/index","value":4}])",
          "arena.json: /cameras/4/index: expected a camera index from 0 to 5 that no other camera has "

@@ -88,6 +88,9 @@ TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
     Input::Latch();
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_FALSE(Input::GetButton("Fire2"));
+    // Read as axes, the buttons are 1 while held and 0 otherwise.
+    EXPECT_EQ(Input::GetAxis("Fire1"), 1.0f);
+    EXPECT_EQ(Input::GetAxis("Fire2"), 0.0f);
     Input::SetControllerButton(0, false);
     Input::SetControllerButton(1, true);
     Input::SetControllerButton(7, true); // not a face button: ignored
@@ -97,6 +100,10 @@ TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
     Input::Reset();
     Input::Latch();
     EXPECT_FALSE(Input::GetButton("Fire2"));
+    Input::SetKey(Key::LeftAlt, true);
+    Input::Latch();
+    EXPECT_EQ(Input::GetAxisRaw("Fire2"), 1.0f);
+    Input::Reset();
 }
 
 TEST(Layers, TheGameNamesItsLayersOnceAndBadRowsChangeNothing) {

@@ -1,0 +1,423 @@
+#include "characters/RunnerModel.h"
+
+#include "characters/Player.h"
+#include "host/animation/Animator.h"
+#include "host/core/GameObject.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/physics/Ragdoll.h"
+#include "host/physics/SphereCollider.h"
+#include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/PrimitiveMesh.h"
+
+#include <cmath>
+
+using host::Vector3;
+using Pose = RunnerModel::Pose;
+
+namespace {
+
+constexpr float TwoPi = 2 * host::Mathf::Pi;
+
+// Angles: +x tips a joint's top forward, so a hanging limb swings back with +x and forward with -x;
+// +z turns a hanging right limb out to the right, -z a left one out to the left.
+struct Dims {
+    float pelvisHeight, torso, torsoWidth, head, shoulderX, upperArm, lowerArm, armWidth, hipX, thigh, shin,
+        legWidth, scale;
+};
+constexpr Dims RunnerDims{0.95f, 0.62f, 0.5f,  0.42f, 0.33f, 0.34f, 0.32f,
+                          0.14f, 0.14f, 0.46f, 0.44f, 0.17f, 1.0f};
+constexpr Dims MonsterDims{0.95f, 0.7f,  0.7f,  0.46f, 0.44f, 0.42f, 0.42f,
+                           0.22f, 0.18f, 0.46f, 0.44f, 0.24f, 1.7f};
+
+float Smooth(float t) {
+    t = host::Mathf::Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+// The part of [a, b] that t has covered, smoothed.
+float Phase(float t, float a, float b) {
+    return Smooth((t - a) / (b - a));
+}
+
+void Arms(Pose& p, Vector3 left, Vector3 right, float elbowL, float elbowR) {
+    p.euler[RunnerModel::ShoulderL] = left;
+    p.euler[RunnerModel::ShoulderR] = right;
+    p.euler[RunnerModel::ElbowL].x = elbowL;
+    p.euler[RunnerModel::ElbowR].x = elbowR;
+}
+
+void Idle(Pose& p, float t, bool monster) {
+    const float breath = std::sin(t * TwoPi); // one breath a cycle
+    p.euler[RunnerModel::Chest].x = (monster ? 10 : 0) + 2.5f * breath;
+    p.euler[RunnerModel::Head].x = -1.5f * breath;
+    const float out = (monster ? 14 : 6) + 2 * breath;
+    Arms(p, {monster ? -20.0f : 0, 0, -out}, {monster ? -20.0f : 0, 0, out}, monster ? -25.0f : -10,
+         monster ? -25.0f : -10);
+    p.euler[RunnerModel::HipL].z = -3;
+    p.euler[RunnerModel::HipR].z = 3;
+    p.lift = -0.008f * (1 - breath);
+}
+
+// One stride a cycle; the swing grows with speed from a jog to a sprint.
+void Run(Pose& p, float t, float speed) {
+    const float a = host::Mathf::Clamp(speed / 5.0f, 0.35f, 1.3f);
+    const float s = std::sin(t * TwoPi), c = std::cos(t * TwoPi);
+    p.euler[RunnerModel::HipL].x = -42 * a * s;
+    p.euler[RunnerModel::HipR].x = 42 * a * s;
+    // The leg swinging back folds up behind; the one swinging forward reaches out.
+    p.euler[RunnerModel::KneeL].x = 15 + 70 * a * std::fmax(0.0f, c);
+    p.euler[RunnerModel::KneeR].x = 15 + 70 * a * std::fmax(0.0f, -c);
+    Arms(p, {38 * a * s, 0, -8}, {-38 * a * s, 0, 8}, -80, -80);
+    p.euler[RunnerModel::Chest].x = 6 + 8 * a;
+    p.euler[RunnerModel::Chest].y = -8 * a * s;
+    p.euler[RunnerModel::Pelvis].y = 6 * a * s;
+    p.euler[RunnerModel::Head].x = -4 - 6 * a;
+    p.lift = 0.07f * a * std::fabs(c);
+}
+
+void MonsterWalk(Pose& p, float t) {
+    const float s = std::sin(t * TwoPi), c = std::cos(t * TwoPi);
+    p.euler[RunnerModel::HipL].x = -24 * s;
+    p.euler[RunnerModel::HipR].x = 24 * s;
+    p.euler[RunnerModel::KneeL].x = 10 + 30 * std::fmax(0.0f, c);
+    p.euler[RunnerModel::KneeR].x = 10 + 30 * std::fmax(0.0f, -c);
+    // Arms reaching ahead for its prey, swaying with each heavy step.
+    Arms(p, {-70 + 10 * s, 0, -10}, {-70 - 10 * s, 0, 10}, -20, -20);
+    p.euler[RunnerModel::Chest].x = 18;
+    p.euler[RunnerModel::Pelvis].z = 6 * s;
+    p.euler[RunnerModel::Head].x = -12;
+    p.euler[RunnerModel::Head].z = -5 * s;
+    p.lift = 0.04f * std::fabs(c);
+}
+
+// Ten poses that read apart from each other, each with a little life of its own.
+void Victory(Pose& p, int number, float t) {
+    const float s = std::sin(t * TwoPi);
+    const float bounce = 0.04f * std::fabs(std::sin(t * TwoPi * 2));
+    switch (number) {
+    case 1: // both arms up in a V
+        Arms(p, {0, 0, -150 - 5 * s}, {0, 0, 150 + 5 * s}, 0, 0);
+        p.euler[RunnerModel::Head].x = -15;
+        p.lift = bounce;
+        break;
+    case 2: // a fist pumped high, the other hand on the hip
+        Arms(p, {0, 0, -45}, {0, 0, 168}, -95, -35 - 35 * std::fabs(s));
+        p.euler[RunnerModel::Chest].z = -6;
+        break;
+    case 3: // hands on hips, leaning back
+        Arms(p, {10, 0, -50}, {10, 0, 50}, -115, -115);
+        p.euler[RunnerModel::Chest].x = -8;
+        p.euler[RunnerModel::HipL].z = -8;
+        p.euler[RunnerModel::HipR].z = 8;
+        break;
+    case 4: // a wave
+        Arms(p, {0, 0, -8}, {0, 0, 125 + 20 * s}, -8, -25);
+        p.euler[RunnerModel::Head].z = -8;
+        break;
+    case 5: // arms out like wings, banking
+        Arms(p, {0, 0, -90}, {0, 0, 90}, 0, 0);
+        p.euler[RunnerModel::Pelvis].z = 12 * s;
+        p.euler[RunnerModel::HipL].x = -8;
+        break;
+    case 6: // flexing both arms
+        Arms(p, {0, 0, -90}, {0, 0, 90}, 0, 0);
+        p.euler[RunnerModel::ElbowL].z = -100 - 10 * s;
+        p.euler[RunnerModel::ElbowR].z = 100 + 10 * s;
+        p.euler[RunnerModel::HipL].z = -10;
+        p.euler[RunnerModel::HipR].z = 10;
+        break;
+    case 7: // pointing ahead and up, the other fist on the chest
+        Arms(p, {-60, 0, -20}, {-135, 0, 0}, -120, 0);
+        p.euler[RunnerModel::Head].x = -18;
+        p.euler[RunnerModel::HipR].x = -20;
+        p.euler[RunnerModel::KneeR].x = 20;
+        break;
+    case 8: // down on one knee, arms high
+        p.euler[RunnerModel::HipL].x = -90;
+        p.euler[RunnerModel::KneeL].x = 90;
+        p.euler[RunnerModel::HipR].x = 15;
+        p.euler[RunnerModel::KneeR].x = 95;
+        Arms(p, {0, 0, -160}, {0, 0, 160}, 0, 0);
+        p.lift = -0.38f;
+        break;
+    case 9: // star jumps
+        Arms(p, {0, 0, -140 - 20 * s}, {0, 0, 140 + 20 * s}, 0, 0);
+        p.euler[RunnerModel::HipL].z = -25;
+        p.euler[RunnerModel::HipR].z = 25;
+        p.lift = 0.3f * std::fabs(std::sin(t * TwoPi));
+        break;
+    default: // a deep bow
+        p.euler[RunnerModel::Chest].x = 50 + 5 * s;
+        p.euler[RunnerModel::Head].x = 10;
+        Arms(p, {-40, 0, 0}, {25, 0, 0}, -100, 0);
+        break;
+    }
+}
+
+void Fall(Pose& p, float seconds, bool onBack) {
+    const float down = Phase(seconds, 0, 0.45f);
+    p.euler[RunnerModel::Root].x = (onBack ? -86 : 86) * down;
+    const float flail = std::sin(seconds * 25);
+    Arms(p, {-60 * down, 0, -70 - 20 * flail}, {-60 * down, 0, 70 + 20 * flail}, -30, -30);
+    p.euler[RunnerModel::KneeL].x = 30 * down;
+    p.euler[RunnerModel::KneeR].x = 10 * down;
+    p.lift = 0.15f * down;
+}
+
+// Face down: push up on the arms, draw the knees in, stand.
+void GetUpProne(Pose& p, float t) {
+    const float push = Phase(t, 0, 0.3f), kneel = Phase(t, 0.3f, 0.65f), stand = Phase(t, 0.65f, 1);
+    p.euler[RunnerModel::Root].x = Lerp(Lerp(86, 70, push), 0, Lerp(kneel * 0.5f, 1, stand));
+    const float reach = Lerp(-90, -20, stand);
+    Arms(p, {reach, 0, -15}, {reach, 0, 15}, Lerp(-90, -10, push), Lerp(-90, -10, push));
+    const float hip = -95 * kneel * (1 - stand);
+    p.euler[RunnerModel::HipL].x = hip;
+    p.euler[RunnerModel::HipR].x = hip * 0.6f;
+    p.euler[RunnerModel::KneeL].x = 120 * kneel * (1 - stand);
+    p.euler[RunnerModel::KneeR].x = 120 * kneel * (1 - stand);
+    p.euler[RunnerModel::Chest].x = 20 * kneel * (1 - stand);
+    p.lift = 0.15f * (1 - stand);
+}
+
+// On the back: sit up, tuck the legs, stand.
+void GetUpSupine(Pose& p, float t) {
+    const float sit = Phase(t, 0, 0.4f), tuck = Phase(t, 0.35f, 0.7f), stand = Phase(t, 0.65f, 1);
+    p.euler[RunnerModel::Root].x = Lerp(-86, 0, Lerp(tuck * 0.4f, 1, stand));
+    p.euler[RunnerModel::Chest].x = 75 * sit * (1 - stand);
+    Arms(p, {Lerp(30, -50, sit) * (1 - stand), 0, -20}, {Lerp(30, -50, sit) * (1 - stand), 0, 20}, -20, -20);
+    const float hip = -100 * tuck * (1 - stand);
+    p.euler[RunnerModel::HipL].x = hip;
+    p.euler[RunnerModel::HipR].x = hip;
+    p.euler[RunnerModel::KneeL].x = 130 * tuck * (1 - stand);
+    p.euler[RunnerModel::KneeR].x = 130 * tuck * (1 - stand);
+    p.lift = 0.15f * (1 - stand);
+}
+
+host::GameObject& Part(host::Scene& scene, const char* name, host::Transform& parent, Vector3 at) {
+    host::GameObject& o = scene.CreateGameObject(name, &parent);
+    o.GetTransform().SetLocalPosition(at);
+    return o;
+}
+
+host::GameObject& Shape(host::Scene& scene, const char* name, host::Transform& parent,
+                        host::PrimitiveType type, Vector3 at, Vector3 scale,
+                        const std::shared_ptr<host::Material>& material) {
+    host::GameObject& o = Part(scene, name, parent, at);
+    o.GetTransform().SetLocalScale(scale);
+    o.AddComponent<host::MeshFilter>(host::PrimitiveMesh::Get(type));
+    o.AddComponent<host::MeshRenderer>(material);
+    return o;
+}
+
+} // namespace
+
+Pose RunnerModel::Evaluate(Kind kind, const PoseInput& in) {
+    Pose p;
+    const float cycle = in.normalizedTime - std::floor(in.normalizedTime);
+    const bool monster = kind == Kind::Monster;
+    if (monster) {
+        if (in.state == "Walk")
+            MonsterWalk(p, cycle);
+        else
+            Idle(p, cycle, true);
+    } else if (in.state == "Run") {
+        Run(p, cycle, in.speed);
+    } else if (in.state == "Pose" && in.victoryPose >= 1) {
+        Victory(p, in.victoryPose, cycle);
+    } else if (in.state == "Fall") {
+        Fall(p, in.seconds, in.onBack);
+    } else if (in.state == "GetUpProne") {
+        GetUpProne(p, host::Mathf::Clamp01(in.normalizedTime));
+    } else if (in.state == "GetUpSupine") {
+        GetUpSupine(p, host::Mathf::Clamp01(in.normalizedTime));
+    } else {
+        Idle(p, cycle, false);
+    }
+    return p;
+}
+
+Pose RunnerModel::Blend(const Pose& from, const Pose& to, float weight) {
+    Pose p;
+    for (size_t j = 0; j < JointCount; ++j)
+        p.euler[j] = from.euler[j] + (to.euler[j] - from.euler[j]) * weight;
+    p.lift = Lerp(from.lift, to.lift, weight);
+    return p;
+}
+
+void RunnerModel::Build() {
+    if (IsBuilt()) return;
+    host::Scene& scene = GetScene();
+    const bool monster = _kind == Kind::Monster;
+    const Dims& d = monster ? MonsterDims : RunnerDims;
+    auto body = host::Material::Create("Body", host::MaterialKind::Lit, _bodyColor);
+    auto limb = host::Material::Create("Limb", host::MaterialKind::Lit, _limbColor);
+    auto skin = host::Material::Create("Skin", host::MaterialKind::Lit, _skinColor);
+    auto dark =
+        host::Material::Create("Eyes", host::MaterialKind::Unlit,
+                               monster ? host::Color::FromHex(0xffe04a) : host::Color::FromHex(0x1d2230));
+
+    host::Transform& self = GetTransform();
+    host::Transform& root = Part(scene, "Figure", self, {0, _footHeight, 0}).GetTransform();
+    root.SetLocalScale({d.scale, d.scale, d.scale});
+    host::Transform& pelvis = Part(scene, "Pelvis", root, {0, d.pelvisHeight, 0}).GetTransform();
+    Shape(scene, "Hips", pelvis, host::PrimitiveType::Box, {0, -0.02f, 0},
+          {d.torsoWidth * 0.8f, 0.16f, 0.26f}, limb);
+    host::Transform& chest = Part(scene, "Chest", pelvis, {0, 0.04f, 0}).GetTransform();
+    Shape(scene, "Torso", chest, host::PrimitiveType::Capsule, {0, d.torso / 2, 0},
+          {d.torsoWidth, d.torso / 2, d.torsoWidth * 0.62f}, body);
+    host::Transform& head = Part(scene, "Neck", chest, {0, d.torso + 0.04f, 0}).GetTransform();
+    Shape(scene, "Head", head, host::PrimitiveType::Sphere, {0, d.head / 2, 0}, {d.head, d.head, d.head},
+          monster ? body : skin);
+    // Eyes show where the figure faces.
+    Shape(scene, "Eye L", head, host::PrimitiveType::Sphere, {-0.08f, d.head * 0.58f, d.head * 0.44f},
+          {0.07f, 0.09f, 0.05f}, dark);
+    Shape(scene, "Eye R", head, host::PrimitiveType::Sphere, {0.08f, d.head * 0.58f, d.head * 0.44f},
+          {0.07f, 0.09f, 0.05f}, dark);
+    if (monster) {
+        for (float side : {-1.0f, 1.0f}) {
+            host::GameObject& horn = Shape(scene, "Horn", head, host::PrimitiveType::Cylinder,
+                                           {side * 0.16f, d.head * 0.95f, 0}, {0.06f, 0.12f, 0.06f}, dark);
+            horn.GetTransform().SetLocalRotation(host::Quaternion::Euler(0, 0, -side * 25));
+        }
+    } else {
+        // A cap with a peak, in the body colour, so runners read apart from above.
+        Shape(scene, "Cap", head, host::PrimitiveType::Sphere, {0, d.head * 0.72f, -0.01f},
+              {d.head * 1.04f, d.head * 0.6f, d.head * 1.04f}, body);
+        Shape(scene, "Peak", head, host::PrimitiveType::Box, {0, d.head * 0.74f, d.head * 0.5f},
+              {d.head * 0.7f, 0.04f, 0.2f}, body);
+    }
+
+    auto limbJoint = [&](const char* joint, const char* upper, const char* lowerJoint, const char* lower,
+                         host::Transform& parent, Vector3 at, float upperLength, float lowerLength,
+                         float width, const std::shared_ptr<host::Material>& upperMaterial,
+                         const std::shared_ptr<host::Material>& endMaterial, Joint j1, Joint j2) {
+        host::Transform& a = Part(scene, joint, parent, at).GetTransform();
+        Shape(scene, upper, a, host::PrimitiveType::Capsule, {0, -upperLength / 2, 0},
+              {width, upperLength / 2 + width / 4, width}, upperMaterial);
+        host::Transform& b = Part(scene, lowerJoint, a, {0, -upperLength, 0}).GetTransform();
+        Shape(scene, lower, b, host::PrimitiveType::Capsule, {0, -lowerLength / 2, 0},
+              {width * 0.9f, lowerLength / 2 + width / 4, width * 0.9f}, upperMaterial);
+        Shape(scene, "End", b, host::PrimitiveType::Sphere, {0, -lowerLength, 0.02f},
+              {width * 1.3f, width * 1.1f, width * 1.6f}, endMaterial);
+        _joints[j1] = &a;
+        _joints[j2] = &b;
+    };
+    const float shoulderY = d.torso * 0.86f;
+    limbJoint("Shoulder L", "Upper Arm L", "Elbow L", "Lower Arm L", chest, {-d.shoulderX, shoulderY, 0},
+              d.upperArm, d.lowerArm, d.armWidth, body, monster ? dark : skin, ShoulderL, ElbowL);
+    limbJoint("Shoulder R", "Upper Arm R", "Elbow R", "Lower Arm R", chest, {d.shoulderX, shoulderY, 0},
+              d.upperArm, d.lowerArm, d.armWidth, body, monster ? dark : skin, ShoulderR, ElbowR);
+    limbJoint("Hip L", "Thigh L", "Knee L", "Shin L", pelvis, {-d.hipX, -0.04f, 0}, d.thigh, d.shin,
+              d.legWidth, limb, dark, HipL, KneeL);
+    limbJoint("Hip R", "Thigh R", "Knee R", "Shin R", pelvis, {d.hipX, -0.04f, 0}, d.thigh, d.shin,
+              d.legWidth, limb, dark, HipR, KneeR);
+    _joints[Root] = &root;
+    _joints[Pelvis] = &pelvis;
+    _joints[Chest] = &chest;
+    _joints[Head] = &head;
+
+    if (_showRing) {
+        auto ring = host::Material::Create("Ring", host::MaterialKind::Unlit, _ringColor);
+        host::GameObject& r = Shape(scene, "Ring", self, host::PrimitiveType::Cylinder,
+                                    {0, _footHeight + 0.02f, 0}, {1.5f, 0.01f, 1.5f}, ring);
+        auto inner =
+            host::Material::Create("Ring Inner", host::MaterialKind::Unlit, host::Color::FromHex(0xf4f1ea));
+        Shape(scene, "Ring Inner", r.GetTransform(), host::PrimitiveType::Cylinder, {0, 0.5f, 0},
+              {0.8f, 1, 0.8f}, inner);
+        _ring = &r.GetTransform();
+    }
+    if (monster) {
+        auto zone =
+            host::Material::Create("Zone", host::MaterialKind::Transparent, {0.85f, 0.15f, 0.3f, 0.12f});
+        host::GameObject& z = Shape(scene, "Zone Disc", self, host::PrimitiveType::Cylinder,
+                                    {0, _footHeight + 0.03f, 0}, {1, 0.005f, 1}, zone);
+        _zoneDisc = &z.GetTransform();
+    }
+}
+
+void RunnerModel::OnCreate() {
+    if (!_animator) _animator = GetComponent<host::Animator>();
+    if (!_ragdoll) _ragdoll = GetComponent<host::Ragdoll>();
+    Build();
+    host::Ref<Player> player = GetComponent<Player>();
+    if (!player) return;
+    // Copies get their own listeners: those of a template belong to it.
+    if (host::Animator* animator = _animator.Get())
+        _animatorListener = animator->AddEventListener([player](std::string_view event) {
+            Player* p = player.Get();
+            if (!p) return;
+            if (event == "PlayFootSound")
+                p->PlayFootSound();
+            else if (event == "UnmuteSound")
+                p->UnmuteSound();
+        });
+    if (host::Ragdoll* ragdoll = _ragdoll.Get())
+        _ragdollListener = ragdoll->AddHitListener([player](float) {
+            if (Player* p = player.Get()) p->PlayHitSound();
+        });
+}
+
+void RunnerModel::OnDestroy() {
+    if (host::Animator* animator = _animator.Get(); animator && _animatorListener)
+        animator->RemoveEventListener(_animatorListener);
+    if (host::Ragdoll* ragdoll = _ragdoll.Get(); ragdoll && _ragdollListener)
+        ragdoll->RemoveListener(_ragdollListener);
+}
+
+void RunnerModel::OnEnable() {
+    _hasLast = false; // a runner brought back at its start did not run there
+    _speed = 0;
+}
+
+void RunnerModel::OnLateUpdate() {
+    UpdatePose();
+}
+
+void RunnerModel::UpdatePose() {
+    const Vector3 position = GetTransform().Position();
+    const float dt = host::Time::DeltaTime();
+    if (dt > 0) {
+        const float moved = _hasLast ? host::Vector3::Distance(position, _lastPosition) : 0;
+        // A teleport is no sprint.
+        const float now = moved < 5 ? moved / dt : 0;
+        _speed += (now - _speed) * host::Mathf::Clamp01(dt * 10);
+        _lastPosition = position;
+        _hasLast = true;
+    }
+    if (host::Transform* disc = _zoneDisc.Get()) {
+        const host::SphereCollider* zone = _zone.Get();
+        const float r = zone ? zone->WorldRadius() : 0;
+        disc->SetLocalScale({2 * r, 0.005f, 2 * r});
+    }
+    const host::Animator* animator = _animator.Get();
+    if (!animator || !IsBuilt()) return;
+    const host::Ragdoll* ragdoll = _ragdoll.Get();
+    PoseInput in;
+    in.state = animator->CurrentStateName();
+    in.normalizedTime = animator->CurrentStateNormalizedTime();
+    in.seconds = animator->CurrentStateSeconds();
+    in.speed = _speed;
+    in.victoryPose = _kind == Kind::Runner ? animator->GetInteger("VictoryPose") : -1;
+    in.onBack = ragdoll && ragdoll->LiesOnBack();
+    Pose pose = Evaluate(_kind, in);
+    if (animator->IsInTransition()) {
+        PoseInput before = in;
+        before.state = animator->PreviousStateName();
+        before.normalizedTime = animator->PreviousStateNormalizedTime();
+        before.seconds = before.normalizedTime; // only the fall reads seconds, and its cycle is 1 s
+        pose = Blend(Evaluate(_kind, before), pose, animator->BlendWeight());
+    }
+    Apply(pose);
+}
+
+void RunnerModel::Apply(const Pose& pose) {
+    for (size_t j = 0; j < JointCount; ++j)
+        if (host::Transform* t = _joints[j].Get())
+            t->SetLocalRotation(host::Quaternion::Euler(pose.euler[j]));
+    if (host::Transform* root = _joints[Root].Get()) root->SetLocalPosition({0, _footHeight + pose.lift, 0});
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The interface of the four screens under one canvas scaled from the 1080 x 1920 reference, one
+// object a state: the start screen (level text, "Tap to Start", drag hint, sound and haptics
+// switches, the 3-2-1 countdown), the playing screen (the shot clock with its seconds, photo count,
+// timer and flash, the runners' status row, the in-play album, the joystick and the pointer to the
+// live camera), the lost screen (its text, the missed photo, restart) and the won screen (the
+// level's photos, next level). Only the look is the builder's: positions and sizes in canvas units.
+//
+// Runs while the scene is loading. Each state is given its own screen's fields here; the level
+// services are given theirs (album, status row, pointer) by the scene builder from the result.
+
+#include "host/core/Object.h"
+
+#include <memory>
+
+namespace host {
+class Button;
+class Camera;
+class Canvas;
+class GameObject;
+class Scene;
+class Transform;
+} // namespace host
+namespace Quokka::Pattern::Random {
+class FlagPool;
+class PseudoPool;
+} // namespace Quokka::Pattern::Random
+class DynamicJoystick;
+class GameInProgressState;
+class GameOverState;
+class LoadoutState;
+class PhotoAlbume;
+class PlayerStatusImages;
+class QuestPointer;
+class ShotClock;
+class WinState;
+
+struct Screens {
+    host::Ref<host::Canvas> canvas;
+    host::Ref<LoadoutState> loadout;
+    host::Ref<GameInProgressState> play;
+    host::Ref<WinState> win;
+    host::Ref<GameOverState> over;
+
+    host::Ref<ShotClock> shotClock;       // under the playing screen: it runs while play is shown
+    host::Ref<PhotoAlbume> playAlbum;     // the in-play album; the only button in it closes it
+    host::Ref<host::Button> albumClose;   // bound to ShotClock::SetTime
+    host::Ref<PhotoAlbume> resultsAlbum;  // LevelManager.PhotoAlbume: won photos, missed photo
+    host::Ref<PlayerStatusImages> status; // one icon a runner; AddStatusIcon adds one
+    host::Ref<QuestPointer> pointer;
+    host::Ref<DynamicJoystick> joystick;
+    host::Ref<host::Button> startButton, soundButton, hapticsButton, restartButton, nextLevelButton;
+};
+
+class ScreensBuilder {
+public:
+    struct Options {
+        host::Camera* mainCamera = nullptr; // the pointer and the joystick read the screen through it
+        float pointerBorderSize = 75;       // canvas units of the reference
+        std::shared_ptr<const Quokka::Pattern::Random::PseudoPool> names;
+        std::shared_ptr<const Quokka::Pattern::Random::FlagPool> flags;
+    };
+
+    // Makes the canvas ("Screens") and the screens under it, each inactive until its state is
+    // entered. The status row starts empty: one icon is added a runner.
+    static Screens Build(host::Scene& scene, const Options& options);
+
+    // One more runner icon at the end of the status row.
+    static void AddStatusIcon(Screens& screens);
+};
