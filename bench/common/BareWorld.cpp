@@ -30,8 +30,9 @@ btTransform Pose(const BareBox& b) {
 }
 } // namespace
 
-BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds)
-    : _floor(floor), _blocking(blocking), _step(stepSeconds) {
+BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
+                     float runnerHeight)
+    : _floor(floor), _blocking(blocking), _step(stepSeconds), _height(runnerHeight) {
     _world.setGravity(btVector3(0, -9.81f, 0));
     AddStaticBox(floor);
     for (const BareBox& b : blocking)
@@ -81,10 +82,10 @@ btRigidBody* BareWorld::AddDynamicBox(const BareBox& box, float mass) {
 }
 
 btRigidBody* BareWorld::AddDynamicCapsule(Vector3 foot) {
-    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, AgentHeight - 2 * AgentRadius));
-    btRigidBody* body = AddBody(
-        _shapes.back().get(),
-        btTransform(btQuaternion::getIdentity(), Bt(foot + Vector3{0, AgentHeight / 2, 0})), 70, false);
+    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, _height - 2 * AgentRadius));
+    btRigidBody* body =
+        AddBody(_shapes.back().get(),
+                btTransform(btQuaternion::getIdentity(), Bt(foot + Vector3{0, _height / 2, 0})), 70, false);
     body->setAngularFactor(btVector3(0, 0, 0)); // a runner stays upright
     body->setActivationState(DISABLE_DEACTIVATION);
     return body;
@@ -121,8 +122,11 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     return _objects.back().get();
 }
 
-void BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius) {
-    _shapes.push_back(std::make_unique<btSphereShape>(radius));
+void BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
+    if (height > 2 * radius)
+        _shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
+    else
+        _shapes.push_back(std::make_unique<btSphereShape>(radius));
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(_shapes.back().get());
     o->setWorldTransform(
@@ -144,13 +148,15 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
     blocking.insert(blocking.end(), alsoBlocking.begin(), alsoBlocking.end());
     BuildNavMesh(blocking);
 
-    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, AgentHeight - 2 * AgentRadius));
+    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, _height - 2 * AgentRadius));
     btCollisionShape* capsule = _shapes.back().get();
+    _agents = agents;
     for (const BareAgent& a : agents) {
+        _agentProbes.push_back(a.probeRadius > 0 ? static_cast<int>(_probes.size()) : -1);
         _agentBodies.push_back(AddBody(
-            capsule, btTransform(btQuaternion::getIdentity(), Bt(a.start + Vector3{0, AgentHeight / 2, 0})),
-            0, true));
-        if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius);
+            capsule, btTransform(btQuaternion::getIdentity(), Bt(a.start + Vector3{0, _height / 2, 0})), 0,
+            true));
+        if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight);
     }
 
     _crowd = dtAllocCrowd();
@@ -165,23 +171,78 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
         _crowd->setObstacleAvoidanceParams(i, &p);
     }
     for (const BareAgent& a : agents) {
-        dtCrowdAgentParams ap{};
-        ap.radius = AgentRadius;
-        ap.height = 2.0f;
-        ap.maxAcceleration = 8.0f;
-        ap.maxSpeed = a.speed;
-        const int quality = a.avoidanceQuality;
-        // As the host's crowd: an agent without avoidance looks for no neighbours.
-        ap.collisionQueryRange = quality ? AgentRadius * 12 : 1e-3f;
-        ap.pathOptimizationRange = AgentRadius * 30;
-        ap.separationWeight = 2;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);
+        const dtCrowdAgentParams ap = Params(a);
         float p[3];
         Place(a.start, p);
         _crowd->addAgent(p, &ap);
     }
+}
+
+dtCrowdAgentParams BareWorld::Params(const BareAgent& a) const {
+    dtCrowdAgentParams ap{};
+    ap.radius = AgentRadius;
+    ap.height = 2.0f;
+    ap.maxAcceleration = 8.0f;
+    ap.maxSpeed = a.speed;
+    const int quality = a.avoidanceQuality;
+    // As the host's crowd: an agent without avoidance looks for no neighbours.
+    ap.collisionQueryRange = quality ? AgentRadius * 12 : 1e-3f;
+    ap.pathOptimizationRange = AgentRadius * 30;
+    ap.separationWeight = 2;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);
+    return ap;
+}
+
+void BareWorld::SetAvoidance(int i, int quality) {
+    BareAgent& a = _agents[static_cast<size_t>(i)];
+    if (a.avoidanceQuality == quality) return;
+    a.avoidanceQuality = quality;
+    const dtCrowdAgentParams ap = Params(a);
+    _crowd->updateAgentParameters(i, &ap);
+}
+
+void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
+    btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
+    const int probe = _agentProbes[static_cast<size_t>(i)];
+    btCollisionObject* sphere = probe >= 0 ? _probes[static_cast<size_t>(probe)].sphere : nullptr;
+    if (!active) {
+        if (!AgentActive(i)) return;
+        _crowd->removeAgent(i);
+        _world.removeRigidBody(body);
+        if (sphere) _world.removeCollisionObject(sphere);
+        return;
+    }
+    if (AgentActive(i)) SetAgentActive(i, false);
+    const dtCrowdAgentParams ap = Params(_agents[static_cast<size_t>(i)]);
+    float p[3];
+    Place(at, p);
+    if (_crowd->addAgent(p, &ap) != i) {
+        std::fprintf(stderr, "a bare agent came back under another index\n");
+        std::abort();
+    }
+    const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    if (sphere) {
+        sphere->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                              pose.getOrigin() + _probes[static_cast<size_t>(probe)].offset));
+        _world.addCollisionObject(sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
+    }
+}
+
+void BareWorld::Remove(btCollisionObject* object) {
+    _world.removeCollisionObject(object);
+}
+
+void BareWorld::Teleport(btRigidBody* body, Vector3 foot) {
+    const btTransform pose(btQuaternion::getIdentity(), Bt(foot + Vector3{0, _height / 2, 0}));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
 }
 
 dtPolyRef BareWorld::Place(Vector3 at, float* out) const {
@@ -323,9 +384,10 @@ void BareWorld::StepPhysics(float frameSeconds) {
 void BareWorld::UpdateAgents(float frameSeconds) {
     _crowd->update(frameSeconds, nullptr);
     for (int i = 0; i < AgentCount(); ++i) {
+        if (!AgentActive(i)) continue;
         const float* p = _crowd->getAgent(i)->npos;
         _agentBodies[static_cast<size_t>(i)]->getMotionState()->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + AgentHeight / 2, p[2])));
+            btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2])));
     }
 }
 
@@ -359,10 +421,13 @@ void BareWorld::ResetMove(int i) {
 }
 
 double BareWorld::WalkingShare() const {
-    double walking = 0;
-    for (int i = 0; i < AgentCount(); ++i)
+    double walking = 0, active = 0;
+    for (int i = 0; i < AgentCount(); ++i) {
+        if (!AgentActive(i)) continue;
+        ++active;
         if (dtVlen(_crowd->getAgent(i)->vel) > 0.1f) ++walking;
-    return AgentCount() ? walking / AgentCount() : 0;
+    }
+    return active ? walking / active : 0;
 }
 
 } // namespace bench

@@ -29,18 +29,20 @@ struct BareBox {
 struct BareAgent {
     host::Vector3 start; // on the floor
     float speed = 3.5f;
-    int avoidanceQuality = 0; // 0 (none) to 4, as the host's NavMeshAgent
-    float probeRadius = 0;    // a trigger sphere moving with the agent when above 0
-    host::Vector3 probeOffset;
+    int avoidanceQuality = 0;  // 0 (none) to 4, as the host's NavMeshAgent
+    float probeRadius = 0;     // a trigger moving with the agent when above 0
+    float probeHeight = 0;     // a capsule when taller than it is wide, else a sphere
+    host::Vector3 probeOffset; // from the capsule's centre
 };
 
 class BareWorld {
 public:
     static constexpr float AgentRadius = 0.4f;
-    static constexpr float AgentHeight = 1.8f;
 
     // `floor` is walkable on its top; `blocking` boxes are static and cut out of the nav mesh.
-    BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds);
+    // Runners' capsules are `runnerHeight` tall.
+    BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
+              float runnerHeight = 1.8f);
     ~BareWorld();
     BareWorld(const BareWorld&) = delete;
     BareWorld& operator=(const BareWorld&) = delete;
@@ -54,8 +56,9 @@ public:
     btCollisionObject* AddTriggerBox(const BareBox& box);
     btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,
                                       const std::vector<int>& triangles);
-    // A trigger sphere that moves with `body`, `offset` from its centre.
-    void AddProbe(btRigidBody* body, host::Vector3 offset, float radius);
+    // A trigger that moves with `body`, `offset` from its centre: a capsule when `height` is more
+    // than twice `radius`, else a sphere.
+    void AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0);
 
     // The nav mesh from the floor and the blocking boxes (extra ones, such as the host's
     // run-time obstacles, cut it too), and the crowd with its agents, each with a kinematic
@@ -76,6 +79,17 @@ public:
     // To the nearest point of the mesh; false when there is none near.
     bool RequestMove(int i, host::Vector3 target);
     void ResetMove(int i);
+    // Sets the agent's avoidance as the host's NavMeshAgent::SetObstacleAvoidanceQuality does.
+    void SetAvoidance(int i, int quality);
+    // Takes an agent out (its capsule and probe leave the world, the crowd drops it) or puts it
+    // back standing at `at`; a runner that died, or one placed anew. Agents come back in the
+    // order they were added, so that each keeps its index.
+    void SetAgentActive(int i, bool active, host::Vector3 at = {});
+    bool AgentActive(int i) const { return _crowd->getAgent(i)->active; }
+    // Takes a trigger (or any object this world made) out of the world.
+    void Remove(btCollisionObject* object);
+    // Puts a dynamic body standing on `foot`, at rest.
+    void Teleport(btRigidBody* body, host::Vector3 foot);
     // The share of agents moving faster than 0.1 m/s.
     double WalkingShare() const;
     // Touching pairs (a contact point at distance <= 0) after the last step.
@@ -86,6 +100,7 @@ private:
     btCollisionShape* BoxShape(host::Vector3 size);
     void BuildNavMesh(const std::vector<BareBox>& blocking);
     dtPolyRef Place(host::Vector3 at, float* out) const;
+    dtCrowdAgentParams Params(const BareAgent& a) const;
 
     btDefaultCollisionConfiguration _config;
     btCollisionDispatcher _dispatcher{&_config};
@@ -105,6 +120,8 @@ private:
     };
     std::vector<Probe> _probes;
     std::vector<btRigidBody*> _agentBodies;
+    std::vector<BareAgent> _agents;
+    std::vector<int> _agentProbes; // index in _probes, or -1
     BareBox _floor;
     std::vector<BareBox> _blocking;
     dtNavMesh* _navMesh = nullptr;
@@ -112,6 +129,7 @@ private:
     dtCrowd* _crowd = nullptr;
     dtQueryFilter _filter;
     float _step;
+    float _height;
     double _accumulator = 0;
     int _touching = 0;
 };

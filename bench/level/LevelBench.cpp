@@ -9,8 +9,11 @@
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
 
 #include "app/AssetPaths.h"
+#include "characters/Player.h"
+#include "flow/GameManager.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
+#include "host/core/Input.h"
 #include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
@@ -22,16 +25,18 @@
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
-#include "host/render/Material.h"
-#include "host/render/MeshFilter.h"
-#include "host/render/MeshRenderer.h"
-#include "host/render/RenderSystem.h"
+#include "host/render/Camera.h"
+#include "host/render/Screen.h"
 #include "host/testing/World.h"
+#include "host/ui/Button.h"
 #include "level/CameraManager.h"
 #include "level/FieldOfView.h"
+#include "level/LevelManager.h"
+#include "level/ShotClock.h"
 #include "scene/GameLayers.h"
-#include "scene/LevelBuilder.h"
+#include "scene/GameScene.h"
 #include "scene/LevelLayout.h"
+#include "scene/ScreensBuilder.h"
 
 #include "bench/common/BareWorld.h"
 #include "bench/common/HeapCounter.h"
@@ -46,14 +51,14 @@
 
 namespace {
 
+using host::Vector2;
 using host::Vector3;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr int kRunners = 6; // the player's and five bots, as the game will have
-constexpr float kRunnerHeight = 2.0f, kRunnerRadius = 0.4f;
+// The game's runner (game/scene/GameScene.cpp): a capsule 2 m tall, and a view probe as tall.
+constexpr float kRunnerRadius = bench::BareWorld::AgentRadius, kRunnerHeight = 2.0f;
 constexpr float kProbeRadius = 0.3f;
-const Vector3 kProbeOffset{0, -0.9f, 0}; // from the body's centre, at the runner's feet
-constexpr float kBotSpeed = 5;
 
 const LevelLayout& Arena() {
     static const LevelLayoutResult arena = [] {
@@ -67,27 +72,6 @@ const LevelLayout& Arena() {
     return arena.layout;
 }
 
-// Every level camera's view, as the game gives it one: the fan with its renderer and outline.
-void AddViews(host::Scene& scene, const LevelBuild& level) {
-    for (const LevelBuild::CameraRig& rig : level.cameras) {
-        host::GameObject& view = *rig.view.Get();
-        const LevelLayout::Camera& c = rig.values;
-        FieldOfView& fov = view.AddComponent<FieldOfView>();
-        fov.viewRadius = c.viewRadius;
-        fov.viewAngle = c.viewAngle;
-        fov.meshResolution = c.meshResolution;
-        fov.edgeResolveIterations = c.edgeResolveIterations;
-        fov.edgeDstThreshold = c.edgeDstThreshold;
-        fov.obstacleMask = 0;
-        for (const std::string& layer : c.obstacleMask)
-            if (const int bit = host::Layers::NameToLayer(layer); bit >= 0) fov.obstacleMask |= 1u << bit;
-        fov.viewMeshFilter = &view.AddComponent<host::MeshFilter>();
-        view.AddComponent<host::MeshRenderer>(level.viewMaterial);
-        host::GameObject& outline = scene.CreateGameObject("Outline", &view.GetTransform());
-        fov.outlineMeshFilter = &outline.AddComponent<host::MeshFilter>();
-    }
-}
-
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -98,10 +82,8 @@ void BM_ViewBuild(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     host::testing::World world;
     host::Scene& scene = world.GetScene();
-    scene.BeginLoad();
-    LevelBuild level = LevelBuilder::Build(scene, Arena());
-    AddViews(scene, level);
-    scene.EndLoad();
+    const GameBuild game = GameScene::Build(scene, Arena());
+    const LevelBuild& level = game.level;
     world.Step();
     // The rig going live builds the view once and adds its collider.
     level.cameras[static_cast<size_t>(index)].rig->SetActive(true);
@@ -129,142 +111,151 @@ BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kM
 
 // --- The arena in play. ---
 
-// Counts its probe's touches, as the view probes of the runners are touched by the view surface.
-class ProbeCounter final : public host::Component {
-public:
-    long stays = 0;
-    void OnTriggerStay(host::Collider&) override { ++stays; }
-};
+constexpr int kBots = kRunners - 1;
 
-// The player's side: runs at the runner's speed towards a point, as the joystick would steer it.
-class Runner final : public host::Component {
-public:
-    Vector3 target;
-    float speed = 0;
-    void OnStart() override { _rb = GetComponent<host::Rigidbody>(); }
-    void OnUpdate() override {
-        Vector3 d = target - GetTransform().Position();
-        d.y = 0;
-        host::Rigidbody* rb = _rb.Get();
-        if (!rb) return;
-        rb->SetVelocity(d.SqrMagnitude() > 0.25f ? d.Normalized() * speed : Vector3());
-    }
-
-private:
-    host::Ref<host::Rigidbody> _rb;
-};
-
-// A bot's side: once the view is live, it walks to its point of the view and stays there.
-class ViewSeeker final : public host::Component {
-public:
-    Vector3 target;
-    void OnStart() override { _agent = GetComponent<host::NavMeshAgent>(); }
-    void OnUpdate() override {
-        host::NavMeshAgent* agent = _agent.Get();
-        if (agent && !_sent) _sent = agent->SetDestination(target);
-    }
-
-private:
-    host::Ref<host::NavMeshAgent> _agent;
-    bool _sent = false;
-};
-
-struct Targets {
-    std::vector<Vector3> points; // [0] the player's, then one a bot
-};
-
-// Points of the live view's box where the runners go: a random point for each bot, the middle
-// for the player, seeded so that both versions get the same.
-Targets ViewTargets(const host::Bounds& view) {
-    Targets t;
-    host::Random::InitState(7);
-    t.points.push_back({view.center.x, 0, view.center.z});
-    for (int i = 1; i < kRunners; ++i)
-        t.points.push_back({host::Random::Range(view.Min().x, view.Max().x), 0,
-                            host::Random::Range(view.Min().z, view.Max().z)});
-    return t;
-}
-
+// The game as a player plays it: the start button tapped, the joystick held towards the middle of
+// the live view, the album closed after each photo, the won and lost screens left by their buttons.
+// Only the frames of a countdown with its camera live are measured.
 struct GameArena {
     host::testing::World world;
     host::Scene& scene = world.GetScene();
-    LevelBuild level;
+    GameBuild build;
+    std::vector<Player*> runners; // [0] is the player's
+    ShotClock* clock = nullptr;
     CameraManager* cameras = nullptr;
-    std::vector<host::GameObject*> runners; // the characters; [0] is the player's
-    host::MeshCollider* view = nullptr;
-    float playerSpeed = 0;
+    float runnerSpeed = 0; // m/s
+    bool holding = false;
+    int shots = 0, levels = 0;
 
     GameArena() {
         const LevelLayout& layout = Arena();
-        host::Time::SetFixedDeltaTime(kStep);
-        scene.BeginLoad();
-        level = LevelBuilder::Build(scene, layout);
-        AddViews(scene, level);
-        cameras = &scene.CreateGameObject("CameraManager").AddComponent<CameraManager>();
-        for (const auto& rig : level.cameras)
-            cameras->_cameras.push_back(rig.camera);
-        cameras->ScreenMaterial = level.screenMaterial;
+        build = GameScene::Build(scene, layout);
         // Player._currentMoveSpeed is multiplied by the frame's duration.
-        playerSpeed = layout.runner.moveSpeed * kFrame;
-        for (int i = 0; i < kRunners; ++i) {
-            const bool player = i == 0;
-            host::GameObject& root = scene.CreateGameObject(player ? "PlayerRunner" : "Bot");
-            host::GameObject& body = scene.CreateGameObject("Character", &root.GetTransform());
-            body.SetLayer(std::string_view("Character Controller"));
-            body.GetTransform().SetPosition(layout.startPositions[static_cast<size_t>(i)] +
-                                            Vector3{0, kRunnerHeight / 2, 0});
-            auto& rb = body.AddComponent<host::Rigidbody>();
-            rb.SetFreezeRotation(true);
-            rb.SetIsKinematic(!player); // a bot's body follows its agent
-            auto& capsule = body.AddComponent<host::CapsuleCollider>();
-            capsule.SetRadius(kRunnerRadius);
-            capsule.SetHeight(kRunnerHeight);
-            if (player) {
-                body.AddComponent<Runner>().speed = playerSpeed;
-            } else {
-                auto& agent = body.AddComponent<host::NavMeshAgent>();
-                agent.SetSpeed(kBotSpeed);
-                agent.SetRadius(kRunnerRadius);
-                body.AddComponent<ViewSeeker>();
-            }
-            host::GameObject& probe = scene.CreateGameObject("Probe", &body.GetTransform());
-            probe.GetTransform().SetLocalPosition(kProbeOffset);
-            auto& sphere = probe.AddComponent<host::SphereCollider>();
-            sphere.SetRadius(kProbeRadius);
-            sphere.SetIsTrigger(true);
-            probe.AddComponent<ProbeCounter>();
-            runners.push_back(&body);
+        runnerSpeed = layout.runner.moveSpeed * kFrame;
+        runners.push_back(build.player.Get());
+        // Bots as the game makes them: copies of the runner with an agent added, listed after the
+        // player's runner, each with its icon in the status row.
+        for (int i = 1; i <= kBots; ++i) {
+            host::GameObject& root =
+                scene.Instantiate(*build.runnerTemplate.Get(), &build.level.root->GetTransform());
+            root.SetName("Bot " + std::to_string(i));
+            Player& bot = *root.GetTransform().GetChild(0)->GetGameObject().GetComponent<Player>();
+            bot.GetTransform().SetPosition(layout.startPositions[static_cast<size_t>(i)]);
+            bot.GetComponent<host::Rigidbody>()->SetIsKinematic(true); // its agent moves it
+            auto& agent = bot.GetGameObject().AddComponent<host::NavMeshAgent>();
+            agent.SetSpeed(runnerSpeed);
+            agent.SetRadius(kRunnerRadius);
+            bot.NavigationAgent = &agent;
+            bot.SetName("Bot " + std::to_string(i));
+            build.levelManager->Players.emplace_back(&bot);
+            ScreensBuilder::AddStatusIcon(build.screens);
+            runners.push_back(&bot);
         }
-        scene.EndLoad();
-        world.Step();
-        // The shot clock's first camera: it goes live, builds its view and renders into its texture.
-        cameras->ActivateRandomCamera();
-        host::GameObject& v = *level.cameras[static_cast<size_t>(cameras->_lastIndex)].view.Get();
-        view = v.GetComponent<host::MeshCollider>();
+        clock = build.screens.shotClock.Get();
+        cameras = CameraManager::Instance();
+        world.Step(2);
     }
 
-    void Aim(const Targets& t) {
-        runners[0]->GetComponent<Runner>()->target = t.points[0];
-        for (int i = 1; i < kRunners; ++i)
-            runners[static_cast<size_t>(i)]->GetComponent<ViewSeeker>()->target =
-                t.points[static_cast<size_t>(i)];
+    const std::string& State() const {
+        return QVEngine::Scripts::Managers::GameManager::Instance()->CurrentState->GetName();
+    }
+    host::Vector2 ScreenMiddle() const {
+        return {static_cast<float>(host::Screen::Width()) * 0.5f,
+                static_cast<float>(host::Screen::Height()) * 0.5f};
+    }
+    const FieldOfView* LiveView() const {
+        const int live = cameras->_lastIndex;
+        if (live < 0) return nullptr;
+        host::GameObject* view = build.level.cameras[static_cast<size_t>(live)].view.Get();
+        return view ? view->GetComponent<FieldOfView>() : nullptr;
+    }
+    bool CameraLive() const {
+        const int live = cameras->_lastIndex;
+        host::Camera* camera =
+            live < 0 ? nullptr : build.level.cameras[static_cast<size_t>(live)].camera.Get();
+        return camera && camera->GetGameObject().ActiveInHierarchy();
+    }
+    // Halfway out along the middle ray of the live view: where the player stands for a photo.
+    Vector3 PlayerTarget() const {
+        const FieldOfView* fov = LiveView();
+        if (!fov || fov->ViewPoints().empty()) return {};
+        const Vector3 eye = fov->GetTransform().Position();
+        Vector3 at = eye + (fov->ViewPoints()[fov->ViewPoints().size() / 2] - eye) * 0.5f;
+        at.y = 0;
+        return at;
+    }
+    void Release() {
+        if (holding) world.Release();
+        holding = false;
+    }
+
+    // Plays the screens' part; true when the coming frame is a countdown frame to measure.
+    bool Prepare() {
+        const std::string& state = State();
+        if (state != "GameInProgress") {
+            Release();
+            if (state == "Loadout") {
+                world.Tap(ScreenMiddle());
+                world.RunUntil([&] { return State() == "GameInProgress"; }, 3.0f);
+            } else if (state == "Win") {
+                ++levels;
+                build.screens.nextLevelButton->Press();
+            } else if (state == "GameOver") {
+                build.screens.restartButton->Press();
+            }
+            return false;
+        }
+        if (clock->IsPhotoWaiting()) {
+            Release();
+            ++shots;
+            build.screens.albumClose->Press();
+            return false;
+        }
+        // The joystick towards the player's place in the view, let go there.
+        const Vector3 d = PlayerTarget() - runners[0]->GetTransform().Position();
+        const Vector2 middle = ScreenMiddle();
+        if (Vector2{d.x, d.z}.Magnitude() > 0.5f) {
+            const Vector2 knob = middle + Vector2{d.x, d.z}.Normalized() * 60.0f;
+            if (!holding)
+                world.Press(middle);
+            else
+                world.Drag(knob);
+            holding = true;
+        } else {
+            Release();
+        }
+        return CameraLive() && host::Time::TimeScale() > 0 && clock->CurrentTime() > 2 * kFrame;
     }
     void Frame() { scene.RunFrame(kFrame); }
+    int BotsAlive() const {
+        int n = 0;
+        for (int i = 1; i < kRunners; ++i)
+            if (runners[static_cast<size_t>(i)]->RootObject().ActiveInHierarchy()) ++n;
+        return n;
+    }
     double WalkingShare() const {
-        double walking = 0;
-        for (host::GameObject* r : runners)
-            if (auto* a = r->GetComponent<host::NavMeshAgent>(); a && a->Velocity().Magnitude() > 0.1f)
-                ++walking;
-        return walking / (kRunners - 1);
+        double walking = 0, alive = 0;
+        for (int i = 1; i < kRunners; ++i) {
+            if (!runners[static_cast<size_t>(i)]->RootObject().ActiveInHierarchy()) continue;
+            ++alive;
+            if (runners[static_cast<size_t>(i)]->NavigationAgent->Velocity().Magnitude() > 0.1f) ++walking;
+        }
+        return alive ? walking / alive : 0;
     }
 };
 
+// The same runners on bare Bullet and Detour, kept in step with the game's outline: the same live
+// view, the same starts after each start screen, the same runners dead. The bots head for a
+// random point of the view's box after the same kind of wait, with the same kind of avoidance.
 struct BareArena {
     bench::BareWorld world;
     btRigidBody* player = nullptr;
-    Targets targets;
-    float playerSpeed;
-    bool sent = false;
+    btCollisionObject* view = nullptr;
+    host::Pcg32 random;
+    std::vector<float> waits; // s until each bot heads for the view; below 0 once it has
+    float speed;
+    Vector3 playerTarget;
+    host::Bounds viewBox;
 
     static std::vector<bench::BareBox> Blocking(const LevelLayout& layout) {
         std::vector<bench::BareBox> out;
@@ -278,54 +269,112 @@ struct BareArena {
         return {{0, -f.thickness / 2, 0}, {f.width, f.thickness, f.depth}};
     }
 
-    BareArena(const LevelLayout& layout, const GameArena& game, Targets t)
-        : world(Floor(layout), Blocking(layout), kStep), targets(std::move(t)),
-          playerSpeed(game.playerSpeed) {
-        // The live view as the game built it, in world space.
-        const host::Mesh& mesh = *game.view->SharedMesh();
-        std::vector<Vector3> vertices;
-        for (Vector3 v : mesh.Vertices())
-            vertices.push_back(game.view->GetTransform().TransformPoint(v));
-        world.AddTriggerMesh({}, vertices, mesh.Triangles());
-        player = world.AddDynamicCapsule(layout.startPositions[0]);
-        world.AddProbe(player, kProbeOffset, kProbeRadius);
+    BareArena(const LevelLayout& layout, const GameArena& game)
+        : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
+          speed(game.runnerSpeed) {
+        player = world.AddDynamicCapsule(Foot(game, 0));
+        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
         std::vector<bench::BareAgent> agents;
-        for (int i = 1; i < kRunners; ++i) {
-            const auto& a = *game.runners[static_cast<size_t>(i)]->GetComponent<host::NavMeshAgent>();
-            agents.push_back({layout.startPositions[static_cast<size_t>(i)], a.Speed(),
-                              static_cast<int>(a.ObstacleAvoidance()), kProbeRadius, kProbeOffset});
-        }
+        for (int i = 1; i < kRunners; ++i)
+            agents.push_back({Foot(game, i), speed, 0, kProbeRadius, kRunnerHeight, {}});
         world.BuildNavigation(agents);
     }
+    static Vector3 Foot(const GameArena& game, int i) {
+        Vector3 p = game.runners[static_cast<size_t>(i)]->GetTransform().Position();
+        p.y = 0;
+        return p;
+    }
+
+    // A new view went live in the game: the same surface here, and the bots sent after their waits.
+    void ViewLive(const GameArena& game) {
+        const FieldOfView& fov = *game.LiveView();
+        if (view) world.Remove(view);
+        const host::Mesh& mesh = *fov.viewMesh;
+        std::vector<Vector3> vertices;
+        for (Vector3 v : mesh.Vertices())
+            vertices.push_back(fov.GetTransform().TransformPoint(v));
+        view = world.AddTriggerMesh({}, vertices, mesh.Triangles());
+        viewBox = fov.GetGameObject().GetComponent<host::MeshCollider>()->GetBounds();
+        playerTarget = game.PlayerTarget();
+        for (float& w : waits)
+            w = random.Range(0.5f, 2.0f);
+    }
+    // The start screen placed every runner anew.
+    void Placed(const GameArena& game) {
+        world.Teleport(player, Foot(game, 0));
+        for (int i = 0; i < kBots; ++i) {
+            world.SetAgentActive(i, true, Foot(game, i + 1));
+            waits[static_cast<size_t>(i)] = -1;
+        }
+    }
+    void Died(int bot) { world.SetAgentActive(bot, false); }
 
     void Frame() {
         // As the game's frame: the player's velocity is set in the frame, before the steps due.
         const btVector3 at = player->getWorldTransform().getOrigin();
-        btVector3 d(targets.points[0].x - at.x(), 0, targets.points[0].z - at.z());
-        const btVector3 v = d.length2() > 0.25f ? d.normalized() * playerSpeed : btVector3(0, 0, 0);
+        const btVector3 d(playerTarget.x - at.x(), 0, playerTarget.z - at.z());
+        const btVector3 v = d.length() > 0.5f ? d.normalized() * speed : btVector3(0, 0, 0);
         player->setLinearVelocity(btVector3(v.x(), player->getLinearVelocity().y(), v.z()));
         world.StepPhysics(kFrame);
-        if (!sent)
-            for (int i = 0; i < world.AgentCount(); ++i)
-                sent = world.RequestMove(i, targets.points[static_cast<size_t>(i) + 1]);
+        for (int i = 0; i < kBots; ++i) {
+            float& w = waits[static_cast<size_t>(i)];
+            if (w < 0 || !world.AgentActive(i)) continue;
+            w -= kFrame;
+            if (w >= 0) continue;
+            const Vector3 mn = viewBox.Min(), mx = viewBox.Max();
+            world.RequestMove(i, {random.Range(mn.x + 4, mx.x - 4), 0, random.Range(mn.z + 4, mx.z - 4)});
+            world.SetAvoidance(i, random.Range(0, 4));
+        }
         world.UpdateAgents(kFrame);
     }
 };
 
 void BM_LevelFrame(benchmark::State& state) {
     GameArena game;
-    const Targets targets = ViewTargets(game.view->GetBounds());
-    game.Aim(targets);
-    BareArena bare(Arena(), game, targets);
-    // Settle for two seconds: the runners are on their way into the view.
-    for (int i = 0; i < 120; ++i) {
+    BareArena bare(Arena(), game);
+    int liveCamera = -1;
+    std::string lastState;
+    std::vector<bool> alive(kBots, true);
+    // Keeps the bare world's outline as the game's: run before each frame pair, outside the timing.
+    auto follow = [&] {
+        if (game.State() != lastState) {
+            lastState = game.State();
+            if (lastState == "GameInProgress") {
+                bare.Placed(game);
+                alive.assign(kBots, true);
+                liveCamera = -1;
+            }
+        }
+        if (lastState != "GameInProgress") return;
+        if (game.cameras->_lastIndex != liveCamera && game.CameraLive()) {
+            liveCamera = game.cameras->_lastIndex;
+            bare.ViewLive(game);
+        }
+        for (int i = 0; i < kBots; ++i)
+            if (alive[static_cast<size_t>(i)] &&
+                !game.runners[static_cast<size_t>(i) + 1]->RootObject().ActiveInHierarchy()) {
+                alive[static_cast<size_t>(i)] = false;
+                bare.Died(i);
+            }
+    };
+    // Into play and through the first countdown: the glyphs of every second are drawn once (a
+    // text's first glyphs are rendered and cached), and the runners are in the second view.
+    while (game.shots < 1) {
+        game.Prepare();
+        follow();
         game.Frame();
         bare.Frame();
     }
-
-    double gameTime = 0, bareTime = 0;
+    double gameTime = 0, bareTime = 0, bots = 0;
     long allocs = 0, frames = 0;
     for (auto _ : state) {
+        const bool counted = game.Prepare();
+        follow();
+        if (!counted) {
+            game.Frame();
+            bare.Frame();
+            continue;
+        }
         const long before = bench::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame();
@@ -335,6 +384,7 @@ void BM_LevelFrame(benchmark::State& state) {
         const auto t2 = std::chrono::steady_clock::now();
         gameTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);
+        bots += game.BotsAlive();
         ++frames;
     }
     const double f = static_cast<double>(frames ? frames : 1);
@@ -344,6 +394,9 @@ void BM_LevelFrame(benchmark::State& state) {
     // Seconds of play a second of this machine runs.
     state.counters["realtime_factor"] = gameTime > 0 ? kFrame * f / gameTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
+    state.counters["countdown_frames"] = static_cast<double>(frames);
+    state.counters["shots"] = game.shots;
+    state.counters["bots_alive"] = bots / f;
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }

@@ -229,7 +229,7 @@ struct BareWorld {
         std::vector<bench::BareAgent> agents;
         for (int i = 0; i <= runners; ++i) {
             agents.push_back(
-                {layout.starts[static_cast<size_t>(i)], i == runners ? 1.4f : kAgentSpeed, i % 4, 0, {}});
+                {layout.starts[static_cast<size_t>(i)], i == runners ? 1.4f : kAgentSpeed, i % 4, 0, 0, {}});
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
         world.BuildNavigation(agents, Boxes(layout.crates));
