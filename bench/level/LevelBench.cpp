@@ -1,9 +1,14 @@
-// The arena in play, headless, with a level camera live: assets/arena.json built as the game builds
-// it, six runners (the player's body and five agents), the live camera rendering into its 960 x 540
-// texture and its view surface on the floor. The same bodies and agents also run on bare Bullet and
-// a bare Detour crowd in the same process (bench/common/BareWorld.h), so that the game's and the
-// host's own cost shows as the ratio level_vs_bare. Every heap allocation of the game's frames is
-// counted, on any thread (bench/common/HeapCounter.h).
+// The arena in play, headless, with a level camera live: the composed game scene from
+// assets/arena.json (GameScene::Build) with six runners, the player's steered by the joystick and
+// five bots on agents, played through its screens. The live camera renders into its 960 x 540
+// texture (with the null renderer: culled and counted) and its view surface lies on the floor. The
+// same runners also run on bare Bullet and a bare Detour crowd in the same process
+// (bench/common/BareWorld.h), so that the game's and the host's own cost shows as level_vs_bare.
+// Timed are the steady frames of a countdown: its camera live, the game running, no shot in the
+// frame, and half a second on from the camera going live or play resuming. Every heap allocation
+// of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
+// a countdown are counted apart (allocs_per_countdown_start). A longer --benchmark_min_time plays
+// more levels.
 //
 // BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
@@ -112,6 +117,7 @@ BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kM
 // --- The arena in play. ---
 
 constexpr int kBots = kRunners - 1;
+constexpr int kCountdownStartFrames = 30; // half a second from the camera going live, or play resuming
 
 // The game as a player plays it: the start button tapped, the joystick held towards the middle of
 // the live view, the album closed after each photo, the won and lost screens left by their buttons.
@@ -366,12 +372,23 @@ void BM_LevelFrame(benchmark::State& state) {
         bare.Frame();
     }
     double gameTime = 0, bareTime = 0, bots = 0;
-    long allocs = 0, frames = 0;
+    long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
     for (auto _ : state) {
-        const bool counted = game.Prepare();
-        follow();
-        if (!counted) {
+        if (!game.Prepare()) {
+            sinceStart = 0;
+            follow();
             game.Frame();
+            bare.Frame();
+            continue;
+        }
+        follow();
+        // A countdown's first frames bake the new view's collider into Bullet and drop the runners
+        // the last shot eliminated: counted apart, and not timed.
+        if (sinceStart++ < kCountdownStartFrames) {
+            countdowns += sinceStart == 1;
+            const long before = bench::HeapAllocations();
+            game.Frame();
+            startAllocs += bench::HeapAllocations() - before;
             bare.Frame();
             continue;
         }
@@ -395,6 +412,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["realtime_factor"] = gameTime > 0 ? kFrame * f / gameTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
     state.counters["countdown_frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_countdown_start"] =
+        countdowns ? static_cast<double>(startAllocs) / static_cast<double>(countdowns) : 0;
     state.counters["shots"] = game.shots;
     state.counters["bots_alive"] = bots / f;
     state.counters["walking"] = game.WalkingShare();
