@@ -10,6 +10,8 @@
 namespace app {
 
 namespace {
+constexpr uint64_t MaxLevels = 1000000; // for --levels and --start-level
+
 bool ParseUnsigned(const std::string& text, uint64_t& out) {
     // strtoull alone would take " 5", "+5" and "-5" (wrapped round).
     if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
@@ -49,7 +51,8 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 std::string Usage() {
     return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
            "                   [--fixed-dt S] [--trace FILE] [--size WxH] [--fullscreen]\n"
-           "                   [--capture FILE] [--arena FILE] [--sandbox] [--help] [--version]\n"
+           "                   [--capture FILE] [--arena FILE] [--autoplay] [--levels N]\n"
+           "                   [--start-level N] [--sandbox] [--help] [--version]\n"
            "\n"
            "  --headless       run without a window or audio device\n"
            "  --seed N         seed the game's random numbers (a whole number)\n"
@@ -62,6 +65,9 @@ std::string Usage() {
            "  --fullscreen     start in full screen (F11 switches)\n"
            "  --capture FILE   write a PNG of the last frame to FILE when the run ends\n"
            "  --arena FILE     play the arena laid out in FILE instead of the game's own\n"
+           "  --autoplay       let the built-in player play, through the same touches as a person\n"
+           "  --levels N       end the run at the start screen after N levels won or lost\n"
+           "  --start-level N  set the saved level to N before the first start screen\n"
            "  --sandbox        open the renderer's test scene instead of the game\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
@@ -183,6 +189,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.arenaPath = v;
+        } else if (arg == "--autoplay") {
+            if (!noValue()) return r;
+            o.autoplay = true;
+        } else if (arg == "--levels" || arg == "--start-level") {
+            if (!takeValue(v)) return r;
+            uint64_t n;
+            if (!ParseUnsigned(v, n) || n == 0 || n > MaxLevels) {
+                r.error = arg + ": expected a whole number in [1, 1000000], not '" + v + "'";
+                return r;
+            }
+            if (arg == "--levels")
+                o.levels = static_cast<long>(n);
+            else
+                o.startLevel = static_cast<int>(n);
         } else if (arg == "--sandbox") {
             if (!noValue()) return r;
             o.sandbox = true;
@@ -198,6 +218,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // A headless run draws nothing, so there would be no picture to write.
     else if (o.headless && !o.capturePath.empty())
         r.error = "--capture needs a window; it can't be used with --headless";
+    else if (o.sandbox && (o.autoplay || o.levels || o.startLevel))
+        r.error = std::string(o.autoplay ? "--autoplay"
+                              : o.levels ? "--levels"
+                                         : "--start-level") +
+                  " plays the game; it can't be used with --sandbox";
     return r;
 }
 

@@ -19,9 +19,12 @@ struct Options {
     int width = 540; // the window; phone portrait unless --size says otherwise
     int height = 960;
     bool fullscreen = false;
-    std::string capturePath; // a PNG of the last frame, written as the run ends
-    std::string arenaPath;   // the arena's layout; empty: assets/arena.json
-    bool sandbox = false;    // the renderer's test scene instead of the game
+    std::string capturePath;       // a PNG of the last frame, written as the run ends
+    std::string arenaPath;         // the arena's layout; empty: assets/arena.json
+    bool sandbox = false;          // the renderer's test scene instead of the game
+    bool autoplay = false;         // the virtual player plays
+    std::optional<long> levels;    // end when the start screen comes after this many level outcomes
+    std::optional<int> startLevel; // the saved level before the first start screen
     bool help = false;
     bool version = false;
 };

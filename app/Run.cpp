@@ -2,6 +2,10 @@
 
 #include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
+#include "autopilot/Autopilot.h"
+#include "flow/GameManager.h"
+#include "flow/GameStateName.h"
+#include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SaveLoadManager.h"
 #include "host/audio/AudioDevice.h"
@@ -49,6 +53,29 @@ void OnStopSignal(int sig) {
 void QuitScene(host::Scene& scene) {
     scene.SendApplicationQuit();
 }
+
+// Counts the levels won and lost from the screens shown between frames. Done once the start screen
+// comes back after the last one, so the won level's progress has been saved.
+class LevelCount {
+public:
+    explicit LevelCount(std::optional<long> limit) : _limit(limit) {}
+    bool Done() {
+        using QVEngine::Scripts::Managers::GameManager;
+        namespace Names = QVEngine::Scripts::Variables;
+        if (!_limit) return false;
+        const GameManager* gm = GameManager::Existing();
+        const std::string* now = gm && gm->CurrentState ? &gm->CurrentState->GetName() : nullptr;
+        if (!now || *now == _last) return false;
+        _last = *now;
+        if (_last == Names::GameStateName::Win || _last == Names::GameStateName::GameOver) ++_outcomes;
+        return _last == Names::GameStateName::Loadout && _outcomes >= *_limit;
+    }
+
+private:
+    std::optional<long> _limit;
+    long _outcomes = 0;
+    std::string _last;
+};
 } // namespace
 
 void StartAudio(bool windowed) {
@@ -176,6 +203,8 @@ int Run(const Options& o) {
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     StartAudio(!o.headless);
     int exitCode = 0;
+    // Read by the save service's first load, before the first start screen.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(o.startLevel);
     {
         auto scene = std::make_unique<host::Scene>();
         if (o.sandbox)
@@ -184,6 +213,11 @@ int Run(const Options& o) {
             GameScene::Build(*scene, arena.layout);
         // The screen is drawn every frame, even before anything in the scene asks for a camera.
         host::RenderSystem& renderer = scene->GetSystem<host::RenderSystem>();
+        // The virtual player's own choices come from the run's seed, apart from the game's draws.
+        std::unique_ptr<Autopilot> pilot;
+        if (o.autoplay)
+            pilot = std::make_unique<Autopilot>(o.seed ? *o.seed : host::Random::NewClockSeeded().Next());
+        LevelCount levels(o.levels);
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -217,10 +251,13 @@ int Run(const Options& o) {
                 last = now;
                 if (frame == 0) dt = 1.0f / 60.0f;
             }
+            // Where a window feeds its events: the virtual finger moves before the frame latches input.
+            if (pilot) pilot->Act(dt);
             scene->RunFrame(dt);
             if (window) window->Present();
             ++frame;
             elapsed += host::Time::UnscaledDeltaTime(); // what the frame counted
+            if (levels.Done()) break;
         }
         if (!o.capturePath.empty()) {
             // Drawn again as it stands: the same picture as the last frame, without running another.

@@ -1,5 +1,7 @@
 #include "framework/DataManager.h"
 
+#include <utility>
+
 #include "framework/GameData.h"
 #include "framework/SaveLoadManager.h"
 #include "host/core/Trace.h"
@@ -52,6 +54,7 @@ void DataManager::LoadData() {
         Income = 1.0f;
         UnlockedPlayers.clear();
     }
+    if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
 }

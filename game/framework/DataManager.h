@@ -4,6 +4,7 @@
 
 #include "flow/PersistentSingleton.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // Only the first call of a run reads the file.
     virtual void LoadData();
+    // For designers and tests: the run's first load puts this level in place of the saved one, so
+    // the first start screen opens at it (and the next save keeps it). Empty: the saved level.
+    static void SetStartLevel(std::optional<int> level) { _startLevel = level; }
     virtual void SaveData();
 
     void ResetCoins(bool save = false);
@@ -44,6 +48,7 @@ protected:
 
 private:
     bool _loaded = false;
+    static inline std::optional<int> _startLevel;
 };
 
 } // namespace QVEngine::Scripts::Managers

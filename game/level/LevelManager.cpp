@@ -5,6 +5,7 @@
 #include "framework/DataManager.h"
 #include "framework/PoolableObject.h"
 #include "framework/SoundManager.h"
+#include "hazards/PunchButton.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -43,7 +44,7 @@ void LevelManager::OnCreate() {
     PhotoTextures.clear();
     if (DataManager* data = DataManager::Instance()) {
         data->LoadData();
-        _currentLevel = data->Level;
+        _currentLevel = std::max(1, data->Level); // a saved level below 1 counts as 1
     }
     CheckRunnerOrder();
     // The effect pools exist before the first death.
@@ -94,6 +95,9 @@ std::shared_ptr<LevelManager::ObjectPool> LevelManager::GetOrAddPool(host::GameO
 
 void LevelManager::Reset() {
     ++_resetCount;
+    // The saved level is the truth: the start screen (or a designer's start level) may have set it
+    // since this service was made, and NextLevel raises from it.
+    if (DataManager* data = DataManager::Instance()) _currentLevel = std::max(1, data->Level);
     auto entry = std::find_if(Levels.begin(), Levels.end(),
                               [this](const LevelData& d) { return d.Level == _currentLevel; });
     _hasLevelData = entry != Levels.end();
@@ -108,6 +112,11 @@ void LevelManager::FreePools() {
     ++_freePoolsCount;
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
+}
+
+void LevelManager::RearmPunchButtons() {
+    for (const auto& ref : PunchButtons)
+        if (PunchButton* pad = ref.Get()) pad->ResetVariables();
 }
 
 void LevelManager::NextLevel() {

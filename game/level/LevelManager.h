@@ -29,6 +29,7 @@ class QuestPointer;
 class ObstaclePrefab;
 class Glass;
 class Laser;
+class PunchButton;
 class HunterAnimationController;
 
 // --- Shots block: the level fields that cameras, shots and pointers reach. ---
@@ -62,6 +63,8 @@ public:
     std::vector<host::Ref<::ObstaclePrefab>> Obstacles;
     std::vector<host::Ref<::Glass>> Glasses;
     host::Ref<::Laser> Laser;
+    // Every punch pad of the level: a fired pad stays pressed until the start screen re-arms it.
+    std::vector<host::Ref<::PunchButton>> PunchButtons;
     host::Ref<::HunterAnimationController> HunterAnimationController;
     std::vector<host::Ref<host::Transform>> HunterStartPosition;
 
@@ -85,6 +88,9 @@ public:
     void Reset();
     // Returns every pooled object to its pool (called when the start screen is entered, and by Reset).
     void FreePools();
+    // Re-arms every pad of PunchButtons (collider on, raised, its fist at rest); the start screen
+    // calls it beside the glass restore.
+    void RearmPunchButtons();
     // After a won level: the level number goes up, the level's coins are banked, and both are saved.
     void NextLevel();
     // A camera's view went live: the bots head for it after short random waits.

@@ -900,8 +900,10 @@ bool NavigationSystem::SamplePosition(Vector3 position, float maxDistance, Vecto
     return true;
 }
 
-bool NavigationSystem::PathLength(Vector3 from, Vector3 to, float& length) {
+bool NavigationSystem::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+    corners.clear();
     EnsureBuilt();
+    if (!IsBuilt()) return false;
     Impl& m = *_impl;
     dtPolyRef a = 0, b = 0;
     Vector3 pa, pb;
@@ -917,9 +919,18 @@ bool NavigationSystem::PathLength(Vector3 from, Vector3 to, float& length) {
     int n = 0;
     m.query->findStraightPath(sa, sb, path.data(), npath, m.corners, m.cornerFlags, m.cornerPolys, &n,
                               kMaxCorners, 0);
+    corners.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        corners.push_back(FromArray(&m.corners[i * 3]));
+    return n > 0;
+}
+
+bool NavigationSystem::PathLength(Vector3 from, Vector3 to, float& length) {
+    std::vector<Vector3> corners;
+    if (!FindPath(from, to, corners)) return false;
     length = 0;
-    for (int i = 1; i < n; ++i)
-        length += Vector3::Distance(FromArray(&m.corners[(i - 1) * 3]), FromArray(&m.corners[i * 3]));
+    for (size_t i = 1; i < corners.size(); ++i)
+        length += Vector3::Distance(corners[i - 1], corners[i]);
     return true;
 }
 

@@ -72,6 +72,9 @@ public:
     bool SamplePosition(Vector3 position, float maxDistance, Vector3& onMesh);
     // Length of the shortest path between two points (nearest mesh points); false when unreachable.
     bool PathLength(Vector3 from, Vector3 to, float& length);
+    // The corners of that path, from the mesh point nearest `from` to the one nearest `to` (both
+    // included); empty and false when unreachable.
+    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     int AgentCount() const { return static_cast<int>(_agents.Count()); }
 

@@ -24,7 +24,7 @@ endfunction()
 foreach(bad "--bogus" "--seed;abc" "--frames;0" "--frames;5;--seconds;1" "--fixed-dt;-1" "--trace" "stray"
             "--size;960" "--size;10x10" "--size;960x540x2" "--capture" "--capture;x.png;--headless"
             "--frames; 3" "--seed;+5" "--seconds; 1" "--seconds;0x10" "--seconds;nan" "--fixed-dt;1e-300"
-            "--fixed-dt;0.5" "--arena")
+            "--fixed-dt;0.5" "--arena" "--levels;0" "--start-level" "--autoplay;--sandbox" "--levels;2;--sandbox")
   run_case("bad ${bad}" 2 ${bad})
   list(GET bad 0 first)
   expect_contains("bad ${bad}" "${LAST_ERR}" "${first}")
@@ -39,14 +39,17 @@ foreach(row "--seed=-1|--seed: expected a whole number in [0, 184467440737095516
             "--fixed-dt=0.00009|--fixed-dt: expected a number of seconds in [0.0001, 0.1], not '0.00009'"
             "--fixed-dt=0.1001|[0.0001, 0.1]"
             "--size=63x100|--size: expected WIDTHxHEIGHT in pixels, each in [64, 8192], not '63x100'"
-            "--size=100x8193|each in [64, 8192]")
+            "--size=100x8193|each in [64, 8192]"
+            "--levels=x|--levels: expected a whole number in [1, 1000000], not 'x'"
+            "--start-level=1000001|--start-level: expected a whole number in [1, 1000000], not '1000001'")
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 arg)
   list(GET row 1 message)
   run_case("range ${arg}" 2 ${arg})
   expect_contains("range ${arg}" "${LAST_ERR}" "${message}")
 endforeach()
-foreach(good "--seed=0" "--seed=18446744073709551615" "--fixed-dt=0.0001" "--fixed-dt=0.1" "--size=64x8192")
+foreach(good "--seed=0" "--seed=18446744073709551615" "--fixed-dt=0.0001" "--fixed-dt=0.1" "--size=64x8192"
+             "--levels=1000000" "--start-level=1000000")
   run_case("in range ${good}" 0 --headless --frames 1 ${good} --data-dir "${WORK}/data")
 endforeach()
 
@@ -81,6 +84,14 @@ foreach(f GD/QV.dat preferences.txt)
     message(FATAL_ERROR "seconds: the quit did not write ${f}")
   endif()
 endforeach()
+# --start-level replaces the saved level before the first start screen, and the quit keeps it;
+# the next run starts from the save.
+run_case("start level" 0 --headless --frames 2 --start-level 4 --data-dir "${WORK}/quit" --trace "${WORK}/s.jsonl")
+file(STRINGS "${WORK}/s.jsonl" saves REGEX "\"event\":\"save\"")
+expect_contains("start level" "${saves}" "\"level\":4")
+run_case("saved level" 0 --headless --frames 2 --data-dir "${WORK}/quit" --trace "${WORK}/s.jsonl")
+file(STRINGS "${WORK}/s.jsonl" saves REGEX "\"event\":\"save\"")
+expect_contains("saved level" "${saves}" "\"level\":4")
 
 # Files that cannot be opened (folders in their places, which stop root too) are left as they are
 # and the run goes on; a damaged preferences line costs only its setting; what killed runs left is

@@ -75,6 +75,23 @@ TEST(DataManager, ReadsTheFileOncePerRun) {
     EXPECT_EQ(d.Level, 5);
 }
 
+TEST(DataManager, StartLevelReplacesTheSavedLevelAtTheFirstLoadOnly) {
+    World w;
+    WriteBytes(SavePath(w.DataDir()), Record(5, 10, 3, 1.5f, {"NINJA"}).Serialize());
+    DataManager::SetStartLevel(2);
+    DataManager& d = Create(w);
+    EXPECT_EQ(d.Level, 2);
+    EXPECT_EQ(d.Coins, 10); // the rest of the progress is the saved one
+    d.SaveData();
+    EXPECT_EQ(Decode(SavePath(w.DataDir())).Level, 2);
+    // Taken once: a later first load (the next run) reads the file again.
+    d.Level = 7;
+    d.SaveData();
+    Destroy(d.GetGameObject());
+    w.Step();
+    EXPECT_EQ(Create(w).Level, 7);
+}
+
 TEST(DataManager, WritesOnRequestOnPauseAndOnQuitOnly) {
     World w;
     SaveEvents saves;

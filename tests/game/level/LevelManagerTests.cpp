@@ -150,6 +150,19 @@ TEST(LevelManager, NextLevelBanksTheCoinsSavesAndEmptiesThePhotos) {
     }
 }
 
+TEST(LevelManager, AnAttemptPlaysTheSavedLevelSetAfterCreation) {
+    LevelArena a(0);
+    DataManager& data = *DataManager::Instance();
+    data.Level = 6; // a designer's start level, set once the services exist
+    a.levels->Reset();
+    EXPECT_EQ(a.levels->CurrentLevel(), 6);
+    a.levels->NextLevel();
+    EXPECT_EQ(data.Level, 7);
+    data.Level = -3; // a damaged value counts as level 1
+    a.levels->Reset();
+    EXPECT_EQ(a.levels->CurrentLevel(), 1);
+}
+
 TEST(LevelManager, EachAttemptStartsWithNoPhotosNoCoinsAndItsLevelEntry) {
     LevelArena a(0);
     LevelData entry;

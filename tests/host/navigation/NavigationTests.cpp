@@ -81,6 +81,17 @@ TEST(Navigation, AgentWalksAroundAWallToItsTarget) {
     float planned = 0;
     ASSERT_TRUE(level.nav.PathLength({-4, 0, -5}, {-4, 0, 5}, planned));
     EXPECT_GT(planned, 20.0f); // round the far end, not through
+    // Its corners run from start to end round the wall's open end, each leg clear of the wall.
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(level.nav.FindPath({-4, 0, -5}, {-4, 0, 5}, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_LT(Vector3::Distance(corners.front(), {-4, 0, -5}), 0.3f);
+    EXPECT_LT(Vector3::Distance(corners.back(), {-4, 0, 5}), 0.3f);
+    for (size_t i = 1; i + 1 < corners.size(); ++i)
+        EXPECT_GT(corners[i].x, wallCenter.x + wallSize.x / 2) << i;
+    std::vector<Vector3> none{{1, 1, 1}};
+    EXPECT_FALSE(level.nav.FindPath({-4, 0, -5}, {-4, 0, 40}, none)); // off the floor
+    EXPECT_TRUE(none.empty());
     Vector3 inside;
     EXPECT_FALSE(level.nav.SamplePosition({-2, 0, 0}, 0.3f, inside)); // no floor left within the wall
 
