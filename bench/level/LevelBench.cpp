@@ -138,10 +138,11 @@ struct GameArena {
         build = GameScene::Build(scene, layout);
         // Player._currentMoveSpeed is multiplied by the frame's duration.
         runnerSpeed = layout.runner.moveSpeed * kFrame;
-        runners.push_back(build.player.Get());
-        // Bots as the game makes them: copies of the runner with an agent added, listed after the
-        // player's runner, each with its icon in the status row.
-        for (int i = 1; i <= kBots; ++i) {
+        for (const auto& runner : build.levelManager->Players)
+            runners.push_back(runner.Get());
+        // Bots the scene does not make yet are made as the game makes them: copies of the runner
+        // with an agent added, listed after the player's runner, each with its icon in the row.
+        for (int i = static_cast<int>(runners.size()); i < kRunners; ++i) {
             host::GameObject& root =
                 scene.Instantiate(*build.runnerTemplate.Get(), &build.level.root->GetTransform());
             root.SetName("Bot " + std::to_string(i));
@@ -281,8 +282,10 @@ struct BareArena {
         player = world.AddDynamicCapsule(Foot(game, 0));
         world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
         std::vector<bench::BareAgent> agents;
-        for (int i = 1; i < kRunners; ++i)
-            agents.push_back({Foot(game, i), speed, 0, kProbeRadius, kRunnerHeight, {}});
+        for (int i = 1; i < kRunners; ++i) {
+            const float botSpeed = game.runners[static_cast<size_t>(i)]->NavigationAgent->Speed();
+            agents.push_back({Foot(game, i), botSpeed, 0, kProbeRadius, kRunnerHeight, {}});
+        }
         world.BuildNavigation(agents);
     }
     static Vector3 Foot(const GameArena& game, int i) {
