@@ -1,5 +1,6 @@
 #include "flow/LoadoutState.h"
 
+#include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "framework/DataManager.h"
 #include "framework/SoundManager.h"
@@ -82,8 +83,9 @@ void LoadoutState::Enter(GameState* /*from*/) {
     SetActive(StartZone, true);
     if (manager) manager->StopGame();
     GetGameObject().SetActive(true);
+    ResetHunter();
 
-    // The monster, the obstacles, the glass and the laser join the reset here once the level has them.
+    // The obstacles, the glass and the laser join the reset here once the level has them.
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
     _pendingBots.clear();
@@ -91,6 +93,15 @@ void LoadoutState::Enter(GameState* /*from*/) {
     StartRoutine(ActivatePlayers());
     if (ShotClock* clock = _shotClock.Get()) clock->SetShootingTime(ShootingTimeFor(CurrentLevel()));
     LoadLevel();
+}
+
+void LoadoutState::ResetHunter() {
+    LevelManager* levels = LevelManager::Instance();
+    HunterAnimationController* hunter = levels ? levels->HunterAnimationController.Get() : nullptr;
+    if (!hunter) return;
+    // Levels 1 and 2 have no monster; its reset does nothing while it is inactive.
+    hunter->GetGameObject().SetActive(CurrentLevel() > 2);
+    hunter->ResetVariables();
 }
 
 void LoadoutState::PlaceRunners(host::Pcg32& random) {

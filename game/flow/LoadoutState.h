@@ -72,6 +72,8 @@ protected:
     void OnCreate() override;
 
 private:
+    // The monster takes part from level 3 on and starts each attempt afresh.
+    void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
