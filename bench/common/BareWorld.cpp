@@ -122,13 +122,14 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     return _objects.back().get();
 }
 
-void BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
+btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
     if (height > 2 * radius)
         _shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
     else
         _shapes.push_back(std::make_unique<btSphereShape>(radius));
+    btCollisionShape* shape = _shapes.back().get();
     auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(_shapes.back().get());
+    o->setCollisionShape(shape);
     o->setWorldTransform(
         btTransform(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin() + Bt(offset)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -138,8 +139,17 @@ void BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float 
     o->setIgnoreCollisionCheck(body, true);
     body->setIgnoreCollisionCheck(o.get(), true);
     _world.addCollisionObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
-    _probes.push_back({body, o.get(), Bt(offset)});
+    int agent = -1;
+    for (size_t i = 0; i < _agentBodies.size(); ++i)
+        if (_agentBodies[i] == body) agent = static_cast<int>(i);
+    _probes.push_back({body, o.get(), Bt(offset), agent});
     _objects.push_back(std::move(o));
+    return shape;
+}
+
+btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height) {
+    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius,
+                    height);
 }
 
 void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
@@ -148,14 +158,20 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
     blocking.insert(blocking.end(), alsoBlocking.begin(), alsoBlocking.end());
     BuildNavMesh(blocking);
 
-    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, _height - 2 * AgentRadius));
-    btCollisionShape* capsule = _shapes.back().get();
     _agents = agents;
     for (const BareAgent& a : agents) {
-        _agentProbes.push_back(a.probeRadius > 0 ? static_cast<int>(_probes.size()) : -1);
-        _agentBodies.push_back(AddBody(
-            capsule, btTransform(btQuaternion::getIdentity(), Bt(a.start + Vector3{0, _height / 2, 0})), 0,
-            true));
+        _shapes.push_back(std::make_unique<btCapsuleShape>(a.radius, _height - 2 * a.radius));
+        const btTransform pose(btQuaternion::getIdentity(), Bt(a.start + Vector3{0, _height / 2, 0}));
+        if (a.body) {
+            _agentBodies.push_back(AddBody(_shapes.back().get(), pose, 0, true));
+        } else {
+            // Only carries the agent's probes: never in the world.
+            _motions.push_back(std::make_unique<btDefaultMotionState>(pose));
+            auto carrier = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+                0, _motions.back().get(), _shapes.back().get(), btVector3(0, 0, 0)));
+            _agentBodies.push_back(carrier.get());
+            _carriers.push_back(std::move(carrier));
+        }
         if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight);
     }
 
@@ -180,14 +196,14 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
 
 dtCrowdAgentParams BareWorld::Params(const BareAgent& a) const {
     dtCrowdAgentParams ap{};
-    ap.radius = AgentRadius;
+    ap.radius = a.radius;
     ap.height = 2.0f;
-    ap.maxAcceleration = 8.0f;
+    ap.maxAcceleration = a.acceleration;
     ap.maxSpeed = a.speed;
     const int quality = a.avoidanceQuality;
     // As the host's crowd: an agent without avoidance looks for no neighbours.
-    ap.collisionQueryRange = quality ? AgentRadius * 12 : 1e-3f;
-    ap.pathOptimizationRange = AgentRadius * 30;
+    ap.collisionQueryRange = quality ? a.radius * 12 : 1e-3f;
+    ap.pathOptimizationRange = a.radius * 30;
     ap.separationWeight = 2;
     ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -205,13 +221,13 @@ void BareWorld::SetAvoidance(int i, int quality) {
 
 void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
     btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
-    const int probe = _agentProbes[static_cast<size_t>(i)];
-    btCollisionObject* sphere = probe >= 0 ? _probes[static_cast<size_t>(probe)].sphere : nullptr;
+    const bool inWorld = _agents[static_cast<size_t>(i)].body;
     if (!active) {
         if (!AgentActive(i)) return;
         _crowd->removeAgent(i);
-        _world.removeRigidBody(body);
-        if (sphere) _world.removeCollisionObject(sphere);
+        if (inWorld) _world.removeRigidBody(body);
+        for (const Probe& p : _probes)
+            if (p.agent == i) _world.removeCollisionObject(p.sphere);
         return;
     }
     if (AgentActive(i)) SetAgentActive(i, false);
@@ -225,12 +241,13 @@ void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
     const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
     body->setWorldTransform(pose);
     body->getMotionState()->setWorldTransform(pose);
-    _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
-    if (sphere) {
-        sphere->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                              pose.getOrigin() + _probes[static_cast<size_t>(probe)].offset));
-        _world.addCollisionObject(sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
-    }
+    if (inWorld) _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    for (const Probe& probe : _probes)
+        if (probe.agent == i) {
+            probe.sphere->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), pose.getOrigin() + probe.offset));
+            _world.addCollisionObject(probe.sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
+        }
 }
 
 void BareWorld::Remove(btCollisionObject* object) {
@@ -386,8 +403,10 @@ void BareWorld::UpdateAgents(float frameSeconds) {
     for (int i = 0; i < AgentCount(); ++i) {
         if (!AgentActive(i)) continue;
         const float* p = _crowd->getAgent(i)->npos;
-        _agentBodies[static_cast<size_t>(i)]->getMotionState()->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2])));
+        const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
+        btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
+        body->getMotionState()->setWorldTransform(pose);
+        if (!_agents[static_cast<size_t>(i)].body) body->setWorldTransform(pose);
     }
 }
 

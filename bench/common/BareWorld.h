@@ -29,6 +29,9 @@ struct BareBox {
 struct BareAgent {
     host::Vector3 start; // on the floor
     float speed = 3.5f;
+    float radius = 0.4f;
+    float acceleration = 8;
+    bool body = true;          // a kinematic capsule follows it; without, it carries only its probes
     int avoidanceQuality = 0;  // 0 (none) to 4, as the host's NavMeshAgent
     float probeRadius = 0;     // a trigger moving with the agent when above 0
     float probeHeight = 0;     // a capsule when taller than it is wide, else a sphere
@@ -57,8 +60,10 @@ public:
     btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,
                                       const std::vector<int>& triangles);
     // A trigger that moves with `body`, `offset` from its centre: a capsule when `height` is more
-    // than twice `radius`, else a sphere.
-    void AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0);
+    // than twice `radius`, else a sphere. Returns it, to be resized.
+    btCollisionShape* AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0);
+    // One more probe on agent `i` (after BuildNavigation), `offset` from its foot.
+    btCollisionShape* AddAgentProbe(int i, host::Vector3 offset, float radius, float height = 0);
 
     // The nav mesh from the floor and the blocking boxes (extra ones, such as the host's
     // run-time obstacles, cut it too), and the crowd with its agents, each with a kinematic
@@ -117,11 +122,12 @@ private:
         btRigidBody* body;
         btCollisionObject* sphere;
         btVector3 offset;
+        int agent; // -1 when it is not an agent's
     };
     std::vector<Probe> _probes;
     std::vector<btRigidBody*> _agentBodies;
     std::vector<BareAgent> _agents;
-    std::vector<int> _agentProbes; // index in _probes, or -1
+    std::vector<std::unique_ptr<btRigidBody>> _carriers; // of the agents without a body
     BareBox _floor;
     std::vector<BareBox> _blocking;
     dtNavMesh* _navMesh = nullptr;

@@ -14,6 +14,7 @@
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
 
 #include "app/AssetPaths.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "host/core/Component.h"
@@ -163,6 +164,10 @@ struct GameArena {
         world.Step(2);
     }
 
+    host::GameObject* Hunter() const {
+        HunterAnimationController* h = build.levelManager->HunterAnimationController.Get();
+        return h ? &h->GetGameObject() : nullptr;
+    }
     const std::string& State() const {
         return QVEngine::Scripts::Managers::GameManager::Instance()->CurrentState->GetName();
     }
@@ -263,6 +268,8 @@ struct BareArena {
     float speed;
     Vector3 playerTarget;
     host::Bounds viewBox;
+    btSphereShape* zone = nullptr; // the monster's
+    int prey = -1;                 // what the monster chases: 0 the player, 1.. a bot; -1 none
 
     static std::vector<bench::BareBox> Blocking(const LevelLayout& layout) {
         std::vector<bench::BareBox> out;
@@ -283,10 +290,26 @@ struct BareArena {
         world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
         std::vector<bench::BareAgent> agents;
         for (int i = 1; i < kRunners; ++i) {
-            const float botSpeed = game.runners[static_cast<size_t>(i)]->NavigationAgent->Speed();
-            agents.push_back({Foot(game, i), botSpeed, 0, kProbeRadius, kRunnerHeight, {}});
+            const host::NavMeshAgent& a = *game.runners[static_cast<size_t>(i)]->NavigationAgent;
+            agents.push_back({Foot(game, i),
+                              a.Speed(),
+                              a.Radius(),
+                              a.Acceleration(),
+                              true,
+                              static_cast<int>(a.ObstacleAvoidance()),
+                              kProbeRadius,
+                              kRunnerHeight,
+                              {}});
         }
+        // The monster has no body: its touch and its zone are triggers its agent carries.
+        const host::NavMeshAgent& m = *game.Hunter()->GetComponent<host::NavMeshAgent>();
+        const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
+        agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
+                          m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
+                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
         world.BuildNavigation(agents);
+        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
+        world.SetAgentActive(kBots, false);
     }
     static Vector3 Foot(const GameArena& game, int i) {
         Vector3 p = game.runners[static_cast<size_t>(i)]->GetTransform().Position();
@@ -315,6 +338,45 @@ struct BareArena {
             world.SetAgentActive(i, true, Foot(game, i + 1));
             waits[static_cast<size_t>(i)] = -1;
         }
+        // From level 3 the monster is let in, at one of its starts, its zone as wide as the level's.
+        const host::GameObject* hunter = game.Hunter();
+        world.SetAgentActive(kBots, false);
+        prey = -1;
+        if (hunter->ActiveInHierarchy()) {
+            zone->setUnscaledRadius(hunter->GetTransform()
+                                        .GetChild(0)
+                                        ->GetGameObject()
+                                        .GetComponent<host::SphereCollider>()
+                                        ->WorldRadius());
+            world.SetAgentActive(kBots, true, hunter->GetTransform().Position());
+        }
+    }
+    // As the monster hunts: the runner it chases while that stays in its zone, else the first one
+    // in it, followed every frame; none, and it stands.
+    void Hunt() {
+        if (!world.AgentActive(kBots)) return;
+        const Vector3 at = world.AgentPosition(kBots);
+        auto position = [&](int runner) {
+            if (runner == 0) {
+                const btVector3 p = player->getWorldTransform().getOrigin();
+                return Vector3{p.x(), 0, p.z()};
+            }
+            return world.AgentPosition(runner - 1);
+        };
+        auto inZone = [&](int runner) {
+            if (runner > 0 && !world.AgentActive(runner - 1)) return false;
+            Vector3 d = position(runner) - at;
+            d.y = 0;
+            return d.Magnitude() < zone->getRadius() + kRunnerRadius;
+        };
+        if (prey < 0 || !inZone(prey)) {
+            const int was = prey;
+            prey = -1;
+            for (int r = 0; r < kRunners && prey < 0; ++r)
+                if (inZone(r)) prey = r;
+            if (prey < 0 && was >= 0) world.ResetMove(kBots);
+        }
+        if (prey >= 0) world.RequestMove(kBots, position(prey));
     }
     void Died(int bot) { world.SetAgentActive(bot, false); }
 
@@ -334,6 +396,7 @@ struct BareArena {
             world.RequestMove(i, {random.Range(mn.x + 4, mx.x - 4), 0, random.Range(mn.z + 4, mx.z - 4)});
             world.SetAvoidance(i, random.Range(0, 4));
         }
+        Hunt();
         world.UpdateAgents(kFrame);
     }
 };
@@ -374,7 +437,7 @@ void BM_LevelFrame(benchmark::State& state) {
         game.Frame();
         bare.Frame();
     }
-    double gameTime = 0, bareTime = 0, bots = 0;
+    double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
     for (auto _ : state) {
         if (!game.Prepare()) {
@@ -405,6 +468,7 @@ void BM_LevelFrame(benchmark::State& state) {
         gameTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);
         bots += game.BotsAlive();
+        hunted += game.Hunter()->ActiveInHierarchy();
         ++frames;
     }
     const double f = static_cast<double>(frames ? frames : 1);
@@ -419,6 +483,7 @@ void BM_LevelFrame(benchmark::State& state) {
         countdowns ? static_cast<double>(startAllocs) / static_cast<double>(countdowns) : 0;
     state.counters["shots"] = game.shots;
     state.counters["bots_alive"] = bots / f;
+    state.counters["hunter_share"] = hunted / f; // of the frames, those with the monster in (level 3 on)
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }

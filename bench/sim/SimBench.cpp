@@ -228,8 +228,15 @@ struct BareWorld {
             world.AddTriggerBox({b.center, b.size});
         std::vector<bench::BareAgent> agents;
         for (int i = 0; i <= runners; ++i) {
-            agents.push_back(
-                {layout.starts[static_cast<size_t>(i)], i == runners ? 1.4f : kAgentSpeed, i % 4, 0, 0, {}});
+            agents.push_back({layout.starts[static_cast<size_t>(i)],
+                              i == runners ? 1.4f : kAgentSpeed,
+                              kAgentRadius,
+                              8,
+                              true,
+                              i % 4,
+                              0,
+                              0,
+                              {}});
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
         world.BuildNavigation(agents, Boxes(layout.crates));
