@@ -17,19 +17,13 @@
 #include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
-#include "host/core/Component.h"
 #include "host/core/GameObject.h"
-#include "host/core/Input.h"
-#include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
-#include "host/navigation/NavigationSystem.h"
-#include "host/physics/CapsuleCollider.h"
 #include "host/physics/MeshCollider.h"
 #include "host/physics/PhysicsWorld.h"
-#include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
@@ -42,7 +36,6 @@
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
 #include "scene/LevelLayout.h"
-#include "scene/ScreensBuilder.h"
 
 #include "bench/common/BareWorld.h"
 #include "bench/common/HeapCounter.h"
@@ -141,23 +134,10 @@ struct GameArena {
         runnerSpeed = layout.runner.moveSpeed * kFrame;
         for (const auto& runner : build.levelManager->Players)
             runners.push_back(runner.Get());
-        // Bots the scene does not make yet are made as the game makes them: copies of the runner
-        // with an agent added, listed after the player's runner, each with its icon in the row.
-        for (int i = static_cast<int>(runners.size()); i < kRunners; ++i) {
-            host::GameObject& root =
-                scene.Instantiate(*build.runnerTemplate.Get(), &build.level.root->GetTransform());
-            root.SetName("Bot " + std::to_string(i));
-            Player& bot = *root.GetTransform().GetChild(0)->GetGameObject().GetComponent<Player>();
-            bot.GetTransform().SetPosition(layout.startPositions[static_cast<size_t>(i)]);
-            bot.GetComponent<host::Rigidbody>()->SetIsKinematic(true); // its agent moves it
-            auto& agent = bot.GetGameObject().AddComponent<host::NavMeshAgent>();
-            agent.SetSpeed(runnerSpeed);
-            agent.SetRadius(kRunnerRadius);
-            bot.NavigationAgent = &agent;
-            bot.SetName("Bot " + std::to_string(i));
-            build.levelManager->Players.emplace_back(&bot);
-            ScreensBuilder::AddStatusIcon(build.screens);
-            runners.push_back(&bot);
+        if (runners.size() != kRunners) {
+            std::fprintf(stderr, "the arena has %zu runners, the bench models %d\n", runners.size(),
+                         kRunners);
+            std::exit(1);
         }
         clock = build.screens.shotClock.Get();
         cameras = CameraManager::Instance();
