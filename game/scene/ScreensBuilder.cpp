@@ -224,11 +224,12 @@ Image& CoinFace(Transform& parent, const char* name, const UiLayout& layout) {
     return face;
 }
 
-// The level's coins at the top of the playing screen, between the status row and the dial; the
-// coin icons of the pick-ups fly to its coin.
+// The level's coins under the status row (six icons reach a phone's middle); the coin icons of the
+// pick-ups fly to its coin.
 void BuildCoinCounter(Transform& screen, Screens& out) {
-    Image& panel = UiFactory::CreateImage(screen, "CoinCounter", UiLayout::At({0.5f, 1}, {0, -40}, {250, 96}),
-                                          UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.75f});
+    Image& panel = UiFactory::CreateImage(
+        screen, "CoinCounter", UiLayout::At({0, 1}, {IconInset, -(IconInset + IconSize + 24)}, {250, 96}),
+        UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.75f});
     panel.SetType(Image::Type::Sliced);
     panel.SetRaycastTarget(false);
     Image& coin = CoinFace(panel.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {14, 0}, {72, 72}));
