@@ -13,6 +13,7 @@
 #include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
+#include "hazards/BurstEffect.h"
 #include "host/animation/Animator.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Layers.h"
@@ -20,6 +21,7 @@
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Ragdoll.h"
 #include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
 #include "host/render/BlobShadow.h"
 #include "host/render/Camera.h"
 #include "host/render/Material.h"
@@ -44,6 +46,7 @@
 #include "level/ShotClock.h"
 #include "presentation/Follower.h"
 #include "scene/GameLayers.h"
+#include "scene/HazardsBuilder.h"
 
 #include <string>
 
@@ -56,7 +59,7 @@ namespace {
 
 // The runner's placeholder look (a later step gives the runners bodies of their own) and its
 // physical shape: the character's origin is at its feet.
-constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f;
+constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f, SeaProbeRadius = 0.15f;
 constexpr float LabelHeight = 2.5f, LabelScale = 0.01f; // metres; metres per canvas unit
 constexpr float RingDiameter = 1.7f, RingLift = 0.02f;  // metres
 const Color RunnerColor = Color::FromHex(0xff7b29);
@@ -108,6 +111,17 @@ void AddSoundManager(Scene& scene) {
     sound.SetSounds(s);
 }
 
+// At the runner's feet, inside its body's footprint: water kills the runner once its middle is
+// over the edge, not when its side brushes past.
+void AddSeaProbe(Scene& scene, Transform& character) {
+    GameObject& probe = scene.CreateGameObject("SeaProbe", &character);
+    probe.SetLayer(std::string_view("SeaTrigger"));
+    probe.GetTransform().SetLocalPosition({0, SeaProbeRadius, 0});
+    SphereCollider& sphere = probe.AddComponent<SphereCollider>();
+    sphere.SetRadius(SeaProbeRadius);
+    sphere.SetIsTrigger(true);
+}
+
 // A runner: the root (what dying and closing switch off) holding the character, whose body the
 // game moves, with its animator, ragdoll, view probe, name label and, for the player's runner, the
 // ring on the floor.
@@ -119,6 +133,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
 
     Rigidbody& body = character.AddComponent<Rigidbody>();
     body.SetFreezeRotation(true);
+    body.SetMass(layout.runner.mass);
     CapsuleCollider& capsule = character.AddComponent<CapsuleCollider>();
     capsule.SetRadius(RunnerRadius);
     capsule.SetHeight(RunnerHeight);
@@ -150,6 +165,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     probeShape.SetCenter({0, RunnerHeight * 0.5f, 0});
     probeShape.SetIsTrigger(true);
     probe.AddComponent<FovTrigger>()._player = &player;
+    AddSeaProbe(scene, c);
 
     GameObject& label = scene.CreateGameObject("NameCanvas", &c);
     RectTransform::Of(label).SetSizeDelta({420, 100});
@@ -181,29 +197,12 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
 }
 
 // The effects a death leaves: [0] laser, [1] any other death, [2] water splash. Pooled by the level
-// manager; they stay where they fell until the start screen frees the pools.
+// manager; each copy goes back to its pool once it has played.
 std::vector<Ref<GameObject>> BuildEffectTemplates(Scene& scene, Transform& templates) {
-    struct Kind {
-        const char* name;
-        Color color;
-        PrimitiveType shape;
-    };
-    const Kind kinds[] = {{"LaserBurst", Color::FromHex(0xff3b3b), PrimitiveType::Box},
-                          {"DeathBurst", Color::FromHex(0xffd23f), PrimitiveType::Sphere},
-                          {"Splash", Color::FromHex(0x6ec6ff), PrimitiveType::Sphere}};
     std::vector<Ref<GameObject>> out;
-    for (const Kind& k : kinds) {
-        GameObject& effect = scene.CreateGameObject(k.name, &templates);
-        for (int i = 0; i < 6; ++i) {
-            const Quaternion turn = Quaternion::Euler(0, 60.0f * static_cast<float>(i), 0);
-            GameObject& bit =
-                Model(scene, "Bit", effect.GetTransform(), k.shape, k.color, MaterialKind::Unlit);
-            bit.GetTransform().SetLocalPosition(turn * Vector3{0, 0.2f * static_cast<float>(i % 2), 0.6f});
-            bit.GetTransform().SetLocalRotation(turn);
-            bit.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
-        }
-        out.emplace_back(&effect);
-    }
+    for (BurstEffect::Kind kind :
+         {BurstEffect::Kind::LaserBurst, BurstEffect::Kind::DeathBurst, BurstEffect::Kind::Splash})
+        out.emplace_back(&BurstEffect::MakeTemplate(scene, templates, kind));
     return out;
 }
 
@@ -331,6 +330,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     ScreensBuilder::AddStatusIcon(out.screens);
     FollowRunner(layout, out.level, player);
     out.levelManager = &AddLevelServices(scene, layout, out.level, out.screens, player, effects);
+    HazardsBuilder::Build(scene, layout, out.level.places, *out.levelManager);
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
     // every run loads the save file at start and writes it at quit.
