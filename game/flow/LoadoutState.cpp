@@ -1,5 +1,6 @@
 #include "flow/LoadoutState.h"
 
+#include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "framework/DataManager.h"
 #include "framework/SoundManager.h"
@@ -85,8 +86,8 @@ void LoadoutState::Enter(GameState* /*from*/) {
     SetActive(StartZone, true);
     if (manager) manager->StopGame();
     GetGameObject().SetActive(true);
+    ResetHunter();
 
-    // The monster joins the reset here once the level has it.
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
     _pendingBots.clear();
@@ -133,6 +134,15 @@ host::Routine LoadoutState::RearmPunchButtons() {
 void LoadoutState::ResetLaser() {
     LevelManager* levels = LevelManager::Instance();
     if (::Laser* laser = levels ? levels->Laser.Get() : nullptr) laser->ResetLaser();
+}
+
+void LoadoutState::ResetHunter() {
+    LevelManager* levels = LevelManager::Instance();
+    HunterAnimationController* hunter = levels ? levels->HunterAnimationController.Get() : nullptr;
+    if (!hunter) return;
+    // Levels 1 and 2 have no monster; its reset does nothing while it is inactive.
+    hunter->GetGameObject().SetActive(CurrentLevel() > 2);
+    hunter->ResetVariables();
 }
 
 void LoadoutState::PlaceRunners(host::Pcg32& random) {

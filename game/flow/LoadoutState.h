@@ -77,6 +77,8 @@ protected:
     void OnCreate() override;
 
 private:
+    // The monster takes part from level 3 on and starts each attempt afresh.
+    void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
     void ChooseObstacles(host::Pcg32& random);
     // Each pane whole again 0.1 s from now, and the punch pads armed.

@@ -1,9 +1,13 @@
 #include "scene/GameScene.h"
 
+#include "characters/AreaControl.h"
 #include "characters/CharacterControllers.h"
 #include "characters/DynamicJoystick.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/InputManager.h"
 #include "characters/Player.h"
+#include "characters/PlayerAnimationController.h"
+#include "characters/RunnerModel.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -18,6 +22,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/core/Layers.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Ragdoll.h"
 #include "host/physics/Rigidbody.h"
@@ -31,7 +36,6 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
-#include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiFactory.h"
 #include "kit/DefaultPseudonyms.h"
@@ -57,22 +61,11 @@ namespace GameScene {
 
 namespace {
 
-// The runner's placeholder look (a later step gives the runners bodies of their own) and its
-// physical shape: the character's origin is at its feet.
+// The runner's physical shape: the character's origin is at its feet.
 constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f, SeaProbeRadius = 0.15f;
-constexpr float LabelHeight = 2.5f, LabelScale = 0.01f; // metres; metres per canvas unit
-constexpr float RingDiameter = 1.7f, RingLift = 0.02f;  // metres
-const Color RunnerColor = Color::FromHex(0xff7b29);
-const Color VisorColor = Color::FromHex(0x263040);
-const Color RingColor{0.18f, 0.44f, 0.87f, 0.9f};
-
-GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type, Color color,
-                  MaterialKind kind = MaterialKind::Lit) {
-    GameObject& o = scene.CreateGameObject(name, &parent);
-    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    o.AddComponent<MeshRenderer>(Material::Create(name, kind, color));
-    return o;
-}
+constexpr float LabelHeight = 2.4f, LabelScale = 0.009f; // metres; metres per canvas unit
+// The monster's touch is centred at its waist, so it reaches a runner's body, not only its feet.
+constexpr float HunterTouchHeight = 1.2f;
 
 AudioSource& AddSource(Scene& scene, Transform& parent, const char* name, float volume) {
     AudioSource& source = scene.CreateGameObject(name, &parent).AddComponent<AudioSource>();
@@ -123,8 +116,7 @@ void AddSeaProbe(Scene& scene, Transform& character) {
 }
 
 // A runner: the root (what dying and closing switch off) holding the character, whose body the
-// game moves, with its animator, ragdoll, view probe, name label and, for the player's runner, the
-// ring on the floor.
+// game moves, with its animator, animation driver, figure, ragdoll, view probe and name label.
 GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelLayout& layout) {
     GameObject& root = scene.CreateGameObject("Runner", &templates);
     GameObject& character = scene.CreateGameObject("Character", &root.GetTransform());
@@ -143,17 +135,14 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     ragdoll.SetSettings(CharacterControllers::RunnerRagdoll());
     character.AddComponent<BlobShadow>();
 
-    GameObject& look = Model(scene, "Body", c, PrimitiveType::Capsule, RunnerColor);
-    look.GetTransform().SetLocalPosition({0, RunnerHeight * 0.5f, 0});
-    look.GetTransform().SetLocalScale({2 * RunnerRadius, RunnerHeight * 0.5f, 2 * RunnerRadius});
-    GameObject& visor = Model(scene, "Visor", look.GetTransform(), PrimitiveType::Box, VisorColor);
-    visor.GetTransform().SetLocalPosition({0, 0.45f, 0.42f});
-    visor.GetTransform().SetLocalScale({0.7f, 0.22f, 0.3f});
-
     Player& player = character.AddComponent<Player>();
     player._currentMoveSpeed = layout.runner.moveSpeed;
     player._animator = &animator;
     player._ragdoll = &ragdoll;
+    player._playerAnimationController = &character.AddComponent<PlayerAnimationController>();
+    // Every copy builds its own figure when it is created, so that a copy's ring and colours are
+    // its own.
+    character.AddComponent<RunnerModel>()._footHeight = 0;
 
     // The probe stands as tall as the runner: a view surface at any height the runner reaches
     // flags it.
@@ -168,7 +157,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     AddSeaProbe(scene, c);
 
     GameObject& label = scene.CreateGameObject("NameCanvas", &c);
-    RectTransform::Of(label).SetSizeDelta({420, 100});
+    RectTransform::Of(label).SetSizeDelta({480, 100}); // wide enough for the longest pseudonyms
     label.GetTransform().SetLocalPosition({0, LabelHeight, 0});
     label.GetTransform().SetLocalScale({LabelScale, LabelScale, LabelScale});
     Canvas& canvas = label.AddComponent<Canvas>();
@@ -177,22 +166,13 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     Image& flag =
         UiFactory::CreateImage(label.GetTransform(), "Flag", UiLayout::At({0, 0.5f}, {0, 0}, {64, 40}));
     flag.GetGameObject().SetActive(false); // the player's runner has none; a bot's is shown with its flag
-    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 64);
+    Text& name = UiFactory::CreateText(label.GetTransform(), "Name", UiLayout::Stretch(70, 0, 0, 0), "", 58);
     name.SetAlignment(Text::Anchor::MiddleCenter);
     name.SetShadow({0, 0, 0, 0.7f}, {2, -2});
     player._nameCanvas = &canvas;
     player._nameText = &name;
     player._flag = &flag;
 
-    auto ringMaterial = Material::Create("Ring", MaterialKind::Transparent, RingColor);
-    ringMaterial->SetMainTexture(ShapeSprites::Ring(256, 22)->texture);
-    GameObject& ring = scene.CreateGameObject("Ring", &c);
-    ring.AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Plane));
-    ring.AddComponent<MeshRenderer>(ringMaterial);
-    ring.GetTransform().SetLocalPosition({0, RingLift, 0});
-    // The plane is 10 m a side.
-    ring.GetTransform().SetLocalScale({RingDiameter / 10, 1, RingDiameter / 10});
-    ring.SetActive(false);
     return root;
 }
 
@@ -217,10 +197,82 @@ Player& AddPlayerRunner(Scene& scene, Transform& arena, const GameObject& runner
     player.IsPlayer = true;
     player._dynamicJoystick = joystick;
     player.SetName("You");
-    for (int i = 0; i < player.GetTransform().ChildCount(); ++i)
-        if (GameObject& child = player.GetTransform().GetChild(i)->GetGameObject(); child.Name() == "Ring")
-            child.SetActive(true);
+    // The copy is created when the scene has loaded; its figure is built then, with the ring.
+    player.GetComponent<RunnerModel>()->_showRing = true;
     return player;
+}
+
+void ApplyAgent(NavMeshAgent& agent, const LevelLayout::Agent& values) {
+    agent.SetSpeed(values.speed);
+    agent.SetAcceleration(values.acceleration);
+    agent.SetAngularSpeed(values.angularSpeed);
+    agent.SetRadius(values.radius);
+    agent.SetStoppingDistance(values.stoppingDistance);
+    agent.SetObstacleAvoidanceQuality(values.avoidance);
+}
+
+// The bots, Players[1..]: copies of the runner at the start positions after the player's, each
+// walked by its agent, in its own colour, with a flag beside its name and an icon in the row.
+void AddBots(Scene& scene, Transform& arena, const GameObject& runnerTemplate, const LevelLayout& layout,
+             LevelManager& levels, Screens& screens) {
+    for (int i = 1; i <= layout.bots.count; ++i) {
+        GameObject& root = scene.Instantiate(runnerTemplate, &arena);
+        root.SetName("Bot " + std::to_string(i));
+        GameObject& character = root.GetTransform().GetChild(0)->GetGameObject();
+        Player& bot = *character.GetComponent<Player>();
+        bot.GetTransform().SetPosition(layout.startPositions[static_cast<size_t>(i)]);
+        // The agent moves the body; physics only knocks it over.
+        character.GetComponent<Rigidbody>()->SetIsKinematic(true);
+        NavMeshAgent& agent = character.AddComponent<NavMeshAgent>();
+        ApplyAgent(agent, layout.bots.agent);
+        agent.SetHeight(RunnerHeight);
+        bot.NavigationAgent = &agent;
+        const auto& colors = layout.bots.colors;
+        character.GetComponent<RunnerModel>()->_bodyColor =
+            colors[static_cast<size_t>(i - 1) % colors.size()];
+        if (Image* flag = bot._flag.Get()) flag->GetGameObject().SetActive(true);
+        levels.Players.emplace_back(&bot);
+        ScreensBuilder::AddStatusIcon(screens);
+    }
+}
+
+// The monster: inactive until the start screen lets it in (from level 3), walked by its agent,
+// killing what its touch reaches; its zone is a child. No Rigidbody: its colliders are static ones
+// the agent moves, and the zone's reports stay the zone's own.
+void AddHunter(Scene& scene, Transform& arena, const LevelLayout& layout, const LevelBuild& level,
+               LevelManager& levels, const Screens& screens) {
+    GameObject& monster = scene.CreateGameObject("Hunter", &arena);
+    monster.SetActive(false);
+    if (!layout.hunterStartPositions.empty())
+        monster.GetTransform().SetPosition(layout.hunterStartPositions[0]);
+    Animator& animator = monster.AddComponent<Animator>(CharacterControllers::Monster());
+    NavMeshAgent& agent = monster.AddComponent<NavMeshAgent>();
+    ApplyAgent(agent, layout.hunter.agent);
+    SphereCollider& touch = monster.AddComponent<SphereCollider>();
+    touch.SetRadius(layout.hunter.touchRadius);
+    touch.SetCenter({0, HunterTouchHeight, 0});
+    touch.SetIsTrigger(true);
+
+    GameObject& zoneObject = scene.CreateGameObject("Zone", &monster.GetTransform());
+    SphereCollider& zoneShape = zoneObject.AddComponent<SphereCollider>();
+    zoneShape.SetIsTrigger(true);
+    AreaControl& zone = zoneObject.AddComponent<AreaControl>();
+
+    HunterAnimationController& hunter = monster.AddComponent<HunterAnimationController>();
+    hunter._animator = &animator;
+    hunter._navigationAgent = &agent;
+    hunter._areaControl = &zone;
+    monster.AddComponent<BlobShadow>();
+
+    RunnerModel& model = monster.AddComponent<RunnerModel>();
+    model._kind = RunnerModel::Kind::Monster;
+    model._footHeight = 0;
+    model._zone = &zoneShape;
+    model.Build();
+
+    levels.HunterAnimationController = &hunter;
+    levels.HunterStartPosition = level.places.hunterStarts;
+    if (ShotClock* clock = screens.shotClock.Get()) clock->_hunterAgent = &agent;
 }
 
 // Every level camera's view: its fan on the floor, cut by the obstacle layers, and the probe
@@ -265,7 +317,6 @@ LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const Le
     levels.PhotoAlbume = screens.resultsAlbum;
     levels.QuestPointer = screens.pointer;
     levels.Particals = effects;
-    levels.HunterStartPosition = level.places.hunterStarts;
 
     CameraManager& cameras = scene.CreateGameObject("CameraManager").AddComponent<CameraManager>();
     for (const LevelBuild::CameraRig& rig : level.cameras)
@@ -329,8 +380,11 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     out.player = &player;
     ScreensBuilder::AddStatusIcon(out.screens);
     FollowRunner(layout, out.level, player);
-    out.levelManager = &AddLevelServices(scene, layout, out.level, out.screens, player, effects);
-    HazardsBuilder::Build(scene, layout, out.level.places, *out.levelManager);
+    LevelManager& levels = AddLevelServices(scene, layout, out.level, out.screens, player, effects);
+    out.levelManager = &levels;
+    AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
+    AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
+    HazardsBuilder::Build(scene, layout, out.level.places, levels);
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
     // every run loads the save file at start and writes it at quit.

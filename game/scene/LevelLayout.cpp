@@ -252,6 +252,8 @@ public:
                 "punchPads",
                 "coins",
                 "hunterStartPositions",
+                "bots",
+                "hunter",
                 "colors"});
         if (Whole(root["version"], 0, 1 << 30) != 1)
             root["version"].Fail("1 (the layout version this game reads)");
@@ -265,6 +267,7 @@ public:
         ReadMainCamera(root["mainCamera"]);
         ReadTunables(root);
         ReadHazards(root);
+        ReadCharacters(root);
         ReadColors(root["colors"]);
         return std::move(_out);
     }
@@ -544,6 +547,36 @@ private:
 
         _out.coins = Places(root["coins"], "an array of points");
         _out.hunterStartPositions = Places(root["hunterStartPositions"], "an array of points");
+    }
+
+    LevelLayout::Agent Agent(const Node& n) {
+        Object(n, "an agent object",
+               {"speed", "acceleration", "angularSpeed", "radius", "stoppingDistance", "avoidance"});
+        LevelLayout::Agent a;
+        a.speed = Number(n["speed"], Closed(0, 100));
+        a.acceleration = Number(n["acceleration"], Above(0, 1000));
+        a.angularSpeed = Number(n["angularSpeed"], Closed(0, 10000));
+        a.radius = Number(n["radius"], Above(0, 5));
+        a.stoppingDistance = Number(n["stoppingDistance"], Closed(0, 10));
+        a.avoidance = Whole(n["avoidance"], 0, 4);
+        return a;
+    }
+
+    void ReadCharacters(const Node& root) {
+        Node bots = root["bots"];
+        Object(bots, "an object with count, agent and colors", {"count", "agent", "colors"});
+        // Six start positions at least: one for each bot and the player's runner.
+        _out.bots.count = Whole(bots["count"], 0, 5);
+        _out.bots.agent = Agent(bots["agent"]);
+        Node colors = bots["colors"];
+        const size_t n = Array(colors, "an array of 1 to 16 colours", 1, 16);
+        for (size_t i = 0; i < n; ++i)
+            _out.bots.colors.push_back(Colour(colors[i]));
+
+        Node hunter = root["hunter"];
+        Object(hunter, "an object with agent and touchRadius", {"agent", "touchRadius"});
+        _out.hunter.agent = Agent(hunter["agent"]);
+        _out.hunter.touchRadius = Number(hunter["touchRadius"], Above(0, 10));
     }
 
     void ReadColors(const Node& n) {

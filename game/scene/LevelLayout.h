@@ -74,6 +74,31 @@ struct LevelLayout {
         float mass = 0;      // kg: a runner leans on an obstacle (500 kg a cubic metre) to push it
     };
 
+    // A NavMeshAgent's designer values.
+    struct Agent {
+        float speed = 0;        // units a second
+        float acceleration = 0; // units a second squared
+        float angularSpeed = 0; // degrees a second
+        float radius = 0;
+        float stoppingDistance = 0;
+        int avoidance = 0; // 0 (none) to 4 (high); a bot's is drawn again at every destination
+    };
+
+    // The computer runners: Players[1..count], copies of the runner with an agent, placed at the
+    // start positions after the player's.
+    struct Bots {
+        int count = 0; // at most 5: the start screen names and flags five
+        Agent agent;
+        std::vector<host::Color> colors; // body colours, bot i takes colors[i % size]
+    };
+
+    // The monster: its agent (the speed is the one it has until its first reset) and the reach of
+    // its touch.
+    struct Hunter {
+        Agent agent;
+        float touchRadius = 0;
+    };
+
     // InputManager: screen pixels of finger travel in one frame that give a full 1.
     struct Input {
         float sensitivityX = 0;
@@ -151,6 +176,8 @@ struct LevelLayout {
     std::vector<PunchPad> punchPads;
     std::vector<host::Vector3> coins;
     std::vector<host::Vector3> hunterStartPositions;
+    Bots bots;
+    Hunter hunter;
     Colors colors;
 };
 

@@ -41,8 +41,9 @@ struct Arena {
     host::testing::World w{Steps()};
     std::vector<std::string> trace;
     int listener = host::Trace::AddListener([this](std::string_view line) { trace.emplace_back(line); });
-    GameBuild b = GameScene::Build(w.GetScene(), TheArena());
+    GameBuild b;
 
+    explicit Arena(const LevelLayout& layout = TheArena()) : b(GameScene::Build(w.GetScene(), layout)) {}
     ~Arena() { host::Trace::RemoveListener(listener); }
 
     const std::string& State() const { return GameManager::Instance()->CurrentState->GetName(); }
@@ -69,10 +70,20 @@ struct Arena {
         body->SetPosition(at);
         body->SetVelocity({});
     }
-    // Runs the countdown out; the album waits (true) or the level is lost (false).
-    bool Shoot() {
-        w.RunUntil([&] { return Clock().IsPhotoWaiting() || State() != "GameInProgress"; },
-                   Clock()._nextShootingTime + 2);
+    // Runs the countdown out; the album waits (true) or the level is lost (false). With `hold`
+    // the runner keeps its place against the bots that jostle it on their way into the view.
+    bool Shoot(bool hold = false) {
+        auto* body = Runner().GetComponent<host::Rigidbody>();
+        const host::Vector3 spot = body->Position();
+        w.RunUntil(
+            [&] {
+                if (hold) {
+                    body->SetPosition(spot);
+                    body->SetVelocity({});
+                }
+                return Clock().IsPhotoWaiting() || State() != "GameInProgress";
+            },
+            Clock()._nextShootingTime + 2);
         return Clock().IsPhotoWaiting();
     }
     std::vector<std::string> Events(std::initializer_list<std::string_view> names) const {
@@ -96,7 +107,7 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
     for (int shot = 0; shot < 3; ++shot) {
         SCOPED_TRACE(shot);
         a.StandInView(true);
-        ASSERT_TRUE(a.Shoot());
+        ASSERT_TRUE(a.Shoot(true));
         const auto& slot = a.b.screens.playAlbum->_photos.front();
         EXPECT_TRUE(slot->GetTexture()) << "the album shows the photo";
         EXPECT_EQ(host::Time::TimeScale(), 0.0f);
@@ -109,16 +120,24 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
     EXPECT_EQ(a.State(), "Loadout");
     EXPECT_EQ(DataManager::Instance()->Level, 2);
 
-    const std::vector<std::string> events = a.Events({"state", "analytics", "shot", "photo"});
+    // Which bots made each photo is up to them; the player's runner did.
+    std::vector<std::string> events = a.Events({"state", "analytics", "shot", "photo"});
+    for (std::string& e : events)
+        if (e.find(R"("event":"shot")") == 0) {
+            const size_t list = e.find(R"("inView":[)");
+            ASSERT_NE(list, std::string::npos) << e;
+            EXPECT_EQ(e.compare(list, 11, R"("inView":[0)"), 0) << e;
+            e.erase(list);
+        }
     const std::vector<std::string> expected = {
         R"("event":"state","from":null,"to":"Loadout"})",
         R"("event":"state","from":"Loadout","to":"GameInProgress"})",
         R"("event":"analytics","status":"start","level":"1"})",
-        R"("event":"shot","remaining":2,"playerInView":true,"inView":[0]})",
+        R"("event":"shot","remaining":2,"playerInView":true,)",
         R"("event":"photo","count":1})",
-        R"("event":"shot","remaining":1,"playerInView":true,"inView":[0]})",
+        R"("event":"shot","remaining":1,"playerInView":true,)",
         R"("event":"photo","count":2})",
-        R"("event":"shot","remaining":0,"playerInView":true,"inView":[0]})",
+        R"("event":"shot","remaining":0,"playerInView":true,)",
         R"("event":"photo","count":3})",
         R"("event":"state","from":"GameInProgress","to":"Win"})",
         R"("event":"analytics","status":"complete","level":"1"})",
@@ -128,8 +147,16 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
     EXPECT_EQ(a.Events({"camera"}).size(), 3u) << "one camera a shot, none after the last";
 }
 
+// The arena without what kills on the way (the beam, the water): here only the shot decides.
+LevelLayout WithoutKillingHazards() {
+    LevelLayout layout = TheArena();
+    layout.laser.reset();
+    layout.water.clear();
+    return layout;
+}
+
 TEST(GameScene, AMissedShotLosesWithItsPhotoAndRestartGoesBackToTheStartScreen) {
-    Arena a;
+    Arena a(WithoutKillingHazards());
     a.w.Step(2);
     a.TapToStart();
     a.StandInView(false);
@@ -146,12 +173,13 @@ TEST(GameScene, AMissedShotLosesWithItsPhotoAndRestartGoesBackToTheStartScreen) 
     EXPECT_TRUE(a.Runner().RootObject().ActiveSelf()) << "the runner is back for the next attempt";
     EXPECT_EQ(DataManager::Instance()->Level, 1) << "a loss keeps the level";
 
-    const std::vector<std::string> events = a.Events({"state", "analytics", "camera", "shot", "death"});
+    // The bots that made the photo live on; the player's runner is the only one that dies.
+    std::vector<std::string> events = a.Events({"state", "analytics", "camera", "shot", "death"});
     ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events[1], R"("event":"state","from":"Loadout","to":"GameInProgress"})");
     EXPECT_EQ(events[2], R"("event":"analytics","status":"start","level":"1"})");
     EXPECT_EQ(events[3].rfind(R"("event":"camera","index":)", 0), 0u);
-    EXPECT_EQ(events[4], R"("event":"shot","remaining":2,"playerInView":false,"inView":[]})");
+    EXPECT_EQ(events[4], R"("event":"shot","remaining":2,"playerInView":false,"inView":[1,2,3,4,5]})");
     EXPECT_EQ(events[5], R"("event":"death","runner":0,"name":"You","cause":"shot"})");
     EXPECT_EQ(events[6], R"("event":"state","from":"GameInProgress","to":"GameOver"})");
     EXPECT_EQ(events[7], R"("event":"analytics","status":"fail","level":"1"})");

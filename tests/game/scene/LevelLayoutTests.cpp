@@ -12,6 +12,11 @@ namespace {
 
 using json = nlohmann::json;
 
+json Agent(double speed) {
+    return {{"speed", speed}, {"acceleration", 20},      {"angularSpeed", 720},
+            {"radius", 0.45}, {"stoppingDistance", 0.5}, {"avoidance", 3}};
+}
+
 // A small arena that reads cleanly: a 20 x 30 floor, one wall across its middle and one
 // partition turned a quarter round, so that only a rotation-aware test finds a point inside it.
 json SmallArena() {
@@ -69,6 +74,8 @@ json SmallArena() {
         {"punchPads", json::array()},
         {"coins", json::array()},
         {"hunterStartPositions", json::array()},
+        {"bots", {{"count", 5}, {"agent", Agent(5)}, {"colors", {"#e63946", "#2a9d8f"}}}},
+        {"hunter", {{"agent", Agent(1.4)}, {"touchRadius", 1}}},
         {"colors",
          {{"floor", "#e9dfc4"},
           {"wall", "#4f6d8f"},
@@ -131,7 +138,7 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "cameras, screen, startPositions, mainCamera, runner, levelManager, cameraManager, shotClock, "
          "questPointer, input, obstacles, glasses, glassShards, laser, water, punchPads, coins, "
          "hunterStartPositions, "
-         "colors)"},
+         "bots, hunter, colors)"},
         {R"([{"op":"remove","path":"/cameras/5"}])", "arena.json: /cameras: expected an array of 6 cameras"},
         {R"([{"op":"replace","path":"/cameras/4/index","value":4}])",
          "arena.json: /cameras/4/index: expected a camera index from 0 to 5 that no other camera has "
@@ -171,6 +178,14 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
         {R"([{"op":"replace","path":"/startPositions/3","value":[-0.5,0,-13.3]}])",
          "arena.json: /startPositions/3: expected a point at least 0.8 from every other start position "
          "(/startPositions/2 is closer)"},
+        {R"([{"op":"replace","path":"/bots/count","value":6}])",
+         "arena.json: /bots/count: expected a whole number from 0 to 5"},
+        {R"([{"op":"replace","path":"/bots/agent/avoidance","value":5}])",
+         "arena.json: /bots/agent/avoidance: expected a whole number from 0 to 4"},
+        {R"([{"op":"replace","path":"/bots/colors","value":[]}])",
+         "arena.json: /bots/colors: expected an array of 1 to 16 colours"},
+        {R"([{"op":"remove","path":"/hunter/touchRadius"}])",
+         "arena.json: /hunter/touchRadius: expected a number in (0, 10] (the key is missing)"},
         {R"([{"op":"replace","path":"/startPositions/0","value":[1,2]}])",
          "arena.json: /startPositions/0: expected an array of 3 numbers [x, y, z]"},
         {R"([{"op":"replace","path":"/walls/0/size/1","value":-3}])",
