@@ -14,8 +14,11 @@
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
+#include "kit/Leaderboard.h"
+#include "kit/LeaderboardLayout.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
 #include "level/ShotClock.h"
@@ -67,6 +70,23 @@ float WrapDegrees(float a) {
 
 bool Tappable(const host::Button* b) {
     return b && b->IsActiveAndEnabled() && b->IsInteractable();
+}
+
+// The won screen's way on: next level once the tally has ended, then the board's continue once it
+// shows and the climb has ended. Until then the player watches (the album, the count-up, the climb).
+host::Button* WonControl(const WinState& win) {
+    if (host::Button* next = win.NextLevelButton.Get(); Tappable(next)) return next;
+    const Quokka::Meta::Leaderboard* board = win._leaderboard.Get();
+    if (!board || !board->IsShowing() || !board->IsInteractionCanvasVisible()) return nullptr;
+    // The climb is watched to its end before going on.
+    if (const auto* layout = board->_layout.Get(); layout && layout->IsAnimating()) return nullptr;
+    const host::Canvas* controls = board->_interactionCanvas.Get();
+    if (!controls) return nullptr;
+    std::vector<host::Button*> buttons;
+    controls->GetGameObject().GetComponentsInChildren<host::Button>(buttons);
+    for (host::Button* b : buttons)
+        if (Tappable(b)) return b;
+    return nullptr;
 }
 } // namespace
 
@@ -122,7 +142,7 @@ host::Button* Autopilot::ControlFor(const std::string& screen, host::GameObject&
     else if (const auto* over = screenObject.GetComponent<GameOverState>())
         named = over->RestartButton.Get();
     else if (const auto* win = screenObject.GetComponent<WinState>())
-        named = win->NextLevelButton.Get();
+        return WonControl(*win);
     if (Tappable(named)) return named;
     // Shown but not pressable yet: the screen is still getting ready; wait for it.
     if (named && named->IsActiveAndEnabled()) return nullptr;

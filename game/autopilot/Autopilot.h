@@ -39,7 +39,8 @@ public:
     // A screen's button to tap, in the order a player looks for one: the control the screen names
     // for going on (start, restart, next level), waited for while it shows but cannot be pressed;
     // while it is not shown, the first interactable button on the screen (but on the start screen,
-    // whose others are settings). Null when none can be tapped.
+    // whose others are settings). The won screen is watched until its next-level button shows, then
+    // the board until its climb ends and its continue shows. Null when none can be tapped.
     static host::Button* ControlFor(const std::string& screen, host::GameObject& screenObject);
     // The pixel at the centre of a button as it is drawn.
     static host::Vector2 CentreOf(const host::Button& button);

@@ -18,6 +18,7 @@
 #include "host/ui/Text.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
+#include "level/Coin.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
 
@@ -90,6 +91,7 @@ void LoadoutState::Enter(GameState* /*from*/) {
 
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
+    ResetCoins();
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
@@ -168,6 +170,12 @@ void LoadoutState::PlaceRunners(host::Pcg32& random) {
         p->StartPos = _startPositions[i];
         p->ClosePlayer();
     }
+}
+
+void LoadoutState::ResetCoins() {
+    if (LevelManager* levels = LevelManager::Existing())
+        for (const host::Ref<Coin>& coin : levels->Coins)
+            if (Coin* c = coin.Get()) c->ResetCoin();
 }
 
 host::Routine LoadoutState::ActivatePlayers() {

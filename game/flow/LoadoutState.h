@@ -85,6 +85,8 @@ private:
     void RestoreGlass();
     host::Routine RearmPunchButtons();
     void ResetLaser();
+    // Every coin the last attempt picked up lies in the arena again.
+    void ResetCoins();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait

@@ -3,6 +3,9 @@
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Quokka::Pattern::Random {
 
 int PseudoPool::Utf16Length(const std::string& text) {
@@ -16,20 +19,27 @@ int PseudoPool::Utf16Length(const std::string& text) {
 }
 
 std::string PseudoPool::GetRandomString(int min, int max) const {
-    const std::string bounds = "min:" + std::to_string(min) + " max:" + std::to_string(max) + " return empty";
+    auto bounds = [&] {
+        return "min:" + std::to_string(min) + " max:" + std::to_string(max) + " return empty";
+    };
     if (max != -1 && max < min) {
-        host::Log::Warning("Error string size asked with " + bounds);
+        host::Log::Warning("Error string size asked with " + bounds());
         return {};
     }
-    std::vector<std::string> left = _strings;
+    // The working list holds indexes into the pool, kept between calls: the leaderboard draws a
+    // name at every step of its climb and must not allocate. The draws are those of a copied list.
+    thread_local std::vector<uint32_t> left;
+    left.clear();
+    for (uint32_t i = 0; i < _strings.size(); ++i)
+        left.push_back(i);
     while (!left.empty()) {
         const size_t index = static_cast<size_t>(host::Random::Range(0, static_cast<int>(left.size())));
-        std::string candidate = std::move(left[index]);
+        const std::string& candidate = _strings[left[index]];
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
         const int length = Utf16Length(candidate);
         if (length > min && (max == -1 || length < max)) return candidate;
     }
-    host::Log::Warning("No string selection found with " + bounds);
+    host::Log::Warning("No string selection found with " + bounds());
     return {};
 }
 

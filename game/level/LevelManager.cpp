@@ -146,6 +146,8 @@ void LevelManager::CheckPlayers(int currentPhotoCount, bool isLaserOrWater) {
     }
     ::Player* runner = Player.Get();
     if (runner && runner->IsAlive) {
+        // A survived shot is worth coins, the last one included.
+        if (ScoreManager* score = ScoreManager::Instance()) score->AddCoins(SurvivedShotCoins, nullptr);
         if (currentPhotoCount == 0) {
             CheckAIPlayers(false);
             if (::PhotoAlbume* album = PhotoAlbume.Get()) album->SetPhotos(PhotoTextures);

@@ -31,6 +31,7 @@ class Glass;
 class Laser;
 class PunchButton;
 class HunterAnimationController;
+class Coin;
 
 // --- Shots block: the level fields that cameras, shots and pointers reach. ---
 class PhotoAlbume;
@@ -45,6 +46,8 @@ class RenderTexture;
 class LevelManager : public QVEngine::Scripts::Tools::PersistentSingleton<LevelManager> {
 public:
     using ObjectPool = QVEngine::Scripts::Pooling::ObjectPool;
+
+    static constexpr int SurvivedShotCoins = 5;
 
     int InitialObjectCount = 1; // copies a newly registered pool makes ahead of use
     std::vector<LevelData> Levels;
@@ -67,6 +70,8 @@ public:
     std::vector<host::Ref<::PunchButton>> PunchButtons;
     host::Ref<::HunterAnimationController> HunterAnimationController;
     std::vector<host::Ref<host::Transform>> HunterStartPosition;
+    // The arena's coins; the start screen puts every one back for the next attempt.
+    std::vector<host::Ref<::Coin>> Coins;
 
     // The pool for an object, made on first request with that object as its template. Without a
     // `poolName` the object's PoolableObject.PoolName is used, else its own name; a given name is

@@ -128,7 +128,13 @@ void ShotClock::TakeShot() {
         album->SetPhoto(photo);
         album->GetGameObject().SetActive(true);
     }
-    if (level) level->PhotoTextures.push_back(photo);
+    if (level) {
+        level->PhotoTextures.push_back(photo);
+        // The bots are judged when the album closes, on the flags of the moment the game froze:
+        // held still, they are judged as the photo shows them.
+        for (const auto& ref : level->Players)
+            if (Player* bot = ref.Get(); bot && bot->NavigationAgent) bot->HoldForPhoto();
+    }
     if (host::Trace::Enabled()) host::Trace::Event("photo").Int("count", _photoCount - _currentPhotoCount);
     if (cameras) cameras->DeactivateLastCamera();
     _delay = StartRoutine(Delay());

@@ -17,6 +17,7 @@
 #include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
+#include "framework/Spawner.h"
 #include "hazards/BurstEffect.h"
 #include "host/animation/Animator.h"
 #include "host/audio/AudioSource.h"
@@ -40,7 +41,9 @@
 #include "host/ui/UiFactory.h"
 #include "kit/DefaultPseudonyms.h"
 #include "kit/FlagPainter.h"
+#include "kit/Rotate.h"
 #include "level/CameraManager.h"
+#include "level/Coin.h"
 #include "level/FieldOfView.h"
 #include "level/FovTrigger.h"
 #include "level/LevelManager.h"
@@ -66,6 +69,14 @@ constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f, Se
 constexpr float LabelHeight = 2.4f, LabelScale = 0.009f; // metres; metres per canvas unit
 // The monster's touch is centred at its waist, so it reaches a runner's body, not only its feet.
 constexpr float HunterTouchHeight = 1.2f;
+
+GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type, Color color,
+                  MaterialKind kind = MaterialKind::Lit) {
+    GameObject& o = scene.CreateGameObject(name, &parent);
+    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
+    o.AddComponent<MeshRenderer>(Material::Create(name, kind, color));
+    return o;
+}
 
 AudioSource& AddSource(Scene& scene, Transform& parent, const char* name, float volume) {
     AudioSource& source = scene.CreateGameObject(name, &parent).AddComponent<AudioSource>();
@@ -348,6 +359,54 @@ void FollowRunner(const LevelLayout& layout, const LevelBuild& level, Player& pl
     follow.UpdateMode = Follower::Modes::AfterFrameUpdates;
 }
 
+// The coins to collect: a template under the templates (a spinning gold disc on its edge with a
+// trigger the player's runner touches), one copy at each of the layout's coin places.
+void AddCoins(Scene& scene, Transform& templates, const LevelBuild& level, LevelManager& levels) {
+    constexpr float Diameter = 0.9f, Lift = 0.8f, TriggerRadius = 0.7f;
+    GameObject& coin = scene.CreateGameObject("Coin", &templates);
+    SphereCollider& trigger = coin.AddComponent<SphereCollider>();
+    trigger.SetRadius(TriggerRadius);
+    trigger.SetIsTrigger(true);
+    coin.AddComponent<Quokka::Visual::Rotate>().eulerAngles = {0, 180, 0};
+    coin.AddComponent<Coin>();
+    GameObject& face =
+        Model(scene, "Face", coin.GetTransform(), PrimitiveType::Cylinder, Color::FromHex(0xffc83d));
+    // A cylinder stands on its axis: turned onto its edge it faces the way the coin spins.
+    face.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    face.GetTransform().SetLocalScale({Diameter, 0.06f, Diameter});
+
+    for (const Ref<Transform>& place : level.places.coins) {
+        Transform* at = place.Get();
+        if (!at) continue;
+        GameObject& copy = scene.Instantiate(coin, at);
+        copy.GetTransform().SetLocalPosition({0, Lift, 0});
+        levels.Coins.emplace_back(copy.GetComponent<Coin>());
+    }
+}
+
+// The won screen stills the monster, if the arena has one.
+void StillHunterOnWin(const Screens& screens, const LevelManager& levels) {
+    WinState* win = screens.win.Get();
+    const HunterAnimationController* hunter = levels.HunterAnimationController.Get();
+    if (win && hunter) win->_hunterAgent = hunter->_navigationAgent;
+}
+
+// The coin icons of the pick-ups: ScoreManager copies them from the template through its spawner,
+// places them on the screen canvas and they fly to the playing screen's counter.
+void AddCoinIcons(Scene& scene, const Screens& screens) {
+    ScoreManager* score = scene.FindFirstObjectOfType<ScoreManager>();
+    GameObject* icon = screens.coinIconTemplate.Get();
+    if (!score || !icon) return;
+    auto& spawner = scene.CreateGameObject("CoinSpawner").AddComponent<QVEngine::Scripts::Spawner::Spawner>();
+    spawner.Type = QVEngine::Scripts::Spawner::SpawnerType::Custom;
+    spawner.Pools.emplace_back().ObjectToPool = icon;
+    score->CoinSpawner = &spawner;
+    score->CoinPosition = screens.coinTarget;
+    if (Canvas* canvas = screens.canvas.Get())
+        score->MainCanvas = &RectTransform::Of(canvas->GetGameObject());
+    score->_currentLevelCoinText = screens.coinCounter;
+}
+
 } // namespace
 
 GameBuild Build(Scene& scene, const LevelLayout& layout) {
@@ -372,6 +431,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     screenOptions.names =
         std::make_shared<const Quokka::Pattern::Random::PseudoPool>(DefaultPseudonyms::MakePool());
     screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
+    screenOptions.templates = &templates.GetTransform();
     out.screens = ScreensBuilder::Build(scene, screenOptions);
     if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;
 
@@ -385,6 +445,9 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
     HazardsBuilder::Build(scene, layout, out.level.places, levels);
+    AddCoins(scene, templates.GetTransform(), out.level, levels);
+    AddCoinIcons(scene, out.screens);
+    StillHunterOnWin(out.screens, levels);
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
     // every run loads the save file at start and writes it at quit.

@@ -5,6 +5,8 @@
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "framework/GeneratedSounds.h"
+#include "framework/PoolableObject.h"
 #include "host/core/Scene.h"
 #include "host/render/Screen.h"
 #include "host/ui/Button.h"
@@ -15,8 +17,13 @@
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiFactory.h"
+#include "kit/FlagPool.h"
+#include "kit/Leaderboard.h"
+#include "kit/LeaderboardFactory.h"
 #include "kit/TextTutorial.h"
 #include "kit/TutorialHints.h"
+#include "level/CoinCounter.h"
+#include "level/CoinIcon.h"
 #include "level/PhotoAlbume.h"
 #include "level/PlayerStatusImages.h"
 #include "level/QuestPointer.h"
@@ -35,6 +42,7 @@ const Color Accent = Color::FromHex(0xff7b29);
 const Color Go = Color::FromHex(0x39b36b);
 const Color Lost = Color::FromHex(0xff5a5a);
 const Color Paper = Color::FromHex(0xfaf7f0);
+const Color Gold = Color::FromHex(0xffc83d);
 const Color Shadow{0, 0, 0, 0.6f};
 constexpr Vector2 ShadowOffset{4, -4};
 constexpr float IconSize = 84, IconGap = 16, IconInset = 60;
@@ -188,6 +196,58 @@ void BuildPlayAlbum(Transform& screen, ShotClock& clock, Screens& out) {
     out.albumClose = &close;
 }
 
+// A disc of one colour: the sprites the interface draws are white, tinted where they are shown;
+// a medal is a sprite of its own colour because the row's medal image is never tinted.
+std::shared_ptr<Sprite> Tinted(const std::shared_ptr<Sprite>& white, Color color, const char* name) {
+    const Texture2D& from = *white->texture;
+    auto texture = Texture2D::Create(from.Width(), from.Height(), name);
+    const std::vector<uint8_t>& in = from.Pixels();
+    std::vector<uint8_t>& px = texture->Pixels();
+    const Color32 c = Color32::From(color);
+    for (size_t i = 0; i + 3 < px.size() && i + 3 < in.size(); i += 4) {
+        px[i] = static_cast<uint8_t>(in[i] * c.r / 255);
+        px[i + 1] = static_cast<uint8_t>(in[i + 1] * c.g / 255);
+        px[i + 2] = static_cast<uint8_t>(in[i + 2] * c.b / 255);
+        px[i + 3] = static_cast<uint8_t>(in[i + 3] * c.a / 255);
+    }
+    texture->Apply();
+    return Sprite::Create(std::move(texture), name);
+}
+
+// A gold coin face: a disc with a darker rim.
+Image& CoinFace(Transform& parent, const char* name, const UiLayout& layout) {
+    Image& face = UiFactory::CreateImage(parent, name, layout, ShapeSprites::Disc(128), Gold);
+    face.SetRaycastTarget(false);
+    Image& rim = UiFactory::CreateImage(face.GetTransform(), "Rim", UiLayout::Stretch(),
+                                        ShapeSprites::Ring(128, 14), Color::FromHex(0xd99a1e));
+    rim.SetRaycastTarget(false);
+    return face;
+}
+
+// The level's coins at the top of the playing screen, between the status row and the dial; the
+// coin icons of the pick-ups fly to its coin.
+void BuildCoinCounter(Transform& screen, Screens& out) {
+    Image& panel = UiFactory::CreateImage(screen, "CoinCounter", UiLayout::At({0.5f, 1}, {0, -40}, {250, 96}),
+                                          UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.75f});
+    panel.SetType(Image::Type::Sliced);
+    panel.SetRaycastTarget(false);
+    Image& coin = CoinFace(panel.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {14, 0}, {72, 72}));
+    Text& count = Label(panel.GetTransform(), "Count", UiLayout::Stretch(96, 0, 16, 0), "0", 64);
+    count.SetAlignment(Text::Anchor::MiddleLeft);
+    CoinCounter& counter = panel.GetGameObject().AddComponent<CoinCounter>();
+    counter._text = &count;
+    out.coinCounter = &count;
+    out.coinTarget = &RectTransform::Of(coin.GetGameObject());
+}
+
+// The coin icon a pick-up shows: copied from the templates by ScoreManager's spawner.
+void BuildCoinIcon(Transform& templates, Screens& out) {
+    Image& icon = CoinFace(templates, "CoinIcon", UiLayout::Centered({0, 0}, {96, 96}));
+    icon.GetGameObject().AddComponent<CoinIcon>();
+    icon.GetGameObject().AddComponent<QVEngine::Scripts::Pooling::PoolableObject>();
+    out.coinIconTemplate = &icon.GetGameObject();
+}
+
 void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder::Options& o, Screens& out) {
     Transform& screen = state.GetTransform();
     // Under everything else on the screen: the joystick's ring shows under the finger.
@@ -213,6 +273,8 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     GameObject& statusRow = UiFactory::CreateElement(
         screen, "PlayerStatus", UiLayout::At({0, 1}, {IconInset, -IconInset}, {IconSize, IconSize}));
     out.status = &statusRow.AddComponent<PlayerStatusImages>();
+
+    BuildCoinCounter(screen, out);
 
     GameObject& clockObject = UiFactory::CreateElement(screen, "ShotClock", UiLayout::Stretch());
     ShotClock& clock = clockObject.AddComponent<ShotClock>();
@@ -246,22 +308,102 @@ void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     out.restartButton = &restart;
 }
 
-// The won screen: the newest photo large, the two before it under it, and the next-level button.
-void BuildWin(WinState& state, PhotoAlbume& results, Screens& out) {
+// The leaderboard over the won screen: the player starts at 5000 and climbs by the rank curve;
+// rows are coloured by rank range, the first three carry medals.
+Quokka::Meta::Leaderboard& BuildLeaderboard(Transform& screen, const ScreensBuilder::Options& o) {
+    using namespace Quokka::Meta;
+    LeaderboardFactory::Records r;
+    const GeneratedSounds& clips = GeneratedSounds::Get();
+    r.config.rollSFX = clips.countdown;
+    r.config.endSFXOneShot = clips.coin;
+    r.rows.pseudoPool = o.names;
+    r.rows.flagPool = o.flags;
+    r.rows.playerSlotIndex = 1 + LeaderboardFactory::VisibleRows / 2; // the middle of the visible rows
+    r.ranks.playerStartRank = 5000;
+    auto colours = [](std::vector<RankRange> ranges, Color row, Color rank) {
+        LeaderboardRankColorData c;
+        c.rankRanges = std::move(ranges);
+        c.backgroundColor = row;
+        c.rankBackgroundColor = rank;
+        c.playerBackgroundColor = Color::FromHex(0xffe2c4);
+        c.playerRankBackgroundColor = Accent;
+        return c;
+    };
+    r.ranks.colorData = {
+        colours({{0, 3}}, Color::FromHex(0xfff3c4), Gold),
+        colours({{3, 10}}, Color::FromHex(0xe8eefc), Color::FromHex(0x9db4e8)),
+        colours({{10, LeaderboardConst::lastRank}}, Paper, Color::FromHex(0xc9ced8)),
+    };
+    const auto disc = ShapeSprites::Disc(64);
+    r.ranks.medalData = {
+        {{{0, 1}}, Tinted(disc, Color::FromHex(0xf5b921), "GoldMedal")},
+        {{{1, 2}}, Tinted(disc, Color::FromHex(0xc4ccd6), "SilverMedal")},
+        {{{2, 3}}, Tinted(disc, Color::FromHex(0xcd7f43), "BronzeMedal")},
+    };
+    return LeaderboardFactory::Create(screen, *o.templates, std::move(r));
+}
+
+// The won screen: the level's text, the newest photo large and the two before it under it, the
+// coin tally under them; at the bottom the save-photos button and, once the tally ends, next level.
+// The leaderboard comes over all of it.
+void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Options& o, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<WinState> self(state);
     Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.6f});
-    Label(screen, "WinText", UiLayout::At({0.5f, 1}, {0, -50}, {1000, 140}), "LEVEL COMPLETE", 110, Go);
-    results._photos.emplace_back(&Photo(screen, "Photo 1", {0, 170}, 640));
-    results._photos.emplace_back(&Photo(screen, "Photo 2", {-222, -185}, 420));
-    results._photos.emplace_back(&Photo(screen, "Photo 3", {222, -185}, 420));
-    Button& next =
-        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {0, 50}, {560, 140}), "NEXT LEVEL", Go);
-    next.OnClickEvent().AddListener([self] {
-        if (WinState* s = self.Get()) s->NextLevel();
+    Text& title = Label(screen, "LevelComplate", UiLayout::At({0.5f, 1}, {0, -24}, {1000, 200}),
+                        "LEVEL 1\nCOMPLETED!", 84, Go);
+    title.SetLineSpacing(0.9f);
+    state.LevelComplate = &title;
+
+    GameObject& album = UiFactory::CreateElement(screen, "Album", UiLayout::Stretch());
+    results._photos.emplace_back(&Photo(album.GetTransform(), "Photo 1", {0, 140}, 560));
+    results._photos.emplace_back(&Photo(album.GetTransform(), "Photo 2", {-190, -150}, 360));
+    results._photos.emplace_back(&Photo(album.GetTransform(), "Photo 3", {190, -150}, 360));
+    state._photoAlbume = &album;
+
+    GameObject& tally = UiFactory::CreateElement(screen, "Tally", UiLayout::Centered({0, -310}, {600, 90}));
+    CoinFace(tally.GetTransform(), "Coin", UiLayout::At({0.5f, 0.5f}, {-150, 0}, {80, 80}));
+    Text& coins =
+        Label(tally.GetTransform(), "CoinText", UiLayout::At({0.5f, 0.5f}, {20, 0}, {220, 90}), "0", 76);
+    coins.SetAlignment(Text::Anchor::MiddleLeft);
+    state.CoinText = &coins;
+    Text& multiply = Label(tally.GetTransform(), "MultiplyText",
+                           UiLayout::At({0.5f, 0.5f}, {220, 0}, {160, 90}), "x1.0", 64);
+    multiply.GetTransform().SetLocalScale({0, 0, 0}); // the tally scales it in
+    multiply.GetGameObject().SetActive(false);
+    state.MultiplyText = &multiply;
+
+    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-300, 40}, {340, 130}),
+                          "Save photos", Color::white());
+    if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
+        label->SetColor(Ink);
+        label->ClearShadow();
+        label->SetFontSize(44);
+    }
+    save.OnClickEvent().AddListener([self] {
+        if (WinState* s = self.Get()) s->SavePhotos();
     });
+    state.SavePhotosButton = &save;
+    out.savePhotosButton = &save;
+
+    Button& next =
+        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {170, 40}, {520, 130}), "NEXT LEVEL", Go);
+    next.OnClickEvent().AddListener([self] {
+        if (WinState* s = self.Get()) s->ShowLeaderboard();
+    });
+    next.GetGameObject().SetActive(false); // the tally shows it
     state.NextLevelButton = &next;
     out.nextLevelButton = &next;
+
+    if (o.templates) {
+        Quokka::Meta::Leaderboard& board = BuildLeaderboard(screen, o);
+        state._leaderboard = &board;
+        out.leaderboard = &board;
+        if (Canvas* controls = board._interactionCanvas.Get();
+            controls && controls->GetTransform().ChildCount() > 0)
+            out.boardContinue = controls->GetTransform().GetChild(0)->GetGameObject().GetComponent<Button>();
+    }
+    if (o.flags && !o.flags->flags.empty()) state._defaultFlag = o.flags->flags.front();
 }
 
 } // namespace
@@ -292,7 +434,8 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     BuildLoadout(loadout, options, out);
     BuildPlay(play, canvas, options, out);
     BuildGameOver(over, results, out);
-    BuildWin(win, results, out);
+    BuildWin(win, results, options, out);
+    if (options.templates) BuildCoinIcon(*options.templates, out);
     loadout._shotClock = out.shotClock;
     return out;
 }

@@ -3,8 +3,9 @@
 // object a state: the start screen (level text, "Tap to Start", drag hint, sound and haptics
 // switches, the 3-2-1 countdown), the playing screen (the shot clock with its seconds, photo count,
 // timer and flash, the runners' status row, the in-play album, the joystick and the pointer to the
-// live camera), the lost screen (its text, the missed photo, restart) and the won screen (the
-// level's photos, next level). Only the look is the builder's: positions and sizes in canvas units.
+// live camera, the level's coin counter), the lost screen (its text, the missed photo, restart) and
+// the won screen (the level's photos, the coin tally, next level, save photos, the leaderboard).
+// Only the look is the builder's: positions and sizes in canvas units.
 //
 // Runs while the scene is loading. Each state is given its own screen's fields here; the level
 // services are given theirs (album, status row, pointer) by the scene builder from the result.
@@ -18,9 +19,14 @@ class Button;
 class Camera;
 class Canvas;
 class GameObject;
+class RectTransform;
 class Scene;
+class Text;
 class Transform;
 } // namespace host
+namespace Quokka::Meta {
+class Leaderboard;
+}
 namespace Quokka::Pattern::Random {
 class FlagPool;
 class PseudoPool;
@@ -50,6 +56,13 @@ struct Screens {
     host::Ref<QuestPointer> pointer;
     host::Ref<DynamicJoystick> joystick;
     host::Ref<host::Button> startButton, soundButton, hapticsButton, restartButton, nextLevelButton;
+
+    host::Ref<host::Text> coinCounter;            // the level's coins during play
+    host::Ref<host::RectTransform> coinTarget;    // ScoreManager.CoinPosition: the icons fly there
+    host::Ref<host::GameObject> coinIconTemplate; // under the templates; ScoreManager's spawner copies it
+    host::Ref<Quokka::Meta::Leaderboard> leaderboard;
+    host::Ref<host::Button> boardContinue; // shown delaySkipBtn after the board comes up
+    host::Ref<host::Button> savePhotosButton;
 };
 
 class ScreensBuilder {
@@ -59,6 +72,7 @@ public:
         float pointerBorderSize = 75;       // canvas units of the reference
         std::shared_ptr<const Quokka::Pattern::Random::PseudoPool> names;
         std::shared_ptr<const Quokka::Pattern::Random::FlagPool> flags;
+        host::Transform* templates = nullptr; // the inactive root the copied templates live under
     };
 
     // Makes the canvas ("Screens") and the screens under it, each inactive until its state is

@@ -61,6 +61,12 @@ public:
     // The screen as drawn so far this frame, RGBA rows from the bottom up, at the frame's scale.
     virtual bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual void EndFrame() = 0;
+    // The last picture a camera drew into the texture, RGBA rows from the bottom up; false when
+    // nothing has drawn it or the backend keeps no pixels (the null backend).
+    virtual bool ReadTexture(const RenderTexture& /*texture*/, int& /*width*/, int& /*height*/,
+                             std::vector<uint8_t>& /*rgba*/) {
+        return false;
+    }
     // Waits until the GPU has finished this frame (benchmarks).
     virtual void Finish() {}
     virtual bool DrawsPixels() const = 0;

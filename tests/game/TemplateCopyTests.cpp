@@ -61,10 +61,14 @@
 #include "hazards/Die.h"
 #include "kit/AutoLooper.h"
 #include "kit/DirectionControl.h"
+#include "kit/LeaderboardPlayerSlot.h"
 #include "kit/ProgressBar.h"
 #include "kit/Rotate.h"
 #include "kit/TextTutorial.h"
 #include "kit/UIScaleWave.h"
+#include "level/Coin.h"
+#include "level/CoinCounter.h"
+#include "level/CoinIcon.h"
 #include "level/FovTrigger.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
@@ -695,6 +699,7 @@ const std::vector<Case>& Cases() {
                 l.ActiveFovMeshCollider = &t.inner.AddComponent<MeshCollider>();
                 l.Particals = {&t.inner, &t.outside};
                 l.HunterStartPosition = {&t.inner.GetTransform()};
+                l.Coins = {&t.inner.AddComponent<Coin>(), &t.outside.AddComponent<Coin>()};
             },
             [](Values& v, const LevelManager& l) {
                 v("initialObjectCount", l.InitialObjectCount);
@@ -710,6 +715,7 @@ const std::vector<Case>& Cases() {
                 v("activeFovMeshCollider", l.ActiveFovMeshCollider);
                 v("particals", l.Particals);
                 v("hunterStartPosition", l.HunterStartPosition);
+                v("coins", l.Coins);
             }),
         Row<ScoreManager>(
             "ScoreManager",
@@ -746,6 +752,42 @@ const std::vector<Case>& Cases() {
             [](Values& v, const PhotoAlbume& p) {
                 v("photos", p._photos);
                 v("gameOverPhoto", p._gameOverPhoto);
+            }),
+        Row<Coin>(
+            "Coin", [](Coin& c, Tree&) { c.Value = 3; },
+            [](Values& v, const Coin& c) { v("value", c.Value); }),
+        Row<CoinIcon>(
+            "CoinIcon",
+            [](CoinIcon& c, Tree&) {
+                c.FlightSeconds = 1.25f;
+                c.EndScale = 0.3f;
+            },
+            [](Values& v, const CoinIcon& c) {
+                v("flightSeconds", c.FlightSeconds);
+                v("endScale", c.EndScale);
+            }),
+        Row<CoinCounter>(
+            "CoinCounter", [](CoinCounter& c, Tree& t) { c._text = &t.inner.AddComponent<Text>(); },
+            [](Values& v, const CoinCounter& c) { v("text", c._text); }),
+        Row<Quokka::Meta::LeaderboardPlayerSlot>(
+            "LeaderboardPlayerSlot",
+            [](Quokka::Meta::LeaderboardPlayerSlot& l, Tree& t) {
+                l._rankText = &t.inner.AddComponent<Text>();
+                l._nameText = &t.outside.AddComponent<Text>();
+                l._background = &t.inner.AddComponent<Image>();
+                l._outline = &t.outside;
+                l._medal = &t.outside.AddComponent<Image>();
+                l._validationEffects = {&t.inner, &t.outside};
+                l._nameInput = &t.inner.AddComponent<InputField>();
+            },
+            [](Values& v, const Quokka::Meta::LeaderboardPlayerSlot& l) {
+                v("rankText", l._rankText);
+                v("nameText", l._nameText);
+                v("background", l._background);
+                v("outline", l._outline);
+                v("medal", l._medal);
+                v("validationEffects", l._validationEffects);
+                v("nameInput", l._nameInput);
             }),
         Row<FovTrigger>(
             "FovTrigger", [](FovTrigger& f, Tree& t) { f._player = &t.inner.AddComponent<Player>(); },

@@ -308,6 +308,24 @@ public:
         return gl.GetError() == GL_NO_ERROR;
     }
 
+    bool ReadTexture(const RenderTexture& texture, int& width, int& height,
+                     std::vector<uint8_t>& rgba) override {
+        auto it = _textures.find(texture.Id());
+        if (it == _textures.end() || !it->second.framebuffer) return false;
+        width = it->second.width;
+        height = it->second.height;
+        if (width <= 0 || height <= 0) return false;
+        rgba.resize(static_cast<size_t>(width) * height * 4);
+        const GLuint previous = _boundFbo;
+        BindTarget(it->second.framebuffer);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        BindTarget(previous);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+        return gl.GetError() == GL_NO_ERROR;
+    }
+
     void EndFrame() override {
         if (_screenFbo != 0) {
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _screenFbo);

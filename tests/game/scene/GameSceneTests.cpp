@@ -2,26 +2,39 @@
 // and a miss, a restart and the start screen again, read from the trace.
 
 #include "TheArena.h"
+#include "autopilot/Autopilot.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/LoadoutState.h"
+#include "flow/WinState.h"
 #include "framework/DataManager.h"
+#include "framework/ObjectPool.h"
+#include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/physics/Rigidbody.h"
+#include "host/platform/Preferences.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
 #include "host/ui/RawImage.h"
+#include "host/ui/Text.h"
+#include "kit/Leaderboard.h"
+#include "kit/LeaderboardData.h"
 #include "level/CameraManager.h"
+#include "level/Coin.h"
 #include "level/FieldOfView.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
+#include "level/ScoreManager.h"
 #include "level/ShotClock.h"
 #include "scene/GameScene.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +99,26 @@ struct Arena {
             Clock()._nextShootingTime + 2);
         return Clock().IsPhotoWaiting();
     }
+    // Three shots survived: the won screen.
+    void WinTheLevel() {
+        TapToStart();
+        for (int shot = 0; shot < 3; ++shot) {
+            SCOPED_TRACE(shot);
+            StandInView(true);
+            ASSERT_TRUE(Shoot(true));
+            b.screens.albumClose->Press();
+        }
+        ASSERT_EQ(State(), "Win");
+    }
+    static bool Shown(const host::Ref<host::Button>& button) {
+        return button.Get() && button->GetGameObject().ActiveInHierarchy();
+    }
+    // The tally ends with the next-level button; it brings the board up.
+    void OpenTheBoard() {
+        ASSERT_TRUE(w.RunUntil([&] { return Shown(b.screens.nextLevelButton); }, 6.0f)) << "the tally ends";
+        b.screens.nextLevelButton->Press();
+        ASSERT_TRUE(b.screens.leaderboard->IsShowing());
+    }
     std::vector<std::string> Events(std::initializer_list<std::string_view> names) const {
         std::vector<std::string> out;
         for (const auto& line : trace)
@@ -98,7 +131,7 @@ struct Arena {
     }
 };
 
-TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
+TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLevelStarts) {
     Arena a;
     a.w.Step(2);
     ASSERT_EQ(a.State(), "Loadout");
@@ -114,14 +147,34 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
         a.b.screens.albumClose->Press();
     }
     EXPECT_EQ(a.State(), "Win");
-    for (const auto& slot : a.b.screens.resultsAlbum->_photos)
-        EXPECT_TRUE(slot->GetTexture()) << "the won screen shows the three photos";
-    a.b.screens.nextLevelButton->Press();
+    const LevelManager& levels = *a.b.levelManager.Get();
+    ASSERT_EQ(levels.PhotoTextures.size(), 3u);
+    const auto& slots = a.b.screens.resultsAlbum->_photos;
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(slots[i]->GetTexture(), levels.PhotoTextures[2 - i]) << "newest first, slot " << i;
+    WinState& win = *a.b.screens.win.Get();
+    EXPECT_EQ(win.LevelComplate->GetText(), "LEVEL 1\nCOMPLETED!");
+    EXPECT_FALSE(Arena::Shown(a.b.screens.nextLevelButton)) << "not before the tally ends";
+    const int earned = ScoreManager::Instance()->GetCurrentCoin();
+    EXPECT_EQ(earned, 3 * LevelManager::SurvivedShotCoins) << "three survived shots, no coin picked up";
+
+    a.OpenTheBoard();
+    EXPECT_EQ(win.CoinText->GetText(), std::to_string(earned)) << "the tally counted up to the level's coins";
+    EXPECT_FALSE(Arena::Shown(a.b.screens.nextLevelButton));
+    ASSERT_TRUE(a.w.RunUntil([&] { return Arena::Shown(a.b.screens.boardContinue); }, 3.0f))
+        << "the board's continue shows after its delay";
+    EXPECT_EQ(a.State(), "Win");
+    a.b.screens.boardContinue->Press();
     EXPECT_EQ(a.State(), "Loadout");
-    EXPECT_EQ(DataManager::Instance()->Level, 2);
+    win.NextLevel(); // a late second end of the board
+    win.ShowLeaderboard();
+    const DataManager& data = *DataManager::Instance();
+    EXPECT_EQ(data.Level, 2);
+    EXPECT_EQ(data.HighScore, 3);
+    EXPECT_EQ(data.Coins, earned);
 
     // Which bots made each photo is up to them; the player's runner did.
-    std::vector<std::string> events = a.Events({"state", "analytics", "shot", "photo"});
+    std::vector<std::string> events = a.Events({"state", "analytics", "shot", "photo", "coins", "save"});
     for (std::string& e : events)
         if (e.find(R"("event":"shot")") == 0) {
             const size_t list = e.find(R"("inView":[)");
@@ -141,10 +194,130 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsAndTheNextLevelStarts) {
         R"("event":"photo","count":3})",
         R"("event":"state","from":"GameInProgress","to":"Win"})",
         R"("event":"analytics","status":"complete","level":"1"})",
+        R"("event":"coins","level":1,"banked":15})",
+        R"("event":"save","level":2,"coins":15,"highScore":3})",
         R"("event":"state","from":"Win","to":"Loadout"})",
     };
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(events, expected) << "the won level is written in one save";
     EXPECT_EQ(a.Events({"camera"}).size(), 3u) << "one camera a shot, none after the last";
+    const auto boards = a.Events({"leaderboard"});
+    ASSERT_EQ(boards.size(), 1u);
+    const int rank = host::Preferences::GetInt(Quokka::Meta::LeaderboardConst::playerRankLeaderboardKey, 0);
+    EXPECT_NE(boards[0].find("\"newRank\":" + std::to_string(rank) + "}"), std::string::npos)
+        << boards[0] << " and the stored rank " << rank;
+    EXPECT_LT(rank, 5000) << "the player climbed from the start rank";
+}
+
+TEST(GameScene, TheAutopilotTakesTheWonFlowAsAPersonWould) {
+    Arena a;
+    a.w.Step(2);
+    a.WinTheLevel();
+    Autopilot pilot(4);
+    ASSERT_TRUE(a.w.RunUntil(
+        [&] {
+            pilot.Act(a.w.FrameTime());
+            return a.State() == "Loadout";
+        },
+        20.0f));
+    EXPECT_EQ(a.b.screens.nextLevelButton->ClickCount(), 1);
+    EXPECT_EQ(a.b.screens.boardContinue->ClickCount(), 1) << "the board ends by its continue";
+    EXPECT_EQ(a.b.screens.savePhotosButton->ClickCount(), 0);
+    EXPECT_EQ(a.Events({"leaderboard"}).size(), 1u);
+    EXPECT_EQ(DataManager::Instance()->Level, 2);
+}
+
+TEST(GameScene, ASaveAnywhereInTheWonFlowBeforeTheBoardEndsHoldsTheLevelAsItWas) {
+    Arena a;
+    a.w.Step(2);
+    a.WinTheLevel();
+    // What a pause, a quit or a kill leaves on disk: during the tally, then while the board climbs.
+    DataManager& data = *DataManager::Instance();
+    a.w.RunFor(0.5f);
+    data.SaveData();
+    a.OpenTheBoard();
+    a.w.RunFor(0.5f);
+    data.SaveData();
+    const std::string asItWas = R"("event":"save","level":1,"coins":0,"highScore":0})";
+    EXPECT_EQ(a.Events({"save"}), std::vector<std::string>(2, asItWas));
+}
+
+TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
+    Arena a;
+    a.w.Step(2);
+    const LevelManager& levels = *a.b.levelManager.Get();
+    ASSERT_EQ(levels.Coins.size(), TheArena().coins.size());
+    ASSERT_FALSE(levels.Coins.empty());
+    Coin& coin = *levels.Coins.front().Get();
+    a.TapToStart();
+    auto* body = a.Runner().GetComponent<host::Rigidbody>();
+    host::Vector3 at = coin.GetTransform().Position();
+    at.y = 0;
+    body->SetPosition(at);
+    body->SetVelocity({});
+    a.w.Step(3);
+    EXPECT_TRUE(coin.IsCollected());
+    EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1);
+    a.w.Step(1);
+    EXPECT_EQ(a.b.screens.coinCounter->GetText(), "1");
+    // The icon is out of its pool while it flies to the counter, and back when it lands.
+    const QVEngine::Scripts::Pooling::ObjectPool* icons = nullptr;
+    for (const auto& [key, pool] : levels.Pools())
+        if (pool->ObjectToPool.Get() == a.b.screens.coinIconTemplate.Get()) icons = pool.get();
+    ASSERT_TRUE(icons) << "the coin icon's pool";
+    EXPECT_TRUE(icons->FreeInstances.empty());
+    a.w.RunFor(1.0f);
+    EXPECT_EQ(icons->FreeInstances.size(), 1u);
+    EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "one coin once";
+
+    a.StandInView(false);
+    EXPECT_FALSE(a.Shoot());
+    a.b.screens.restartButton->Press();
+    ASSERT_EQ(a.State(), "Loadout");
+    EXPECT_FALSE(coin.IsCollected());
+    EXPECT_TRUE(coin.GetGameObject().ActiveSelf()) << "the start screen puts the coin back";
+}
+
+// The bots are judged when the album closes, on the flags of the freeze half a second after the
+// photo. Held still from the photo on, the ones that die are exactly the ones the photo missed: a
+// bot caught in the picture on its way out of the view is not walked out of it before the freeze.
+TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
+    Arena a;
+    a.w.Step(2);
+    a.TapToStart();
+    const auto& players = LevelManager::Instance()->Players;
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.2f; }, a.Clock()._nextShootingTime));
+    // Bot 1 stands just inside the view's side edge, heading out of it.
+    const int live = CameraManager::Instance()->_lastIndex;
+    host::GameObject& view = *a.b.level.cameras[static_cast<size_t>(live)].view.Get();
+    const auto& fan = view.GetComponent<FieldOfView>()->ViewPoints();
+    const host::Vector3 eye = view.GetTransform().Position();
+    host::Vector3 outward = fan.front() - fan[fan.size() / 2];
+    outward.y = 0;
+    outward = outward.Normalized();
+    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.5f;
+    inside.y = 0;
+    host::NavMeshAgent& agent = *players[1]->NavigationAgent.Get();
+    ASSERT_TRUE(agent.Warp(inside));
+    agent.SetDestination(inside + outward * 6.0f);
+    a.StandInView(true);
+    ASSERT_TRUE(a.Shoot(true));
+    const std::string line = a.Events({"shot"}).back();
+    ASSERT_NE(line.find(R"("inView":[0,1)"), std::string::npos) << "bot 1 is in the photo: " << line;
+    std::set<int> inPhoto;
+    std::stringstream ids(line.substr(line.find(R"("inView":[)") + 10));
+    for (int id; ids >> id;) {
+        inPhoto.insert(id);
+        if (ids.peek() == ',') ids.ignore();
+    }
+    inPhoto.erase(0);
+    std::set<int> alive;
+    for (size_t i = 1; i < players.size(); ++i)
+        if (players[i]->IsAlive) alive.insert(static_cast<int>(i));
+    EXPECT_EQ(alive, inPhoto) << "the flags at the freeze are the photo's";
+    a.b.screens.albumClose->Press();
+    for (size_t i = 1; i < players.size(); ++i)
+        EXPECT_EQ(players[i]->RootObject().ActiveSelf(), inPhoto.count(static_cast<int>(i)) == 1)
+            << "bot " << i;
 }
 
 // The arena without what kills on the way (the beam, the water): here only the shot decides.
