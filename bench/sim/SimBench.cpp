@@ -18,16 +18,11 @@
 #include "host/physics/Rigidbody.h"
 #include "host/testing/World.h"
 
+#include "bench/common/BareWorld.h"
 #include "bench/common/HeapCounter.h"
 
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-#include <recastnavigation/Recast.h>
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +39,7 @@ namespace {
 using host::Vector3;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
-constexpr float kAgentRadius = 0.4f;
+constexpr float kAgentRadius = bench::BareWorld::AgentRadius;
 constexpr float kAgentSpeed = 3.5f;
 
 // --- The world, as data both versions are built from. ---
@@ -211,277 +206,60 @@ struct HostWorld {
     }
 };
 
-// --- The bare version: the same bodies in a Bullet world of its own, the same agents in a crowd. ---
+// --- The bare version: the same bodies in a Bullet world of their own, the same agents in a crowd. ---
 
 struct BareWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btRigidBody*> agentBodies;
-    dtNavMesh* navMesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
-    dtQueryFilter filter;
-    std::vector<size_t> nextDestination;
     const WorldLayout& layout;
-    double accumulator = 0;
+    std::vector<size_t> nextDestination;
+    bench::BareWorld world;
 
-    // The host's pair rules as broadphase groups: nothing pairs two things that cannot move, and a
-    // kinematic agent meets the others only through triggers and dynamic bodies.
-    static constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-    static constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
-    static constexpr int kAgentGroup = btBroadphaseProxy::KinematicFilter;
-    static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
-    btRigidBody* AddBody(btCollisionShape* shape, Vector3 at, float mass, bool kinematic) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        motions.push_back(std::make_unique<btDefaultMotionState>(
-            btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z))));
-        auto body = std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shape, inertia));
-        btRigidBody* raw = body.get();
-        if (kinematic) {
-            raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            raw->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(raw, kAgentGroup, kDynamicGroup | kTriggerGroup);
-        } else if (mass > 0) {
-            world.addRigidBody(raw, kDynamicGroup, btBroadphaseProxy::AllFilter);
-        } else {
-            world.addRigidBody(raw, kStaticGroup, kDynamicGroup);
-        }
-        objects.push_back(std::move(body));
-        return raw;
-    }
-    btBoxShape* BoxShape(Vector3 size) {
-        shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2)));
-        return static_cast<btBoxShape*>(shapes.back().get());
+    static std::vector<bench::BareBox> Boxes(const std::vector<Box>& boxes) {
+        std::vector<bench::BareBox> out;
+        for (const Box& b : boxes)
+            out.push_back({b.center, b.size});
+        return out;
     }
 
-    BareWorld(const WorldLayout& s, int runners) : layout(s) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        AddBody(BoxShape(layout.floor.size), layout.floor.center, 0, false);
-        for (const Box& b : layout.walls)
-            AddBody(BoxShape(b.size), b.center, 0, false);
+    BareWorld(const WorldLayout& s, int runners)
+        : layout(s), world({layout.floor.center, layout.floor.size}, Boxes(layout.walls), kStep) {
         for (const Box& b : layout.crates)
-            AddBody(BoxShape(b.size), b.center, b.size.x * b.size.y * b.size.z * 500, false);
-        for (const Box& b : layout.triggers) {
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(BoxShape(b.size));
-            o->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
-            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            world.addCollisionObject(o.get(), kTriggerGroup, kDynamicGroup | kAgentGroup);
-            objects.push_back(std::move(o));
-        }
-        shapes.push_back(std::make_unique<btCapsuleShape>(kAgentRadius, 1.8f - 2 * kAgentRadius));
-        btCollisionShape* capsule = shapes.back().get();
+            world.AddDynamicBox({b.center, b.size}, b.size.x * b.size.y * b.size.z * 500);
+        for (const Box& b : layout.triggers)
+            world.AddTriggerBox({b.center, b.size});
+        std::vector<bench::BareAgent> agents;
         for (int i = 0; i <= runners; ++i) {
-            Vector3 at = layout.starts[static_cast<size_t>(i)];
-            agentBodies.push_back(AddBody(capsule, {at.x, at.y + 0.9f, at.z}, 0, true));
-        }
-        BuildNavMesh();
-        crowd = dtAllocCrowd();
-        crowd->init(runners + 8, 1.0f, navMesh);
-        const unsigned char q[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-        for (int i = 0; i < 4; ++i) {
-            dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-            p.velBias = 0.5f;
-            p.adaptiveDivs = q[i][0];
-            p.adaptiveRings = q[i][1];
-            p.adaptiveDepth = q[i][2];
-            crowd->setObstacleAvoidanceParams(i, &p);
-        }
-        for (int i = 0; i <= runners; ++i) {
-            dtCrowdAgentParams ap{};
-            ap.radius = kAgentRadius;
-            ap.height = 2.0f;
-            ap.maxAcceleration = 8.0f;
-            ap.maxSpeed = i == runners ? 1.4f : kAgentSpeed;
-            const int quality = i % 4;
-            // As the host's crowd: an agent without avoidance looks for no neighbours.
-            ap.collisionQueryRange = quality ? kAgentRadius * 12 : 1e-3f;
-            ap.pathOptimizationRange = kAgentRadius * 30;
-            ap.separationWeight = 2;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-            if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-            ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);
-            float p[3];
-            Place(layout.starts[static_cast<size_t>(i)], p);
-            crowd->addAgent(p, &ap);
+            agents.push_back({layout.starts[static_cast<size_t>(i)],
+                              i == runners ? 1.4f : kAgentSpeed,
+                              kAgentRadius,
+                              8,
+                              true,
+                              i % 4,
+                              0,
+                              0,
+                              {}});
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
-    }
-    ~BareWorld() {
-        dtFreeCrowd(crowd);
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(navMesh);
-        for (auto& o : objects)
-            world.removeCollisionObject(o.get());
+        world.BuildNavigation(agents, Boxes(layout.crates));
     }
 
-    dtPolyRef Place(Vector3 at, float* out) {
-        const float c[3] = {at.x, at.y, at.z}, e[3] = {2, 4, 2};
-        dtPolyRef ref = 0;
-        query->findNearestPoly(c, e, &filter, &ref, out);
-        return ref;
-    }
-
-    void BuildNavMesh() {
-        // One tile over the whole floor; walls and crates are cut out as the host cuts them.
-        std::vector<float> verts;
-        std::vector<int> tris;
-        std::vector<unsigned char> areas;
-        auto addBox = [&](const Box& b, unsigned char area) {
-            const int base = static_cast<int>(verts.size() / 3);
-            for (int i = 0; i < 8; ++i) {
-                verts.push_back(b.center.x + ((i & 1) ? 0.5f : -0.5f) * b.size.x);
-                verts.push_back(b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y);
-                verts.push_back(b.center.z + ((i & 4) ? 0.5f : -0.5f) * b.size.z);
-            }
-            static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-            for (int f = 0; f < 12; ++f) {
-                for (int k = 0; k < 3; ++k)
-                    tris.push_back(base + faces[f * 3 + k]);
-                // Only the top faces walk.
-                areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
-            }
-        };
-        addBox(layout.floor, RC_WALKABLE_AREA);
-        for (const Box& b : layout.walls)
-            addBox(b, RC_NULL_AREA);
-        for (const Box& b : layout.crates)
-            addBox(b, RC_NULL_AREA);
-
-        rcContext ctx(false);
-        rcConfig cfg{};
-        cfg.cs = 0.3f;
-        cfg.ch = 0.2f;
-        cfg.walkableSlopeAngle = 45;
-        cfg.walkableHeight = 10;
-        cfg.walkableClimb = 2;
-        cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / cfg.cs));
-        cfg.maxEdgeLen = 40;
-        cfg.maxSimplificationError = 1.3f;
-        cfg.minRegionArea = 64;
-        cfg.mergeRegionArea = 400;
-        cfg.maxVertsPerPoly = 6;
-        cfg.detailSampleDist = 1.8f;
-        cfg.detailSampleMaxError = 0.2f;
-        rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
-        cfg.bmax[1] += 2;
-        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-        rcHeightfield* hf = rcAllocHeightfield();
-        rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-        rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                             areas.data(), static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-        rcBuildDistanceField(&ctx, *chf);
-        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        rcContourSet* cset = rcAllocContourSet();
-        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-        rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-        rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-        for (int i = 0; i < pmesh->npolys; ++i)
-            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-
-        dtNavMeshCreateParams params{};
-        params.verts = pmesh->verts;
-        params.vertCount = pmesh->nverts;
-        params.polys = pmesh->polys;
-        params.polyAreas = pmesh->areas;
-        params.polyFlags = pmesh->flags;
-        params.polyCount = pmesh->npolys;
-        params.nvp = pmesh->nvp;
-        params.detailMeshes = dmesh->meshes;
-        params.detailVerts = dmesh->verts;
-        params.detailVertsCount = dmesh->nverts;
-        params.detailTris = dmesh->tris;
-        params.detailTriCount = dmesh->ntris;
-        params.walkableHeight = 2.0f;
-        params.walkableRadius = kAgentRadius;
-        params.walkableClimb = 0.4f;
-        dtVcopy(params.bmin, pmesh->bmin);
-        dtVcopy(params.bmax, pmesh->bmax);
-        params.cs = cfg.cs;
-        params.ch = cfg.ch;
-        params.buildBvTree = true;
-        unsigned char* data = nullptr;
-        int size = 0;
-        if (!dtCreateNavMeshData(&params, &data, &size)) {
-            std::fprintf(stderr, "the bare nav mesh could not be built\n");
-            std::abort();
-        }
-        navMesh = dtAllocNavMesh();
-        navMesh->init(data, size, DT_TILE_FREE_DATA);
-        rcFreePolyMeshDetail(dmesh);
-        rcFreePolyMesh(pmesh);
-        rcFreeContourSet(cset);
-        rcFreeCompactHeightfield(chf);
-        rcFreeHeightField(hf);
-        query = dtAllocNavMeshQuery();
-        query->init(navMesh, 4096);
-        filter.setIncludeFlags(1);
-    }
-
-    double WalkingShare() {
-        double walking = 0;
-        for (size_t i = 0; i < agentBodies.size(); ++i)
-            if (dtVlen(crowd->getAgent(static_cast<int>(i))->vel) > 0.1f) ++walking;
-        return walking / static_cast<double>(agentBodies.size());
-    }
+    double WalkingShare() const { return world.WalkingShare(); }
 
     void Frame() {
-        accumulator += kFrame;
-        while (accumulator + 1e-7 >= kStep) {
-            accumulator -= kStep;
-            world.stepSimulation(kStep, 0);
-        }
-        const int n = static_cast<int>(agentBodies.size());
-        const int monster = static_cast<int>(agentBodies.size()) - 1;
+        world.StepPhysics(kFrame);
+        const int n = world.AgentCount();
+        const int monster = n - 1;
         // The runners re-target on arrival; the monster follows the first runner every frame.
         for (int i = 0; i < n; ++i) {
-            const dtCrowdAgent* ag = crowd->getAgent(i);
-            float p[3];
             if (i == monster) {
-                const dtCrowdAgent* prey = crowd->getAgent(0);
-                dtPolyRef ref = Place({prey->npos[0], prey->npos[1], prey->npos[2]}, p);
-                if (ref) crowd->requestMoveTarget(i, ref, p);
+                world.RequestMove(i, world.AgentPosition(0));
                 continue;
             }
-            if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
-                ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
-                continue;
-            const bool near = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
-                              dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= 0.5f;
-            if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || near) {
-                const Vector3 d =
-                    layout
-                        .destinations[nextDestination[static_cast<size_t>(i)]++ % layout.destinations.size()];
-                dtPolyRef ref = Place(d, p);
-                if (ref) crowd->requestMoveTarget(i, ref, p);
-            }
+            if (world.PathPending(i)) continue;
+            if (world.Agent(i).targetState != DT_CROWDAGENT_TARGET_VALID || world.Arrived(i, 0.5f))
+                world.RequestMove(i, layout.destinations[nextDestination[static_cast<size_t>(i)]++ %
+                                                         layout.destinations.size()]);
         }
-        crowd->update(kFrame, nullptr);
-        for (int i = 0; i < n; ++i) {
-            const float* p = crowd->getAgent(i)->npos;
-            agentBodies[static_cast<size_t>(i)]->getMotionState()->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + 0.9f, p[2])));
-        }
+        world.UpdateAgents(kFrame);
     }
 };
 

@@ -68,13 +68,19 @@ void GameObject::PropagateActive(bool active) {
         }
     }
     if (_activeInHierarchy != active) return;
-    // Handlers may re-parent children; walk a snapshot of them.
-    std::vector<Transform*> children = _transform->_children;
-    for (Transform* child : children) {
+    // Handlers may re-parent children; walk a snapshot of them, on the scene's stack (a nested
+    // call may grow it, so it is read by index).
+    std::vector<Transform*>& stack = _scene->_propagating;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), _transform->_children.begin(), _transform->_children.end());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        Transform* child = stack[i];
         GameObject& go = child->GetGameObject();
         if (child->Parent() != _transform || !go._activeSelf) continue;
         if (go._activeInHierarchy != active) go.PropagateActive(active);
     }
+    stack.resize(base);
 }
 
 void GameObject::SetLayer(int layer) {

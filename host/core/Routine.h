@@ -6,6 +6,7 @@
 //   co_await WaitForSecondsRealtime(0.05f); // real time: runs while the game is frozen
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from free lists of the thread by size, so that starting a routine in a
+        // steady frame (a sound, a bot's wait) reuses the frame of one that ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -12,7 +12,48 @@ namespace host {
 namespace {
 RoutineScheduler* g_current = nullptr;
 constexpr double TimeEpsilon = 1e-7;
+
+// Routine frames by size class (64-byte steps up to 2 KiB; larger ones go to the heap each time).
+// Trivially destructible, so a frame freed late at exit still finds its list; what the lists hold
+// is bounded by the most routines alive at once.
+constexpr size_t FrameGrain = 64, FrameClasses = 33;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* t_freeFrames[FrameClasses] = {};
+size_t FrameClass(size_t size) {
+    return size == 0 ? 1 : (size + FrameGrain - 1) / FrameGrain;
+}
 } // namespace
+
+// Under the address sanitizer every frame is its own allocation, so that a frame used after its
+// end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolFrames = false;
+#else
+constexpr bool PoolFrames = true;
+#endif
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t c = FrameClass(size);
+    if (!PoolFrames || c >= FrameClasses) return ::operator new(size);
+    if (FreeFrame* f = t_freeFrames[c]) {
+        t_freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c* FrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const size_t c = FrameClass(size);
+    if (!PoolFrames || c >= FrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_freeFrames[c];
+    t_freeFrames[c] = f;
+}
 
 namespace detail {
 void SuspendOn(Routine::Handle h, WaitKind kind, double until) {

@@ -124,6 +124,9 @@ private:
     std::vector<Component*> _components;               // creation order, what the moments iterate
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
+    // The children being walked by GameObject::PropagateActive, nested calls stacked on top; kept
+    // so that switching an object on or off allocates nothing once it has grown.
+    std::vector<Transform*> _propagating;
     std::vector<Component*> _destroyComponents;
     std::vector<SystemEntry> _systems;
     std::array<std::vector<SceneSystem*>, static_cast<size_t>(FramePhase::Count)> _phaseSystems;

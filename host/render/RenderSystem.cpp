@@ -16,6 +16,7 @@
 #include "host/render/ScreenCapture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -27,22 +28,37 @@ template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) 
             std::swap(v[j], v[j - 1]);
 }
 
-// Whether a world box can be seen: it is out only when all eight corners lie beyond one clip plane.
-bool InFrustum(const Matrix4x4& viewProjection, const Bounds& b) {
-    Vector3 mn = b.Min(), mx = b.Max();
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        Vector4 c =
-            viewProjection.Multiply({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1});
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
+// The six clip planes of a view: a point is beyond plane k when Planes[k] . (x, y, z, 1) < 0
+// (clip x < -w, x > w, y < -w, y > w, z < -w, z > w).
+struct ClipPlanes {
+    Vector4 planes[6];
+    explicit ClipPlanes(const Matrix4x4& viewProjection) {
+        auto row = [&](int j) {
+            const auto& m = viewProjection.m;
+            return Vector4{m[0][j], m[1][j], m[2][j], m[3][j]};
+        };
+        const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+        auto add = [](Vector4 a, Vector4 b, float sign) {
+            return Vector4{a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w};
+        };
+        planes[0] = add(w, x, 1);
+        planes[1] = add(w, x, -1);
+        planes[2] = add(w, y, 1);
+        planes[3] = add(w, y, -1);
+        planes[4] = add(w, z, 1);
+        planes[5] = add(w, z, -1);
     }
-    for (int n : outside)
-        if (n == 8) return false;
+};
+
+// Whether a world box can be seen: it is out only when all eight corners lie beyond one clip plane,
+// that is when even its corner furthest along the plane's normal does.
+bool InFrustum(const ClipPlanes& clip, const Bounds& b) {
+    const Vector3 c = b.center, e = b.extents;
+    for (const Vector4& p : clip.planes) {
+        const float atCentre = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        if (atCentre + reach < 0) return false;
+    }
     return true;
 }
 } // namespace
@@ -96,22 +112,37 @@ void RenderSystem::RunPhase(FramePhase phase, Scene&) {
     if (phase == FramePhase::Render) Render();
 }
 
-void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
-    _opaque.clear();
-    _transparent.clear();
+void RenderSystem::Prepare() {
+    _drawables.clear();
     _renderers.ForEach([&](MeshRenderer& r) {
+        r.SetVisible(false);
         if (!r.IsActiveAndEnabled()) return;
         const Mesh* mesh = r.GetMesh();
         const Material* material = r.GetMaterial().get();
         if (!mesh || !material || mesh->TriangleCount() == 0) return;
-        if (!(camera.CullingMask() & (1u << (r.GetGameObject().Layer() & 31)))) return;
-        Bounds bounds = r.GetBounds();
-        if (!InFrustum(viewProjection, bounds)) return;
-        r.SetVisible(true);
-        DrawItem item{mesh, material, r.GetTransform().LocalToWorldMatrix(),
-                      Vector3::Distance(eye, bounds.center)};
-        (material->IsTransparent() ? _transparent : _opaque).push_back(item);
+        // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too.
+        const Matrix4x4 m = r.GetTransform().LocalToWorldMatrix();
+        const Bounds& local = mesh->GetBounds();
+        const Vector3 mn = local.Min(), mx = local.Max();
+        Bounds bounds(m.MultiplyPoint3x4(mn), Vector3::zero());
+        for (int i = 1; i < 8; ++i)
+            bounds.Encapsulate(
+                m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
+        _drawables.push_back({&r, mesh, material, m, bounds, 1u << (r.GetGameObject().Layer() & 31)});
     });
+}
+
+void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
+    _opaque.clear();
+    _transparent.clear();
+    const ClipPlanes clip(viewProjection);
+    for (const Drawable& d : _drawables) {
+        if (!(camera.CullingMask() & d.layerBit)) continue;
+        if (!InFrustum(clip, d.bounds)) continue;
+        d.renderer->SetVisible(true);
+        DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
+        (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
+    }
     // Opaque surfaces by material keep state changes few; transparent ones far to near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
@@ -151,7 +182,7 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
             {{p.x, s.GroundHeight() + 0.02f, p.z}, s.Radius() * (1 + above * 0.15f), s.Opacity() * fade});
     });
 
-    _renderers.ForEach([](MeshRenderer& r) { r.SetVisible(false); });
+    Prepare();
 
     _order.clear();
     _cameras.ForEach([&](Camera& c) {

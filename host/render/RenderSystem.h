@@ -67,6 +67,9 @@ private:
         std::string path;
         int scale;
     };
+    // What a frame may draw, worked out once for all its cameras: each renderer's world matrix and
+    // bounds.
+    void Prepare();
     void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
     void WriteCaptures(RenderBackend& backend, int scale);
 
@@ -77,6 +80,15 @@ private:
     ComponentList<Light> _lights;
     ComponentList<BlobShadow> _shadows;
     std::vector<Camera*> _order;
+    struct Drawable {
+        MeshRenderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        Matrix4x4 world;
+        Bounds bounds;
+        uint32_t layerBit;
+    };
+    std::vector<Drawable> _drawables; // this frame's, from Prepare
     std::vector<DrawItem> _opaque, _transparent;
     std::vector<BlobItem> _blobs;
     std::vector<Capture> _captures;

@@ -1,0 +1,452 @@
+#include "bench/common/BareWorld.h"
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+using host::Vector3;
+
+// The host's pair rules as broadphase groups: nothing pairs two things that cannot move, a
+// kinematic agent meets the others only through triggers and dynamic bodies, and a moving
+// trigger (a view probe) sees everything, the level's static geometry included.
+constexpr int StaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int DynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int AgentGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int TriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int ProbeGroup = btBroadphaseProxy::CharacterFilter;
+
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btTransform Pose(const BareBox& b) {
+    return btTransform(btQuaternion(btVector3(0, 1, 0), b.rotationY * host::Mathf::Deg2Rad), Bt(b.center));
+}
+} // namespace
+
+BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
+                     float runnerHeight)
+    : _floor(floor), _blocking(blocking), _step(stepSeconds), _height(runnerHeight) {
+    _world.setGravity(btVector3(0, -9.81f, 0));
+    AddStaticBox(floor);
+    for (const BareBox& b : blocking)
+        AddStaticBox(b);
+}
+
+BareWorld::~BareWorld() {
+    dtFreeCrowd(_crowd);
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_navMesh);
+    for (auto& o : _objects)
+        _world.removeCollisionObject(o.get());
+}
+
+btCollisionShape* BareWorld::BoxShape(Vector3 size) {
+    _shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x / 2, size.y / 2, size.z / 2)));
+    return _shapes.back().get();
+}
+
+btRigidBody* BareWorld::AddBody(btCollisionShape* shape, const btTransform& pose, float mass,
+                                bool kinematic) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    _motions.push_back(std::make_unique<btDefaultMotionState>(pose));
+    auto body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass, _motions.back().get(), shape, inertia));
+    btRigidBody* raw = body.get();
+    if (kinematic) {
+        raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        raw->setActivationState(DISABLE_DEACTIVATION);
+        _world.addRigidBody(raw, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    } else if (mass > 0) {
+        _world.addRigidBody(raw, DynamicGroup, btBroadphaseProxy::AllFilter);
+    } else {
+        _world.addRigidBody(raw, StaticGroup, DynamicGroup | ProbeGroup);
+    }
+    _objects.push_back(std::move(body));
+    return raw;
+}
+
+btRigidBody* BareWorld::AddStaticBox(const BareBox& box) {
+    return AddBody(BoxShape(box.size), Pose(box), 0, false);
+}
+
+btRigidBody* BareWorld::AddDynamicBox(const BareBox& box, float mass) {
+    return AddBody(BoxShape(box.size), Pose(box), mass, false);
+}
+
+btRigidBody* BareWorld::AddDynamicCapsule(Vector3 foot) {
+    _shapes.push_back(std::make_unique<btCapsuleShape>(AgentRadius, _height - 2 * AgentRadius));
+    btRigidBody* body =
+        AddBody(_shapes.back().get(),
+                btTransform(btQuaternion::getIdentity(), Bt(foot + Vector3{0, _height / 2, 0})), 70, false);
+    body->setAngularFactor(btVector3(0, 0, 0)); // a runner stays upright
+    body->setActivationState(DISABLE_DEACTIVATION);
+    return body;
+}
+
+btCollisionObject* BareWorld::AddTriggerBox(const BareBox& box) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(BoxShape(box.size));
+    o->setWorldTransform(Pose(box));
+    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    _world.addCollisionObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    _objects.push_back(std::move(o));
+    return _objects.back().get();
+}
+
+btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vector3>& vertices,
+                                             const std::vector<int>& triangles) {
+    // The arrays stay alive with the shape: Bullet does not copy them.
+    auto& v = _meshVertices.emplace_back();
+    for (Vector3 p : vertices)
+        v.push_back(Bt(p));
+    auto& i = _meshIndices.emplace_back(triangles);
+    _meshArrays.push_back(std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(i.size() / 3), i.data(), 3 * static_cast<int>(sizeof(int)),
+        static_cast<int>(v.size()), v[0].m_floats, static_cast<int>(sizeof(btVector3))));
+    _shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(_meshArrays.back().get(), true));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(_shapes.back().get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
+    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                         btCollisionObject::CF_STATIC_OBJECT);
+    _world.addCollisionObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    _objects.push_back(std::move(o));
+    return _objects.back().get();
+}
+
+btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
+    if (height > 2 * radius)
+        _shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
+    else
+        _shapes.push_back(std::make_unique<btSphereShape>(radius));
+    btCollisionShape* shape = _shapes.back().get();
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin() + Bt(offset)));
+    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                         btCollisionObject::CF_KINEMATIC_OBJECT);
+    o->setActivationState(DISABLE_DEACTIVATION);
+    // A runner's probe does not report its own body.
+    o->setIgnoreCollisionCheck(body, true);
+    body->setIgnoreCollisionCheck(o.get(), true);
+    _world.addCollisionObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
+    int agent = -1;
+    for (size_t i = 0; i < _agentBodies.size(); ++i)
+        if (_agentBodies[i] == body) agent = static_cast<int>(i);
+    _probes.push_back({body, o.get(), Bt(offset), agent});
+    _objects.push_back(std::move(o));
+    return shape;
+}
+
+btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height) {
+    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius,
+                    height);
+}
+
+void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
+                                const std::vector<BareBox>& alsoBlocking) {
+    std::vector<BareBox> blocking = _blocking;
+    blocking.insert(blocking.end(), alsoBlocking.begin(), alsoBlocking.end());
+    BuildNavMesh(blocking);
+
+    _agents = agents;
+    for (const BareAgent& a : agents) {
+        _shapes.push_back(std::make_unique<btCapsuleShape>(a.radius, _height - 2 * a.radius));
+        const btTransform pose(btQuaternion::getIdentity(), Bt(a.start + Vector3{0, _height / 2, 0}));
+        if (a.body) {
+            _agentBodies.push_back(AddBody(_shapes.back().get(), pose, 0, true));
+        } else {
+            // Only carries the agent's probes: never in the world.
+            _motions.push_back(std::make_unique<btDefaultMotionState>(pose));
+            auto carrier = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+                0, _motions.back().get(), _shapes.back().get(), btVector3(0, 0, 0)));
+            _agentBodies.push_back(carrier.get());
+            _carriers.push_back(std::move(carrier));
+        }
+        if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight);
+    }
+
+    _crowd = dtAllocCrowd();
+    _crowd->init(static_cast<int>(agents.size()) + 8, 1.0f, _navMesh);
+    const unsigned char q[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *_crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = q[i][0];
+        p.adaptiveRings = q[i][1];
+        p.adaptiveDepth = q[i][2];
+        _crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    for (const BareAgent& a : agents) {
+        const dtCrowdAgentParams ap = Params(a);
+        float p[3];
+        Place(a.start, p);
+        _crowd->addAgent(p, &ap);
+    }
+}
+
+dtCrowdAgentParams BareWorld::Params(const BareAgent& a) const {
+    dtCrowdAgentParams ap{};
+    ap.radius = a.radius;
+    ap.height = 2.0f;
+    ap.maxAcceleration = a.acceleration;
+    ap.maxSpeed = a.speed;
+    const int quality = a.avoidanceQuality;
+    // As the host's crowd: an agent without avoidance looks for no neighbours.
+    ap.collisionQueryRange = quality ? a.radius * 12 : 1e-3f;
+    ap.pathOptimizationRange = a.radius * 30;
+    ap.separationWeight = 2;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (quality) ap.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    ap.obstacleAvoidanceType = static_cast<unsigned char>(quality ? quality - 1 : 0);
+    return ap;
+}
+
+void BareWorld::SetAvoidance(int i, int quality) {
+    BareAgent& a = _agents[static_cast<size_t>(i)];
+    if (a.avoidanceQuality == quality) return;
+    a.avoidanceQuality = quality;
+    const dtCrowdAgentParams ap = Params(a);
+    _crowd->updateAgentParameters(i, &ap);
+}
+
+void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
+    btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
+    const bool inWorld = _agents[static_cast<size_t>(i)].body;
+    if (!active) {
+        if (!AgentActive(i)) return;
+        _crowd->removeAgent(i);
+        if (inWorld) _world.removeRigidBody(body);
+        for (const Probe& p : _probes)
+            if (p.agent == i) _world.removeCollisionObject(p.sphere);
+        return;
+    }
+    if (AgentActive(i)) SetAgentActive(i, false);
+    const dtCrowdAgentParams ap = Params(_agents[static_cast<size_t>(i)]);
+    float p[3];
+    Place(at, p);
+    if (_crowd->addAgent(p, &ap) != i) {
+        std::fprintf(stderr, "a bare agent came back under another index\n");
+        std::abort();
+    }
+    const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    if (inWorld) _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    for (const Probe& probe : _probes)
+        if (probe.agent == i) {
+            probe.sphere->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), pose.getOrigin() + probe.offset));
+            _world.addCollisionObject(probe.sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
+        }
+}
+
+void BareWorld::Remove(btCollisionObject* object) {
+    _world.removeCollisionObject(object);
+}
+
+void BareWorld::Teleport(btRigidBody* body, Vector3 foot) {
+    const btTransform pose(btQuaternion::getIdentity(), Bt(foot + Vector3{0, _height / 2, 0}));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+dtPolyRef BareWorld::Place(Vector3 at, float* out) const {
+    const float c[3] = {at.x, at.y, at.z}, e[3] = {2, 4, 2};
+    dtPolyRef ref = 0;
+    _query->findNearestPoly(c, e, &_filter, &ref, out);
+    return ref;
+}
+
+void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
+    // One tile over the whole floor; the blocking boxes are cut out as the host cuts them.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    auto addBox = [&](const BareBox& b, unsigned char area) {
+        const int base = static_cast<int>(verts.size() / 3);
+        const float a = b.rotationY * host::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+        for (int i = 0; i < 8; ++i) {
+            const float x = ((i & 1) ? 0.5f : -0.5f) * b.size.x, z = ((i & 4) ? 0.5f : -0.5f) * b.size.z;
+            // A yaw from +z towards +x, as the host's rotations.
+            verts.push_back(b.center.x + c * x + s * z);
+            verts.push_back(b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y);
+            verts.push_back(b.center.z - s * x + c * z);
+        }
+        static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+        for (int f = 0; f < 12; ++f) {
+            for (int k = 0; k < 3; ++k)
+                tris.push_back(base + faces[f * 3 + k]);
+            // Only the top faces walk.
+            areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
+        }
+    };
+    addBox(_floor, RC_WALKABLE_AREA);
+    for (const BareBox& b : blocking)
+        addBox(b, RC_NULL_AREA);
+
+    rcContext ctx(false);
+    rcConfig cfg{};
+    cfg.cs = 0.3f;
+    cfg.ch = 0.2f;
+    cfg.walkableSlopeAngle = 45;
+    cfg.walkableHeight = 10;
+    cfg.walkableClimb = 2;
+    cfg.walkableRadius = static_cast<int>(std::ceil(AgentRadius / cfg.cs));
+    cfg.maxEdgeLen = 40;
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 64;
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 1.8f;
+    cfg.detailSampleMaxError = 0.2f;
+    rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += 2;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                         static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
+    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    rcBuildDistanceField(&ctx, *chf);
+    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    rcContourSet* cset = rcAllocContourSet();
+    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = 2.0f;
+    params.walkableRadius = AgentRadius;
+    params.walkableClimb = 0.4f;
+    dtVcopy(params.bmin, pmesh->bmin);
+    dtVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        std::fprintf(stderr, "the bare nav mesh could not be built\n");
+        std::abort();
+    }
+    _navMesh = dtAllocNavMesh();
+    _navMesh->init(data, size, DT_TILE_FREE_DATA);
+    rcFreePolyMeshDetail(dmesh);
+    rcFreePolyMesh(pmesh);
+    rcFreeContourSet(cset);
+    rcFreeCompactHeightfield(chf);
+    rcFreeHeightField(hf);
+    _query = dtAllocNavMeshQuery();
+    _query->init(_navMesh, 4096);
+    _filter.setIncludeFlags(1);
+}
+
+void BareWorld::StepPhysics(float frameSeconds) {
+    _accumulator += frameSeconds;
+    while (_accumulator + 1e-7 >= _step) {
+        _accumulator -= _step;
+        for (const Probe& p : _probes)
+            p.sphere->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), p.body->getWorldTransform().getOrigin() + p.offset));
+        _world.stepSimulation(_step, 0);
+        // What the host reads to report: the pairs with a point at or inside the surface.
+        _touching = 0;
+        const int n = _dispatcher.getNumManifolds();
+        for (int m = 0; m < n; ++m) {
+            const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(m);
+            for (int k = 0; k < manifold->getNumContacts(); ++k) {
+                if (manifold->getContactPoint(k).getDistance() <= 0) {
+                    ++_touching;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void BareWorld::UpdateAgents(float frameSeconds) {
+    _crowd->update(frameSeconds, nullptr);
+    for (int i = 0; i < AgentCount(); ++i) {
+        if (!AgentActive(i)) continue;
+        const float* p = _crowd->getAgent(i)->npos;
+        const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
+        btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
+        body->getMotionState()->setWorldTransform(pose);
+        if (!_agents[static_cast<size_t>(i)].body) body->setWorldTransform(pose);
+    }
+}
+
+Vector3 BareWorld::AgentPosition(int i) const {
+    const float* p = _crowd->getAgent(i)->npos;
+    return {p[0], p[1], p[2]};
+}
+
+bool BareWorld::PathPending(int i) const {
+    const dtCrowdAgent* ag = _crowd->getAgent(i);
+    return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+}
+
+bool BareWorld::Arrived(int i, float stoppingDistance) const {
+    const dtCrowdAgent* ag = _crowd->getAgent(i);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    return ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+           dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= stoppingDistance;
+}
+
+bool BareWorld::RequestMove(int i, Vector3 target) {
+    float p[3];
+    const dtPolyRef ref = Place(target, p);
+    return ref && _crowd->requestMoveTarget(i, ref, p);
+}
+
+void BareWorld::ResetMove(int i) {
+    _crowd->resetMoveTarget(i);
+}
+
+double BareWorld::WalkingShare() const {
+    double walking = 0, active = 0;
+    for (int i = 0; i < AgentCount(); ++i) {
+        if (!AgentActive(i)) continue;
+        ++active;
+        if (dtVlen(_crowd->getAgent(i)->vel) > 0.1f) ++walking;
+    }
+    return active ? walking / active : 0;
+}
+
+} // namespace bench

@@ -1,0 +1,143 @@
+#pragma once
+// The bare side of the host-against-bare benchmarks: the same bodies in a Bullet world of their
+// own and the same agents in a Detour crowd, with nothing of the host around them. It keeps the
+// host's rules where they cost work, so that the ratio shows the host's own cost and not a
+// different simulation: the pair rules as broadphase groups, the four avoidance settings, an
+// agent without avoidance looking for no neighbours, one exact step per fixed step, and the
+// touching pairs read after each step as the host reads them to report.
+//
+// A benchmark builds the world from its own data, then runs its frame from the pieces: the
+// steps due, its own steering (RequestMove), the crowd update and the agents' bodies following.
+
+#include "host/core/Math.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+struct BareBox {
+    host::Vector3 center, size;
+    float rotationY = 0; // degrees
+};
+
+struct BareAgent {
+    host::Vector3 start; // on the floor
+    float speed = 3.5f;
+    float radius = 0.4f;
+    float acceleration = 8;
+    bool body = true;          // a kinematic capsule follows it; without, it carries only its probes
+    int avoidanceQuality = 0;  // 0 (none) to 4, as the host's NavMeshAgent
+    float probeRadius = 0;     // a trigger moving with the agent when above 0
+    float probeHeight = 0;     // a capsule when taller than it is wide, else a sphere
+    host::Vector3 probeOffset; // from the capsule's centre
+};
+
+class BareWorld {
+public:
+    static constexpr float AgentRadius = 0.4f;
+
+    // `floor` is walkable on its top; `blocking` boxes are static and cut out of the nav mesh.
+    // Runners' capsules are `runnerHeight` tall.
+    BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
+              float runnerHeight = 1.8f);
+    ~BareWorld();
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
+
+    // Bodies, added before BuildNavigation.
+    btRigidBody* AddStaticBox(const BareBox& box);
+    btRigidBody* AddDynamicBox(const BareBox& box, float mass);
+    // A dynamic capsule standing on `foot`, turning only about y: the player's runner.
+    btRigidBody* AddDynamicCapsule(host::Vector3 foot);
+    // A static trigger volume, a box or a triangle mesh (kept by the world).
+    btCollisionObject* AddTriggerBox(const BareBox& box);
+    btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,
+                                      const std::vector<int>& triangles);
+    // A trigger that moves with `body`, `offset` from its centre: a capsule when `height` is more
+    // than twice `radius`, else a sphere. Returns it, to be resized.
+    btCollisionShape* AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0);
+    // One more probe on agent `i` (after BuildNavigation), `offset` from its foot.
+    btCollisionShape* AddAgentProbe(int i, host::Vector3 offset, float radius, float height = 0);
+
+    // The nav mesh from the floor and the blocking boxes (extra ones, such as the host's
+    // run-time obstacles, cut it too), and the crowd with its agents, each with a kinematic
+    // capsule that follows it.
+    void BuildNavigation(const std::vector<BareAgent>& agents, const std::vector<BareBox>& alsoBlocking = {});
+
+    // Runs the fixed steps that `frameSeconds` makes due and reads the touching pairs after each.
+    void StepPhysics(float frameSeconds);
+    // The crowd's update and the agents' capsules moved to it.
+    void UpdateAgents(float frameSeconds);
+
+    int AgentCount() const { return static_cast<int>(_agentBodies.size()); }
+    const dtCrowdAgent& Agent(int i) const { return *_crowd->getAgent(i); }
+    host::Vector3 AgentPosition(int i) const;
+    bool PathPending(int i) const;
+    // Has a valid target and has come within `stoppingDistance` of the end of its path.
+    bool Arrived(int i, float stoppingDistance) const;
+    // To the nearest point of the mesh; false when there is none near.
+    bool RequestMove(int i, host::Vector3 target);
+    void ResetMove(int i);
+    // Sets the agent's avoidance as the host's NavMeshAgent::SetObstacleAvoidanceQuality does.
+    void SetAvoidance(int i, int quality);
+    // Takes an agent out (its capsule and probe leave the world, the crowd drops it) or puts it
+    // back standing at `at`; a runner that died, or one placed anew. Agents come back in the
+    // order they were added, so that each keeps its index.
+    void SetAgentActive(int i, bool active, host::Vector3 at = {});
+    bool AgentActive(int i) const { return _crowd->getAgent(i)->active; }
+    // Takes a trigger (or any object this world made) out of the world.
+    void Remove(btCollisionObject* object);
+    // Puts a dynamic body standing on `foot`, at rest.
+    void Teleport(btRigidBody* body, host::Vector3 foot);
+    // The share of agents moving faster than 0.1 m/s.
+    double WalkingShare() const;
+    // Touching pairs (a contact point at distance <= 0) after the last step.
+    int TouchingPairs() const { return _touching; }
+
+private:
+    btRigidBody* AddBody(btCollisionShape* shape, const btTransform& pose, float mass, bool kinematic);
+    btCollisionShape* BoxShape(host::Vector3 size);
+    void BuildNavMesh(const std::vector<BareBox>& blocking);
+    dtPolyRef Place(host::Vector3 at, float* out) const;
+    dtCrowdAgentParams Params(const BareAgent& a) const;
+
+    btDefaultCollisionConfiguration _config;
+    btCollisionDispatcher _dispatcher{&_config};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> _meshArrays;
+    std::vector<std::vector<btVector3>> _meshVertices;
+    std::vector<std::vector<int>> _meshIndices;
+    std::vector<std::unique_ptr<btDefaultMotionState>> _motions;
+    std::vector<std::unique_ptr<btCollisionObject>> _objects;
+    struct Probe {
+        btRigidBody* body;
+        btCollisionObject* sphere;
+        btVector3 offset;
+        int agent; // -1 when it is not an agent's
+    };
+    std::vector<Probe> _probes;
+    std::vector<btRigidBody*> _agentBodies;
+    std::vector<BareAgent> _agents;
+    std::vector<std::unique_ptr<btRigidBody>> _carriers; // of the agents without a body
+    BareBox _floor;
+    std::vector<BareBox> _blocking;
+    dtNavMesh* _navMesh = nullptr;
+    dtNavMeshQuery* _query = nullptr;
+    dtCrowd* _crowd = nullptr;
+    dtQueryFilter _filter;
+    float _step;
+    float _height;
+    double _accumulator = 0;
+    int _touching = 0;
+};
+
+} // namespace bench

@@ -1,0 +1,480 @@
+// The arena in play, headless, with a level camera live: the composed game scene from
+// assets/arena.json (GameScene::Build) with six runners, the player's steered by the joystick and
+// five bots on agents, played through its screens. The live camera renders into its 960 x 540
+// texture (with the null renderer: culled and counted) and its view surface lies on the floor. The
+// same runners also run on bare Bullet and a bare Detour crowd in the same process
+// (bench/common/BareWorld.h), so that the game's and the host's own cost shows as level_vs_bare.
+// Timed are the steady frames of a countdown: its camera live, the game running, no shot in the
+// frame, and half a second on from the camera going live or play resuming. Every heap allocation
+// of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
+// a countdown are counted apart (allocs_per_countdown_start). A longer --benchmark_min_time plays
+// more levels.
+//
+// BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
+// real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
+
+#include "app/AssetPaths.h"
+#include "characters/HunterAnimationController.h"
+#include "characters/Player.h"
+#include "flow/GameManager.h"
+#include "host/core/GameObject.h"
+#include "host/core/Random.h"
+#include "host/core/Scene.h"
+#include "host/core/Time.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/physics/MeshCollider.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/physics/SphereCollider.h"
+#include "host/render/Camera.h"
+#include "host/render/Screen.h"
+#include "host/testing/World.h"
+#include "host/ui/Button.h"
+#include "level/CameraManager.h"
+#include "level/FieldOfView.h"
+#include "level/LevelManager.h"
+#include "level/ShotClock.h"
+#include "scene/GameLayers.h"
+#include "scene/GameScene.h"
+#include "scene/LevelLayout.h"
+
+#include "bench/common/BareWorld.h"
+#include "bench/common/HeapCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::Vector2;
+using host::Vector3;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 0.02f;
+constexpr int kRunners = 6; // the player's and five bots, as the game will have
+// The game's runner (game/scene/GameScene.cpp): a capsule 2 m tall, and a view probe as tall.
+constexpr float kRunnerRadius = bench::BareWorld::AgentRadius, kRunnerHeight = 2.0f;
+constexpr float kProbeRadius = 0.3f;
+
+const LevelLayout& Arena() {
+    static const LevelLayoutResult arena = [] {
+        host::testing::World::UserLayers = &GameLayers::Define;
+        return LoadLevelLayout(app::FindAssetsDir() / "arena.json");
+    }();
+    if (!arena.ok()) {
+        std::fprintf(stderr, "%s\n", arena.error.c_str());
+        std::exit(1);
+    }
+    return arena.layout;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// --- One view surface. ---
+
+void BM_ViewBuild(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    host::testing::World world;
+    host::Scene& scene = world.GetScene();
+    const GameBuild game = GameScene::Build(scene, Arena());
+    const LevelBuild& level = game.level;
+    world.Step();
+    // The rig going live builds the view once and adds its collider.
+    level.cameras[static_cast<size_t>(index)].rig->SetActive(true);
+    world.Step();
+    host::GameObject& view = *level.cameras[static_cast<size_t>(index)].view.Get();
+    FieldOfView& fov = *view.GetComponent<FieldOfView>();
+    host::MeshCollider& collider = *view.GetComponent<host::MeshCollider>();
+    host::PhysicsWorld& physics = host::PhysicsWorld::Of(scene);
+
+    double total = 0;
+    long builds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        fov.DrawFieldOfView();
+        collider.SetSharedMesh(fov.viewMesh);
+        physics.SyncTransforms(); // the collider's mesh is baked here
+        total += Seconds(std::chrono::steady_clock::now() - t0);
+        ++builds;
+    }
+    state.counters["fov_build_us"] = builds ? total / static_cast<double>(builds) * 1e6 : 0;
+    state.counters["rays"] = fov.RayCount();
+    state.counters["triangles"] = static_cast<double>(fov.viewMesh->Triangles().size() / 3);
+}
+BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// --- The arena in play. ---
+
+constexpr int kBots = kRunners - 1;
+constexpr int kCountdownStartFrames = 30; // half a second from the camera going live, or play resuming
+
+// The game as a player plays it: the start button tapped, the joystick held towards the middle of
+// the live view, the album closed after each photo, the won and lost screens left by their buttons.
+// Only the frames of a countdown with its camera live are measured.
+struct GameArena {
+    host::testing::World world;
+    host::Scene& scene = world.GetScene();
+    GameBuild build;
+    std::vector<Player*> runners; // [0] is the player's
+    ShotClock* clock = nullptr;
+    CameraManager* cameras = nullptr;
+    float runnerSpeed = 0; // m/s
+    bool holding = false;
+    int shots = 0, levels = 0;
+
+    GameArena() {
+        const LevelLayout& layout = Arena();
+        build = GameScene::Build(scene, layout);
+        // Player._currentMoveSpeed is multiplied by the frame's duration.
+        runnerSpeed = layout.runner.moveSpeed * kFrame;
+        for (const auto& runner : build.levelManager->Players)
+            runners.push_back(runner.Get());
+        if (runners.size() != kRunners) {
+            std::fprintf(stderr, "the arena has %zu runners, the bench models %d\n", runners.size(),
+                         kRunners);
+            std::exit(1);
+        }
+        clock = build.screens.shotClock.Get();
+        cameras = CameraManager::Instance();
+        world.Step(2);
+    }
+
+    host::GameObject* Hunter() const {
+        HunterAnimationController* h = build.levelManager->HunterAnimationController.Get();
+        return h ? &h->GetGameObject() : nullptr;
+    }
+    const std::string& State() const {
+        return QVEngine::Scripts::Managers::GameManager::Instance()->CurrentState->GetName();
+    }
+    host::Vector2 ScreenMiddle() const {
+        return {static_cast<float>(host::Screen::Width()) * 0.5f,
+                static_cast<float>(host::Screen::Height()) * 0.5f};
+    }
+    const FieldOfView* LiveView() const {
+        const int live = cameras->_lastIndex;
+        if (live < 0) return nullptr;
+        host::GameObject* view = build.level.cameras[static_cast<size_t>(live)].view.Get();
+        return view ? view->GetComponent<FieldOfView>() : nullptr;
+    }
+    bool CameraLive() const {
+        const int live = cameras->_lastIndex;
+        host::Camera* camera =
+            live < 0 ? nullptr : build.level.cameras[static_cast<size_t>(live)].camera.Get();
+        return camera && camera->GetGameObject().ActiveInHierarchy();
+    }
+    // Halfway out along the middle ray of the live view: where the player stands for a photo.
+    Vector3 PlayerTarget() const {
+        const FieldOfView* fov = LiveView();
+        if (!fov || fov->ViewPoints().empty()) return {};
+        const Vector3 eye = fov->GetTransform().Position();
+        Vector3 at = eye + (fov->ViewPoints()[fov->ViewPoints().size() / 2] - eye) * 0.5f;
+        at.y = 0;
+        return at;
+    }
+    void Release() {
+        if (holding) world.Release();
+        holding = false;
+    }
+
+    // Plays the screens' part; true when the coming frame is a countdown frame to measure.
+    bool Prepare() {
+        const std::string& state = State();
+        if (state != "GameInProgress") {
+            Release();
+            if (state == "Loadout") {
+                world.Tap(ScreenMiddle());
+                world.RunUntil([&] { return State() == "GameInProgress"; }, 3.0f);
+            } else if (state == "Win") {
+                ++levels;
+                build.screens.nextLevelButton->Press();
+            } else if (state == "GameOver") {
+                build.screens.restartButton->Press();
+            }
+            return false;
+        }
+        if (clock->IsPhotoWaiting()) {
+            Release();
+            ++shots;
+            build.screens.albumClose->Press();
+            return false;
+        }
+        // The joystick towards the player's place in the view, let go there.
+        const Vector3 d = PlayerTarget() - runners[0]->GetTransform().Position();
+        const Vector2 middle = ScreenMiddle();
+        if (Vector2{d.x, d.z}.Magnitude() > 0.5f) {
+            const Vector2 knob = middle + Vector2{d.x, d.z}.Normalized() * 60.0f;
+            if (!holding)
+                world.Press(middle);
+            else
+                world.Drag(knob);
+            holding = true;
+        } else {
+            Release();
+        }
+        return CameraLive() && host::Time::TimeScale() > 0 && clock->CurrentTime() > 2 * kFrame;
+    }
+    void Frame() { scene.RunFrame(kFrame); }
+    int BotsAlive() const {
+        int n = 0;
+        for (int i = 1; i < kRunners; ++i)
+            if (runners[static_cast<size_t>(i)]->RootObject().ActiveInHierarchy()) ++n;
+        return n;
+    }
+    double WalkingShare() const {
+        double walking = 0, alive = 0;
+        for (int i = 1; i < kRunners; ++i) {
+            if (!runners[static_cast<size_t>(i)]->RootObject().ActiveInHierarchy()) continue;
+            ++alive;
+            if (runners[static_cast<size_t>(i)]->NavigationAgent->Velocity().Magnitude() > 0.1f) ++walking;
+        }
+        return alive ? walking / alive : 0;
+    }
+};
+
+// The same runners on bare Bullet and Detour, kept in step with the game's outline: the same live
+// view, the same starts after each start screen, the same runners dead. The bots head for a
+// random point of the view's box after the same kind of wait, with the same kind of avoidance.
+struct BareArena {
+    bench::BareWorld world;
+    btRigidBody* player = nullptr;
+    btCollisionObject* view = nullptr;
+    host::Pcg32 random;
+    std::vector<float> waits; // s until each bot heads for the view; below 0 once it has
+    float speed;
+    Vector3 playerTarget;
+    host::Bounds viewBox;
+    btSphereShape* zone = nullptr; // the monster's
+    int prey = -1;                 // what the monster chases: 0 the player, 1.. a bot; -1 none
+
+    static std::vector<bench::BareBox> Blocking(const LevelLayout& layout) {
+        std::vector<bench::BareBox> out;
+        for (const auto* list : {&layout.walls, &layout.partitions})
+            for (const LevelLayout::Box& b : *list)
+                out.push_back({b.center, b.size, b.rotationY});
+        return out;
+    }
+    static bench::BareBox Floor(const LevelLayout& layout) {
+        const auto& f = layout.floor;
+        return {{0, -f.thickness / 2, 0}, {f.width, f.thickness, f.depth}};
+    }
+
+    BareArena(const LevelLayout& layout, const GameArena& game)
+        : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
+          speed(game.runnerSpeed) {
+        player = world.AddDynamicCapsule(Foot(game, 0));
+        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
+        std::vector<bench::BareAgent> agents;
+        for (int i = 1; i < kRunners; ++i) {
+            const host::NavMeshAgent& a = *game.runners[static_cast<size_t>(i)]->NavigationAgent;
+            agents.push_back({Foot(game, i),
+                              a.Speed(),
+                              a.Radius(),
+                              a.Acceleration(),
+                              true,
+                              static_cast<int>(a.ObstacleAvoidance()),
+                              kProbeRadius,
+                              kRunnerHeight,
+                              {}});
+        }
+        // The monster has no body: its touch and its zone are triggers its agent carries.
+        const host::NavMeshAgent& m = *game.Hunter()->GetComponent<host::NavMeshAgent>();
+        const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
+        agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
+                          m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
+                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
+        world.BuildNavigation(agents);
+        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
+        world.SetAgentActive(kBots, false);
+    }
+    static Vector3 Foot(const GameArena& game, int i) {
+        Vector3 p = game.runners[static_cast<size_t>(i)]->GetTransform().Position();
+        p.y = 0;
+        return p;
+    }
+
+    // A new view went live in the game: the same surface here, and the bots sent after their waits.
+    void ViewLive(const GameArena& game) {
+        const FieldOfView& fov = *game.LiveView();
+        if (view) world.Remove(view);
+        const host::Mesh& mesh = *fov.viewMesh;
+        std::vector<Vector3> vertices;
+        for (Vector3 v : mesh.Vertices())
+            vertices.push_back(fov.GetTransform().TransformPoint(v));
+        view = world.AddTriggerMesh({}, vertices, mesh.Triangles());
+        viewBox = fov.GetGameObject().GetComponent<host::MeshCollider>()->GetBounds();
+        playerTarget = game.PlayerTarget();
+        for (float& w : waits)
+            w = random.Range(0.5f, 2.0f);
+    }
+    // The start screen placed every runner anew.
+    void Placed(const GameArena& game) {
+        world.Teleport(player, Foot(game, 0));
+        for (int i = 0; i < kBots; ++i) {
+            world.SetAgentActive(i, true, Foot(game, i + 1));
+            waits[static_cast<size_t>(i)] = -1;
+        }
+        // From level 3 the monster is let in, at one of its starts, its zone as wide as the level's.
+        const host::GameObject* hunter = game.Hunter();
+        world.SetAgentActive(kBots, false);
+        prey = -1;
+        if (hunter->ActiveInHierarchy()) {
+            zone->setUnscaledRadius(hunter->GetTransform()
+                                        .GetChild(0)
+                                        ->GetGameObject()
+                                        .GetComponent<host::SphereCollider>()
+                                        ->WorldRadius());
+            world.SetAgentActive(kBots, true, hunter->GetTransform().Position());
+        }
+    }
+    // As the monster hunts: the runner it chases while that stays in its zone, else the first one
+    // in it, followed every frame; none, and it stands.
+    void Hunt() {
+        if (!world.AgentActive(kBots)) return;
+        const Vector3 at = world.AgentPosition(kBots);
+        auto position = [&](int runner) {
+            if (runner == 0) {
+                const btVector3 p = player->getWorldTransform().getOrigin();
+                return Vector3{p.x(), 0, p.z()};
+            }
+            return world.AgentPosition(runner - 1);
+        };
+        auto inZone = [&](int runner) {
+            if (runner > 0 && !world.AgentActive(runner - 1)) return false;
+            Vector3 d = position(runner) - at;
+            d.y = 0;
+            return d.Magnitude() < zone->getRadius() + kRunnerRadius;
+        };
+        if (prey < 0 || !inZone(prey)) {
+            const int was = prey;
+            prey = -1;
+            for (int r = 0; r < kRunners && prey < 0; ++r)
+                if (inZone(r)) prey = r;
+            if (prey < 0 && was >= 0) world.ResetMove(kBots);
+        }
+        if (prey >= 0) world.RequestMove(kBots, position(prey));
+    }
+    void Died(int bot) { world.SetAgentActive(bot, false); }
+
+    void Frame() {
+        // As the game's frame: the player's velocity is set in the frame, before the steps due.
+        const btVector3 at = player->getWorldTransform().getOrigin();
+        const btVector3 d(playerTarget.x - at.x(), 0, playerTarget.z - at.z());
+        const btVector3 v = d.length() > 0.5f ? d.normalized() * speed : btVector3(0, 0, 0);
+        player->setLinearVelocity(btVector3(v.x(), player->getLinearVelocity().y(), v.z()));
+        world.StepPhysics(kFrame);
+        for (int i = 0; i < kBots; ++i) {
+            float& w = waits[static_cast<size_t>(i)];
+            if (w < 0 || !world.AgentActive(i)) continue;
+            w -= kFrame;
+            if (w >= 0) continue;
+            const Vector3 mn = viewBox.Min(), mx = viewBox.Max();
+            world.RequestMove(i, {random.Range(mn.x + 4, mx.x - 4), 0, random.Range(mn.z + 4, mx.z - 4)});
+            world.SetAvoidance(i, random.Range(0, 4));
+        }
+        Hunt();
+        world.UpdateAgents(kFrame);
+    }
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+    GameArena game;
+    BareArena bare(Arena(), game);
+    int liveCamera = -1;
+    std::string lastState;
+    std::vector<bool> alive(kBots, true);
+    // Keeps the bare world's outline as the game's: run before each frame pair, outside the timing.
+    auto follow = [&] {
+        if (game.State() != lastState) {
+            lastState = game.State();
+            if (lastState == "GameInProgress") {
+                bare.Placed(game);
+                alive.assign(kBots, true);
+                liveCamera = -1;
+            }
+        }
+        if (lastState != "GameInProgress") return;
+        if (game.cameras->_lastIndex != liveCamera && game.CameraLive()) {
+            liveCamera = game.cameras->_lastIndex;
+            bare.ViewLive(game);
+        }
+        for (int i = 0; i < kBots; ++i)
+            if (alive[static_cast<size_t>(i)] &&
+                !game.runners[static_cast<size_t>(i) + 1]->RootObject().ActiveInHierarchy()) {
+                alive[static_cast<size_t>(i)] = false;
+                bare.Died(i);
+            }
+    };
+    // Into play and through the first countdown: the glyphs of every second are drawn once (a
+    // text's first glyphs are rendered and cached), and the runners are in the second view.
+    while (game.shots < 1) {
+        game.Prepare();
+        follow();
+        game.Frame();
+        bare.Frame();
+    }
+    double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
+    long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
+    for (auto _ : state) {
+        if (!game.Prepare()) {
+            sinceStart = 0;
+            follow();
+            game.Frame();
+            bare.Frame();
+            continue;
+        }
+        follow();
+        // A countdown's first frames bake the new view's collider into Bullet and drop the runners
+        // the last shot eliminated: counted apart, and not timed.
+        if (sinceStart++ < kCountdownStartFrames) {
+            countdowns += sinceStart == 1;
+            const long before = bench::HeapAllocations();
+            game.Frame();
+            startAllocs += bench::HeapAllocations() - before;
+            bare.Frame();
+            continue;
+        }
+        const long before = bench::HeapAllocations();
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += bench::HeapAllocations() - before;
+        bare.Frame();
+        const auto t2 = std::chrono::steady_clock::now();
+        gameTime += Seconds(t1 - t0);
+        bareTime += Seconds(t2 - t1);
+        bots += game.BotsAlive();
+        hunted += game.Hunter()->ActiveInHierarchy();
+        ++frames;
+    }
+    const double f = static_cast<double>(frames ? frames : 1);
+    state.counters["frame_us"] = gameTime / f * 1e6;
+    state.counters["bare_us"] = bareTime / f * 1e6;
+    state.counters["level_vs_bare"] = bareTime > 0 ? gameTime / bareTime : 0;
+    // Seconds of play a second of this machine runs.
+    state.counters["realtime_factor"] = gameTime > 0 ? kFrame * f / gameTime : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
+    state.counters["countdown_frames"] = static_cast<double>(frames);
+    state.counters["allocs_per_countdown_start"] =
+        countdowns ? static_cast<double>(startAllocs) / static_cast<double>(countdowns) : 0;
+    state.counters["shots"] = game.shots;
+    state.counters["bots_alive"] = bots / f;
+    state.counters["hunter_share"] = hunted / f; // of the frames, those with the monster in (level 3 on)
+    state.counters["walking"] = game.WalkingShare();
+    state.counters["bare_walking"] = bare.world.WalkingShare();
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
