@@ -4,6 +4,9 @@
 #include "characters/Player.h"
 #include "framework/DataManager.h"
 #include "framework/SoundManager.h"
+#include "hazards/Glass.h"
+#include "hazards/Laser.h"
+#include "hazards/ObstaclePrefab.h"
 #include "host/audio/Haptics.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -86,7 +89,6 @@ void LoadoutState::Enter(GameState* /*from*/) {
     GetGameObject().SetActive(true);
     ResetHunter();
 
-    // The obstacles, the glass and the laser join the reset here once the level has them.
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
     ResetCoins();
@@ -94,7 +96,46 @@ void LoadoutState::Enter(GameState* /*from*/) {
     _activationPending = true;
     StartRoutine(ActivatePlayers());
     if (ShotClock* clock = _shotClock.Get()) clock->SetShootingTime(ShootingTimeFor(CurrentLevel()));
+    ChooseObstacles(random);
+    RestoreGlass();
+    ResetLaser();
     LoadLevel();
+}
+
+void LoadoutState::ChooseObstacles(host::Pcg32& random) {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    std::vector<host::Ref<ObstaclePrefab>> order = levels->Obstacles;
+    Shuffle(order, random);
+    const size_t leftOut = std::min(order.size(), static_cast<size_t>(LeftOutObstacles(CurrentLevel())));
+    // The list's own order is kept: only the choice is random.
+    for (const auto& ref : levels->Obstacles) {
+        ObstaclePrefab* obstacle = ref.Get();
+        if (!obstacle) continue;
+        const bool stays =
+            std::find(order.begin() + static_cast<std::ptrdiff_t>(leftOut), order.end(), ref) != order.end();
+        obstacle->GetGameObject().SetActive(stays);
+        if (stays) obstacle->ResetVariables();
+    }
+}
+
+void LoadoutState::RestoreGlass() {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    for (const auto& ref : levels->Glasses)
+        if (Glass* glass = ref.Get()) glass->ResetVariables();
+    StartRoutine(RearmPunchButtons());
+}
+
+host::Routine LoadoutState::RearmPunchButtons() {
+    // With the panes, when the obstacles are back too: one still lying on its pad would fire it again.
+    co_await host::WaitForSeconds(RestoreSeconds);
+    if (LevelManager* levels = LevelManager::Instance()) levels->RearmPunchButtons();
+}
+
+void LoadoutState::ResetLaser() {
+    LevelManager* levels = LevelManager::Instance();
+    if (::Laser* laser = levels ? levels->Laser.Get() : nullptr) laser->ResetLaser();
 }
 
 void LoadoutState::ResetHunter() {

@@ -1,7 +1,8 @@
 #pragma once
 // The start screen ("Loadout"). Entering it resets the one scene for the next attempt: the runners
 // are closed and put back at shuffled start positions, the per-shot time is set from the level,
-// and the runners come back (the bots one by one, named and flagged). A tap runs the 3-2-1
+// the obstacles of the level are chosen, the glass, punch pads and laser are reset, and the
+// runners come back (the bots one by one, named and flagged). A tap runs the 3-2-1
 // countdown and switches to "GameInProgress" 1.5 s later.
 
 #include "flow/GameManager.h"
@@ -12,6 +13,7 @@
 #include "kit/FlagPool.h"
 #include "kit/PseudoPool.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ public:
     static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
     static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
     static constexpr float SwitchOn = 1.0f, SwitchOff = 0.5f;    // a switch's alpha is its state
+    static constexpr float RestoreSeconds = 0.1f; // the panes and obstacles are back after this
 
     // Set in the scene.
     host::Ref<host::Text> LevelText;
@@ -65,6 +68,8 @@ public:
     static int CurrentLevel();
     // Seconds of each shot's countdown at a level.
     static int ShootingTimeFor(int level) { return level < 3 ? 15 : 18; }
+    // Obstacles the level leaves out, chosen at random at each entry: two more take part a level.
+    static int LeftOutObstacles(int level) { return std::max(0, 20 - 2 * level); }
     // Bots whose wait to come back has not run out yet.
     size_t PendingBots() const { return _pendingBots.size(); }
 
@@ -75,6 +80,11 @@ private:
     // The monster takes part from level 3 on and starts each attempt afresh.
     void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
+    void ChooseObstacles(host::Pcg32& random);
+    // Each pane whole again 0.1 s from now, and the punch pads armed.
+    void RestoreGlass();
+    host::Routine RearmPunchButtons();
+    void ResetLaser();
     // Every coin the last attempt picked up lies in the arena again.
     void ResetCoins();
     void BringBack(Player& bot);

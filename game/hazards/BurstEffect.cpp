@@ -71,7 +71,7 @@ host::GameObject& BurstEffect::MakeTemplate(host::Scene& scene, host::Transform&
     if (laser) {
         burst._speed = 6, burst._lift = 2, burst._seconds = 0.5f, burst._pieceSize = 0.18f;
     } else if (splash) {
-        burst._speed = 1.6f, burst._lift = 5.5f, burst._seconds = 0.9f, burst._pieceSize = 0.24f;
+        burst._speed = 1.6f, burst._lift = 5.5f, burst._seconds = 0.9f, burst._pieceSize = 0.36f;
     } else {
         burst._speed = 3, burst._lift = 2.5f, burst._seconds = 0.7f, burst._pieceSize = 0.35f;
     }

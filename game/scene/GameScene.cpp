@@ -18,6 +18,7 @@
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
 #include "framework/Spawner.h"
+#include "hazards/BurstEffect.h"
 #include "host/animation/Animator.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Layers.h"
@@ -52,6 +53,7 @@
 #include "level/ShotClock.h"
 #include "presentation/Follower.h"
 #include "scene/GameLayers.h"
+#include "scene/HazardsBuilder.h"
 
 #include <string>
 
@@ -63,7 +65,7 @@ namespace GameScene {
 namespace {
 
 // The runner's physical shape: the character's origin is at its feet.
-constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f;
+constexpr float RunnerHeight = 2.0f, RunnerRadius = 0.4f, ProbeRadius = 0.3f, SeaProbeRadius = 0.15f;
 constexpr float LabelHeight = 2.4f, LabelScale = 0.009f; // metres; metres per canvas unit
 // The monster's touch is centred at its waist, so it reaches a runner's body, not only its feet.
 constexpr float HunterTouchHeight = 1.2f;
@@ -113,6 +115,17 @@ void AddSoundManager(Scene& scene) {
     sound.SetSounds(s);
 }
 
+// At the runner's feet, inside its body's footprint: water kills the runner once its middle is
+// over the edge, not when its side brushes past.
+void AddSeaProbe(Scene& scene, Transform& character) {
+    GameObject& probe = scene.CreateGameObject("SeaProbe", &character);
+    probe.SetLayer(std::string_view("SeaTrigger"));
+    probe.GetTransform().SetLocalPosition({0, SeaProbeRadius, 0});
+    SphereCollider& sphere = probe.AddComponent<SphereCollider>();
+    sphere.SetRadius(SeaProbeRadius);
+    sphere.SetIsTrigger(true);
+}
+
 // A runner: the root (what dying and closing switch off) holding the character, whose body the
 // game moves, with its animator, animation driver, figure, ragdoll, view probe and name label.
 GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelLayout& layout) {
@@ -123,6 +136,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
 
     Rigidbody& body = character.AddComponent<Rigidbody>();
     body.SetFreezeRotation(true);
+    body.SetMass(layout.runner.mass);
     CapsuleCollider& capsule = character.AddComponent<CapsuleCollider>();
     capsule.SetRadius(RunnerRadius);
     capsule.SetHeight(RunnerHeight);
@@ -151,6 +165,7 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
     probeShape.SetCenter({0, RunnerHeight * 0.5f, 0});
     probeShape.SetIsTrigger(true);
     probe.AddComponent<FovTrigger>()._player = &player;
+    AddSeaProbe(scene, c);
 
     GameObject& label = scene.CreateGameObject("NameCanvas", &c);
     RectTransform::Of(label).SetSizeDelta({480, 100}); // wide enough for the longest pseudonyms
@@ -173,29 +188,12 @@ GameObject& BuildRunnerTemplate(Scene& scene, Transform& templates, const LevelL
 }
 
 // The effects a death leaves: [0] laser, [1] any other death, [2] water splash. Pooled by the level
-// manager; they stay where they fell until the start screen frees the pools.
+// manager; each copy goes back to its pool once it has played.
 std::vector<Ref<GameObject>> BuildEffectTemplates(Scene& scene, Transform& templates) {
-    struct Kind {
-        const char* name;
-        Color color;
-        PrimitiveType shape;
-    };
-    const Kind kinds[] = {{"LaserBurst", Color::FromHex(0xff3b3b), PrimitiveType::Box},
-                          {"DeathBurst", Color::FromHex(0xffd23f), PrimitiveType::Sphere},
-                          {"Splash", Color::FromHex(0x6ec6ff), PrimitiveType::Sphere}};
     std::vector<Ref<GameObject>> out;
-    for (const Kind& k : kinds) {
-        GameObject& effect = scene.CreateGameObject(k.name, &templates);
-        for (int i = 0; i < 6; ++i) {
-            const Quaternion turn = Quaternion::Euler(0, 60.0f * static_cast<float>(i), 0);
-            GameObject& bit =
-                Model(scene, "Bit", effect.GetTransform(), k.shape, k.color, MaterialKind::Unlit);
-            bit.GetTransform().SetLocalPosition(turn * Vector3{0, 0.2f * static_cast<float>(i % 2), 0.6f});
-            bit.GetTransform().SetLocalRotation(turn);
-            bit.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
-        }
-        out.emplace_back(&effect);
-    }
+    for (BurstEffect::Kind kind :
+         {BurstEffect::Kind::LaserBurst, BurstEffect::Kind::DeathBurst, BurstEffect::Kind::Splash})
+        out.emplace_back(&BurstEffect::MakeTemplate(scene, templates, kind));
     return out;
 }
 
@@ -446,6 +444,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     out.levelManager = &levels;
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
+    HazardsBuilder::Build(scene, layout, out.level.places, levels);
     AddCoins(scene, templates.GetTransform(), out.level, levels);
     AddCoinIcons(scene, out.screens);
     StillHunterOnWin(out.screens, levels);

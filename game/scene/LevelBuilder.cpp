@@ -161,7 +161,7 @@ void BuildPlaces(Scene& scene, Transform& parent, const LevelLayout& layout, Lev
     Transform& water = group("Water");
     for (size_t i = 0; i < layout.water.size(); ++i)
         out.water.push_back(
-            Marker(scene, numbered("Water", i), water, layout.water[i].position).GetTransform());
+            Marker(scene, numbered("Water", i), water, layout.water[i].area.position).GetTransform());
     Transform& pads = group("Punch Pads");
     for (size_t i = 0; i < layout.punchPads.size(); ++i)
         out.punchPads.push_back(

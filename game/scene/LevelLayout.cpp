@@ -169,8 +169,11 @@ int Whole(const Node& n, int lo, int hi) {
     double v = n.value->get<double>();
     if (n.value->is_number_integer()) {
         // Large integers do not fit a double exactly; compare them as integers.
-        if (n.value->is_number_unsigned() ? n.value->get<uint64_t>() > static_cast<uint64_t>(hi)
-                                          : n.value->get<int64_t>() < lo || n.value->get<int64_t>() > hi)
+        // An unsigned value is still below a lower bound above 0.
+        if (n.value->is_number_unsigned()
+                ? n.value->get<uint64_t>() > static_cast<uint64_t>(hi) ||
+                      (lo > 0 && n.value->get<uint64_t>() < static_cast<uint64_t>(lo))
+                : n.value->get<int64_t>() < lo || n.value->get<int64_t>() > hi)
             n.Fail(what);
         return static_cast<int>(n.value->get<int64_t>());
     }
@@ -225,19 +228,33 @@ host::Color Colour(const Node& n) {
 class Reader {
 public:
     LevelLayout Read(const Node& root) {
-        Object(root, "an object", {"version",      "name",
-                                   "floor",        "walls",
-                                   "partitions",   "cameras",
-                                   "screen",       "startPositions",
-                                   "mainCamera",   "runner",
-                                   "levelManager", "cameraManager",
-                                   "shotClock",    "questPointer",
-                                   "input",        "obstacles",
-                                   "glasses",      "laser",
-                                   "water",        "punchPads",
-                                   "coins",        "hunterStartPositions",
-                                   "bots",         "hunter",
-                                   "colors"});
+        Object(root, "an object",
+               {"version",
+                "name",
+                "floor",
+                "walls",
+                "partitions",
+                "cameras",
+                "screen",
+                "startPositions",
+                "mainCamera",
+                "runner",
+                "levelManager",
+                "cameraManager",
+                "shotClock",
+                "questPointer",
+                "input",
+                "obstacles",
+                "glasses",
+                "glassShards",
+                "laser",
+                "water",
+                "punchPads",
+                "coins",
+                "hunterStartPositions",
+                "bots",
+                "hunter",
+                "colors"});
         if (Whole(root["version"], 0, 1 << 30) != 1)
             root["version"].Fail("1 (the layout version this game reads)");
         _out.name = Name(root["name"]);
@@ -413,8 +430,9 @@ private:
 
     void ReadTunables(const Node& root) {
         Node runner = root["runner"];
-        Object(runner, "an object with moveSpeed", {"moveSpeed"});
+        Object(runner, "an object with moveSpeed and mass", {"moveSpeed", "mass"});
         _out.runner.moveSpeed = Number(runner["moveSpeed"], Above(0, 10000));
+        _out.runner.mass = Number(runner["mass"], Above(0, 1000));
 
         Node level = root["levelManager"];
         Object(level, "an object with initialObjectCount", {"initialObjectCount"});
@@ -479,6 +497,17 @@ private:
         for (size_t i = 0; i < count; ++i)
             _out.glasses.push_back(Box(glasses[i], Above(0, 50)));
 
+        Node shards = root["glassShards"];
+        Object(shards, "an object with columns, rows, mass, force, radius and upwardsModifier",
+               {"columns", "rows", "mass", "force", "radius", "upwardsModifier"});
+        LevelLayout::GlassShards& g = _out.glassShards;
+        g.columns = Whole(shards["columns"], 1, 16);
+        g.rows = Whole(shards["rows"], 1, 16);
+        g.mass = Number(shards["mass"], Above(0, 1000));
+        g.force = Number(shards["force"], Closed(0, 10000));
+        g.radius = Number(shards["radius"], Above(0, 100));
+        g.upwardsModifier = Number(shards["upwardsModifier"], Closed(-100, 100));
+
         Node laser = root["laser"];
         if (!laser.value) laser.Fail("an object with button and beam, or null");
         if (!laser.value->is_null()) {
@@ -491,8 +520,15 @@ private:
 
         Node water = root["water"];
         count = Array(water, "an array of water areas");
-        for (size_t i = 0; i < count; ++i)
-            _out.water.push_back(Pad(water[i]));
+        for (size_t i = 0; i < count; ++i) {
+            Node w = water[i];
+            Object(w, "a water object with position, size and wayIn", {"position", "size", "wayIn"});
+            LevelLayout::Water area;
+            area.area.position = Place(w["position"]);
+            area.area.size = Size2(w["size"], "an array of 2 sizes [x, z]", Above(0, 2 * Far));
+            area.wayIn = Bool(w["wayIn"]);
+            _out.water.push_back(area);
+        }
 
         Node pads = root["punchPads"];
         count = Array(pads, "an array of punch pads");

@@ -71,6 +71,7 @@ struct LevelLayout {
 
     struct Runner {
         float moveSpeed = 0; // Player._currentMoveSpeed: multiplied by the frame's duration
+        float mass = 0;      // kg: a runner leans on an obstacle (500 kg a cubic metre) to push it
     };
 
     // A NavMeshAgent's designer values.
@@ -119,6 +120,23 @@ struct LevelLayout {
         host::Vector2 size;     // along x, along z
     };
 
+    // How every glass pane breaks: a grid of shard bodies filling the pane, blown apart from where
+    // the runner came through.
+    struct GlassShards {
+        int columns = 0, rows = 0;
+        float mass = 0;            // of one shard, kg
+        float force = 0;           // Glass._force: the explosion on each shard
+        float radius = 0;          // Glass._radius
+        float upwardsModifier = 0; // Glass._upwardsModifier
+    };
+
+    // A body of water: the pad's area, its surface at the pad's height. Bots' paths keep out of it
+    // unless it has a way in; then the nav mesh runs across it and a bot may walk in and drown.
+    struct Water {
+        Pad area;
+        bool wayIn = false;
+    };
+
     struct Laser {
         Pad button;
         Box beam;
@@ -151,9 +169,10 @@ struct LevelLayout {
     float pointerBorderSize = 0; // QuestPointer.borderSize, pixels at the 1080 x 1920 reference
     Input input;
     std::vector<Obstacle> obstacles;
-    std::vector<Box> glasses;
-    std::optional<Laser> laser;
-    std::vector<Pad> water;
+    std::vector<Box> glasses; // the panes; size.z is their thickness
+    GlassShards glassShards;
+    std::optional<Laser> laser; // the beam is its kill volume, on layer "Laser"
+    std::vector<Water> water;
     std::vector<PunchPad> punchPads;
     std::vector<host::Vector3> coins;
     std::vector<host::Vector3> hunterStartPositions;

@@ -1,6 +1,8 @@
 // The start screen on the small level arena: the countdown's timing, the runners' return, the
-// bots' names and flags, the start positions, the level's shot time and the switches.
+// bots' names and flags, the start positions, the level's shot time, the switches, and the
+// obstacles, glass, punch pads and laser it resets for every level.
 
+#include "tests/game/hazards/HazardArena.h"
 #include "tests/game/level/LevelArena.h"
 
 #include "framework/DataManager.h"
@@ -166,6 +168,83 @@ TEST(LoadoutState, TheSoundSwitchShowsAndFlipsThePreference) {
     EXPECT_EQ(host::Preferences::GetInt(SoundManager::PpkSound, -1), 0);
     s.StartGame();
     EXPECT_FALSE(s.SoundButton->GetGameObject().ActiveSelf()) << "the switches go with the tap";
+}
+
+size_t ActiveObstacles(const LevelManager& levels) {
+    return static_cast<size_t>(std::count_if(levels.Obstacles.begin(), levels.Obstacles.end(),
+                                             [](const auto& o) { return o->GetGameObject().ActiveSelf(); }));
+}
+
+TEST(LoadoutState, TwoMoreOfTwentyObstaclesTakePartEachLevelAllFromLevelTen) {
+    struct Case {
+        int level;
+        size_t obstacles, active;
+    };
+    for (const Case& c : {Case{1, 20, 2}, Case{2, 20, 4}, Case{7, 20, 14}, Case{9, 20, 18}, Case{10, 20, 20},
+                          Case{12, 20, 20}, Case{1, 12, 0}, Case{5, 12, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.obstacles) + " obstacles");
+        hazards::HazardArena a(0);
+        a.Begin();
+        for (size_t i = 0; i < c.obstacles; ++i)
+            a.MakeBox({static_cast<float>(i) * 1.5f - 14, 0.5f, 6}, {1, 1, 1});
+        a.End();
+        DataManager::Instance()->Level = c.level;
+        std::vector<std::vector<bool>> choices;
+        for (int entry = 0; entry < 4; ++entry) {
+            a.gm->SwitchState("Loadout");
+            EXPECT_EQ(ActiveObstacles(*a.levels), c.active);
+            std::vector<bool> chosen;
+            for (const auto& o : a.levels->Obstacles)
+                chosen.push_back(o->GetGameObject().ActiveSelf());
+            choices.push_back(chosen);
+            a.w.Step();
+        }
+        // The list keeps its order; only the choice changes from entry to entry.
+        if (c.active > 0 && c.active < c.obstacles) {
+            EXPECT_TRUE(
+                std::any_of(choices.begin(), choices.end(), [&](const auto& v) { return v != choices[0]; }));
+        }
+    }
+}
+
+// The hazards are left as a level leaves them (a pane broken, the beam on, an obstacle pushed onto
+// its pad); the lost and the won screen both go back to the start screen, which makes them new.
+TEST(LoadoutState, ReturningFromTheLostOrWonScreenResetsEveryHazard) {
+    for (const char* from : {"GameOver", "Win"}) {
+        SCOPED_TRACE(from);
+        hazards::HazardArena a(1);
+        a.Begin();
+        hazards::Pane pane = a.MakePane({0, 0, 8});
+        hazards::LaserRig laser = a.MakeLaser({6, 0, 0}, {-6, 1, 8});
+        hazards::PunchRig punch = a.MakePuncher({-6, 0, -4}, {-3, 1, -2});
+        std::vector<ObstaclePrefab*> boxes;
+        for (int i = 0; i < 20; ++i)
+            boxes.push_back(&a.MakeBox({static_cast<float>(i) - 10, 0.5f, 14}, {0.8f, 0.8f, 0.8f}));
+        a.End();
+        DataManager::Instance()->Level = 10;
+        a.gm->SwitchState("Loadout");
+        a.w.RunFor(0.2f);
+        const host::Vector3 start = boxes[0]->GetTransform().Position();
+        a.Play();
+
+        pane.glass->Break({0, 1, 7});
+        a.Place(1, {6, 0, 0});
+        a.Runner(1).NavigationAgent->Warp({6, 0, 0});
+        boxes[0]->_rigidbody->SetPosition({-6, 0.5f, -4});
+        ASSERT_TRUE(a.w.RunUntil([&] { return laser.laser->IsOn() && !punch.pad->IsArmed(); }, 2));
+
+        a.gm->SwitchState(from);
+        a.w.Step();
+        a.gm->SwitchState("Loadout");
+        a.w.RunFor(0.15f);
+        EXPECT_FALSE(pane.glass->IsBroken());
+        EXPECT_FALSE(pane.shards->ActiveSelf());
+        EXPECT_TRUE(pane.glint->ActiveSelf());
+        EXPECT_FALSE(laser.laser->IsOn());
+        EXPECT_EQ(laser.button->GetTransform().LocalPosition(), host::Vector3());
+        EXPECT_TRUE(punch.pad->IsArmed());
+        EXPECT_LT(host::Vector3::Distance(boxes[0]->GetTransform().Position(), start), 0.05f);
+    }
 }
 
 } // namespace

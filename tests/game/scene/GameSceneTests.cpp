@@ -54,8 +54,9 @@ struct Arena {
     host::testing::World w{Steps()};
     std::vector<std::string> trace;
     int listener = host::Trace::AddListener([this](std::string_view line) { trace.emplace_back(line); });
-    GameBuild b = GameScene::Build(w.GetScene(), TheArena());
+    GameBuild b;
 
+    explicit Arena(const LevelLayout& layout = TheArena()) : b(GameScene::Build(w.GetScene(), layout)) {}
     ~Arena() { host::Trace::RemoveListener(listener); }
 
     const std::string& State() const { return GameManager::Instance()->CurrentState->GetName(); }
@@ -319,8 +320,16 @@ TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
             << "bot " << i;
 }
 
+// The arena without what kills on the way (the beam, the water): here only the shot decides.
+LevelLayout WithoutKillingHazards() {
+    LevelLayout layout = TheArena();
+    layout.laser.reset();
+    layout.water.clear();
+    return layout;
+}
+
 TEST(GameScene, AMissedShotLosesWithItsPhotoAndRestartGoesBackToTheStartScreen) {
-    Arena a;
+    Arena a(WithoutKillingHazards());
     a.w.Step(2);
     a.TapToStart();
     a.StandInView(false);

@@ -59,7 +59,7 @@ json SmallArena() {
           {"near", 0.3},
           {"far", 150},
           {"followSpeed", 8}}},
-        {"runner", {{"moveSpeed", 330}}},
+        {"runner", {{"moveSpeed", 330}, {"mass", 70}}},
         {"levelManager", {{"initialObjectCount", 1}}},
         {"cameraManager", {{"fixedSequence", false}}},
         {"shotClock", {{"photoCount", 3}}},
@@ -67,8 +67,10 @@ json SmallArena() {
         {"input", {{"sensitivityX", 40}, {"sensitivityY", 40}}},
         {"obstacles", {{{"shape", "ball"}, {"position", {6, 0.5, 5}}, {"rotationY", 0}, {"radius", 0.5}}}},
         {"glasses", json::array()},
+        {"glassShards",
+         {{"columns", 3}, {"rows", 2}, {"mass", 0.5}, {"force", 300}, {"radius", 4}, {"upwardsModifier", 0}}},
         {"laser", nullptr},
-        {"water", json::array()},
+        {"water", {{{"position", {-6, 0, 5}}, {"size", {3, 2}}, {"wayIn", false}}}},
         {"punchPads", json::array()},
         {"coins", json::array()},
         {"hunterStartPositions", json::array()},
@@ -102,6 +104,11 @@ TEST(LevelLayout, SmallArenaReadsWithCamerasInIndexOrder) {
     EXPECT_FALSE(r.layout.laser.has_value());
     ASSERT_EQ(r.layout.obstacles.size(), 1u);
     EXPECT_EQ(r.layout.obstacles[0].shape, LevelLayout::Obstacle::Shape::Ball);
+    EXPECT_EQ(r.layout.glassShards.columns, 3);
+    EXPECT_EQ(r.layout.glassShards.rows, 2);
+    EXPECT_FLOAT_EQ(r.layout.glassShards.force, 300);
+    ASSERT_EQ(r.layout.water.size(), 1u);
+    EXPECT_FALSE(r.layout.water[0].wayIn);
     EXPECT_EQ(r.layout.colors.view, host::Color::FromHex(0x4cc9f066, true));
 }
 
@@ -129,7 +136,8 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "arena.json: /~1odd~0key: expected a known key here (one of: version, name, floor, walls, "
          "partitions, "
          "cameras, screen, startPositions, mainCamera, runner, levelManager, cameraManager, shotClock, "
-         "questPointer, input, obstacles, glasses, laser, water, punchPads, coins, hunterStartPositions, "
+         "questPointer, input, obstacles, glasses, glassShards, laser, water, punchPads, coins, "
+         "hunterStartPositions, "
          "bots, hunter, colors)"},
         {R"([{"op":"remove","path":"/cameras/5"}])", "arena.json: /cameras: expected an array of 6 cameras"},
         {R"([{"op":"replace","path":"/cameras/4/index","value":4}])",
@@ -203,6 +211,16 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
         {R"([{"op":"replace","path":"/laser","value":{"button":{"position":[0,0,-5],"size":[1,1]}}}])",
          "arena.json: /laser/beam: expected a box object with name, center, size and rotationY (the key is "
          "missing)"},
+        // Read as an unsigned number, which once skipped the lower bound.
+        {R"([{"op":"replace","path":"/glassShards/columns","value":0}])",
+         "arena.json: /glassShards/columns: expected a whole number from 1 to 16"},
+        {R"([{"op":"remove","path":"/glassShards/force"}])",
+         "arena.json: /glassShards/force: expected a number in [0, 10000] (the key is missing)"},
+        {R"([{"op":"remove","path":"/water/0/wayIn"}])",
+         "arena.json: /water/0/wayIn: expected true or false (the key is missing)"},
+        {R"([{"op":"replace","path":"/water/0/position","value":[0,0,0]}])",
+         "arena.json: /water/0/position: expected a point clear of the walls and partitions (this one is "
+         "inside /walls/0)"},
         {R"([{"op":"replace","path":"/mainCamera/fieldOfView","value":180}])",
          "arena.json: /mainCamera/fieldOfView: expected a number in (0, 180)"},
         {R"([{"op":"replace","path":"/floor","value":[20,30]}])",
