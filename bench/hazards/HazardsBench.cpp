@@ -1,6 +1,10 @@
 // What breaking a glass pane costs: the shard group switched on (its bodies enter Bullet), the
 // explosion force on every shard, and the first frame the shards fly in. The pane is restored
 // between iterations outside the timing, so every iteration breaks a whole pane.
+//
+// allocs_first_break is what the pane's first break allocates (the shards' Bullet shapes, bodies
+// and broadphase entries are made then); allocs_per_break what each break after a restore does,
+// once the shards keep all that while switched off: 0 in play.
 
 #include "hazards/Glass.h"
 #include "host/core/Scene.h"
@@ -61,8 +65,11 @@ void BM_BreakPane(benchmark::State& state) {
     const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     const bool withFrame = state.range(2) != 0;
     PaneWorld pw(cols, rows);
+    const long first = bench::HeapAllocations();
     pw.glass->Break({0, 1, -1}); // the first break sets up what every later one reuses
-    pw.world.Step();
+    if (withFrame) pw.world.Step();
+    const long firstAllocs = bench::HeapAllocations() - first;
+    if (!withFrame) pw.world.Step();
     pw.Restore();
     long allocs = 0;
     for (auto _ : state) {
@@ -76,6 +83,7 @@ void BM_BreakPane(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["shards"] = static_cast<double>(cols * rows);
+    state.counters["allocs_first_break"] = static_cast<double>(firstAllocs);
     state.counters["allocs_per_break"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }

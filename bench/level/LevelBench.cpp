@@ -8,7 +8,8 @@
 // frame, and half a second on from the camera going live or play resuming. Every heap allocation
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
 // a countdown are counted apart (allocs_per_countdown_start). A longer --benchmark_min_time plays
-// more levels.
+// more levels. The argument is the level play starts at: at 1 the arena is at its quietest, at 10
+// every obstacle is active and the monster hunts.
 //
 // BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
@@ -17,6 +18,7 @@
 #include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
+#include "framework/DataManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
@@ -127,9 +129,11 @@ struct GameArena {
     bool holding = false;
     int shots = 0, levels = 0;
 
-    GameArena() {
+    explicit GameArena(int startLevel) {
         const LevelLayout& layout = Arena();
+        QVEngine::Scripts::Managers::DataManager::SetStartLevel(startLevel);
         build = GameScene::Build(scene, layout);
+        QVEngine::Scripts::Managers::DataManager::SetStartLevel(std::nullopt);
         // Player._currentMoveSpeed is multiplied by the frame's duration.
         runnerSpeed = layout.runner.moveSpeed * kFrame;
         for (const auto& runner : build.levelManager->Players)
@@ -382,7 +386,12 @@ struct BareArena {
 };
 
 void BM_LevelFrame(benchmark::State& state) {
-    GameArena game;
+    const int startLevel = static_cast<int>(state.range(0));
+    GameArena game(startLevel);
+    if (QVEngine::Scripts::Managers::DataManager::Instance()->Level != startLevel) {
+        state.SkipWithError("the arena did not start at the level asked for");
+        return;
+    }
     BareArena bare(Arena(), game);
     int liveCamera = -1;
     std::string lastState;
@@ -467,7 +476,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -24,6 +24,10 @@ void Collider::OnDisable() {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
 }
 
+void Collider::OnDestroy() {
+    if (_kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
+}
+
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
@@ -41,7 +45,7 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 void Collider::GeometryChanged() {
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    if (_entry >= 0 || _kept >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

@@ -46,6 +46,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     Collider();
@@ -59,6 +60,7 @@ private:
     Vector3 _center;
     uint64_t _serial;
     int _entry = -1; // slot in the physics world while registered
+    int _kept = -1;  // slot holding its Bullet objects while it is out of the world
 };
 
 } // namespace host

@@ -61,11 +61,142 @@ bool SameRotation(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// Bullet frees an object's broadphase entry when the object leaves the world and allocates a new
+// one (and tree nodes) when it comes back. Here an object that leaves keeps its entry, parked: out
+// of every pairing and query, its leaf left in the tree, so that switching a collider or body off
+// and on again (the shards of a pane) costs no allocation. The entry goes for good in Forget.
+class ParkingBroadphase final : public btDbvtBroadphase {
+public:
+    ~ParkingBroadphase() override {
+        while (_parked) {
+            btDbvtProxy* p = _parked;
+            Unlink(p, _parked);
+            btAlignedFree(p); // the trees free their own nodes
+        }
+    }
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override {
+        auto* object = static_cast<btCollisionObject*>(userPtr);
+        auto* p = static_cast<btDbvtProxy*>(object->getUserPointer());
+        if (!p)
+            return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                                 dispatcher);
+        object->setUserPointer(nullptr);
+        Unlink(p, _parked);
+        p->m_collisionFilterGroup = group;
+        p->m_collisionFilterMask = mask;
+        p->m_aabbMin = aabbMin;
+        p->m_aabbMax = aabbMax;
+        btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        m_sets[0].update(p->leaf, volume); // within one tree: the node it frees is the one it takes
+        p->stage = m_stageCurrent;
+        Link(p, m_stageRoots[m_stageCurrent]);
+        Pairer pairer;
+        pairer.cache = m_paircache;
+        pairer.leaf = p->leaf;
+        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, p->leaf, pairer);
+        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, p->leaf, pairer);
+        m_needcleanup = true;
+        return p;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+        Unlink(p, m_stageRoots[p->stage]);
+        if (p->stage == STAGECOUNT) {
+            // Parked in the moving set, it comes back without crossing trees (which allocates).
+            m_sets[1].remove(p->leaf);
+            p->leaf = m_sets[0].insert(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax), p);
+        }
+        p->stage = Parked;
+        p->m_collisionFilterGroup = p->m_collisionFilterMask = 0; // the filter pairs nothing with it
+        Link(p, _parked);
+        static_cast<btCollisionObject*>(p->m_clientObject)->setUserPointer(p);
+        m_needcleanup = true;
+    }
+
+    // Before an object that left the world is deleted: its parked entry goes too.
+    void Forget(btCollisionObject& object) {
+        auto* p = static_cast<btDbvtProxy*>(object.getUserPointer());
+        if (!p) return;
+        object.setUserPointer(nullptr);
+        Unlink(p, _parked);
+        m_sets[0].remove(p->leaf);
+        btAlignedFree(p);
+    }
+
+    // Parked entries stay in the trees; queries must not see them.
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override {
+        SkipParkedRay skip(callback);
+        btDbvtBroadphase::rayTest(from, to, skip, aabbMin, aabbMax);
+    }
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override {
+        SkipParkedAabb skip(callback);
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, skip);
+    }
+
+    static bool IsParked(const btBroadphaseProxy* p) {
+        return static_cast<const btDbvtProxy*>(p)->stage == Parked;
+    }
+
+private:
+    static constexpr int Parked = -1;
+
+    static void Link(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+    static void Unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0])
+            p->links[0]->links[1] = p->links[1];
+        else
+            list = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    }
+
+    struct Pairer : btDbvt::ICollide {
+        btOverlappingPairCache* cache = nullptr;
+        const btDbvtNode* leaf = nullptr;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+            if (a == b) return;
+            auto* pa = static_cast<btDbvtProxy*>(a->data);
+            auto* pb = static_cast<btDbvtProxy*>(b->data);
+            if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+            cache->addOverlappingPair(pa, pb);
+        }
+    };
+    struct SkipParkedRay : btBroadphaseRayCallback {
+        btBroadphaseRayCallback& inner;
+        explicit SkipParkedRay(btBroadphaseRayCallback& c) : inner(c) {
+            m_rayDirectionInverse = c.m_rayDirectionInverse;
+            m_signs[0] = c.m_signs[0];
+            m_signs[1] = c.m_signs[1];
+            m_signs[2] = c.m_signs[2];
+            m_lambda_max = c.m_lambda_max;
+        }
+        bool process(const btBroadphaseProxy* p) override { return IsParked(p) || inner.process(p); }
+    };
+    struct SkipParkedAabb : btBroadphaseAabbCallback {
+        btBroadphaseAabbCallback& inner;
+        explicit SkipParkedAabb(btBroadphaseAabbCallback& c) : inner(c) {}
+        bool process(const btBroadphaseProxy* p) override { return IsParked(p) || inner.process(p); }
+    };
+
+    btDbvtProxy* _parked = nullptr;
+};
+
 struct ColliderEntry {
     Collider* owner = nullptr;
     uint32_t gen = 1;
     bool live = false;
-    bool dirty = true; // shape or attachment to rebuild before Bullet sees it again
+    bool dirty = true;   // attachment (standalone or in its body) to redo before Bullet sees it again
+    bool reshape = true; // its shape too: the geometry changed
     bool trigger = false;
     Motion motion = Motion::Static;
     int body = -1;  // body entry it moves with
@@ -88,6 +219,7 @@ struct BodyEntry {
     uint32_t gen = 1;
     bool live = false;
     bool dirty = true;
+    bool entering = true; // the velocities kept while out of the world are applied at the rebuild
     Motion motion = Motion::Dynamic;
     // A body with one solid collider uses that shape itself, placed at `local` from the object
     // (Bullet puts the centre of mass at the shape); several make a compound, with `local` identity.
@@ -132,7 +264,7 @@ struct PhysicsWorld::Impl {
     Scene& scene;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    ParkingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -140,6 +272,9 @@ struct PhysicsWorld::Impl {
     std::vector<BodyEntry> bodies;
     std::vector<int> freeColliders;
     std::vector<int> freeBodies;
+    // Slots of components out of the world that keep their Bullet objects for their return.
+    size_t keptColliders = 0;
+    size_t keptBodies = 0;
     bool structureDirty = false;
     bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
@@ -159,6 +294,7 @@ struct PhysicsWorld::Impl {
     struct Filter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!p0->m_collisionFilterMask || !p1->m_collisionFilterMask) return false; // parked
             return impl->ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
@@ -240,10 +376,26 @@ struct PhysicsWorld::Impl {
         return -1;
     }
 
+    // The object is kept for the collider's next time in the world.
     void RemoveStandalone(ColliderEntry& e) {
         if (e.inWorld) world.removeCollisionObject(e.object.get());
         e.inWorld = false;
+    }
+
+    // Deletes what a slot holds of Bullet's; the slot is out of the world.
+    void FreeCollider(ColliderEntry& e) {
+        if (e.object) broadphase.Forget(*e.object);
         e.object.reset();
+        e.shape.reset();
+        e.meshArray.reset();
+        e.vertices.clear();
+        e.indices.clear();
+    }
+    void FreeBody(BodyEntry& b) {
+        if (b.body) broadphase.Forget(*b.body);
+        b.body.reset();
+        b.compound.reset();
+        b.children.clear();
     }
 
     void RemoveBodyFromWorld(BodyEntry& b) {
@@ -286,12 +438,9 @@ struct PhysicsWorld::Impl {
         e.vertices.clear();
         e.indices.clear();
         Collider& c = *e.owner;
-        e.layer = c.GetGameObject().Layer();
         const Transform& t = c.GetTransform();
         Vector3 signedScale = t.LossyScale();
         Vector3 s = Vector3::Abs(signedScale);
-        e.pos = t.Position();
-        e.rot = t.Rotation();
         e.scale = signedScale;
         e.offset = btTransform(btQuaternion::getIdentity(), Bt(Vector3::Scale(c.Center(), signedScale)));
         switch (c.GetKind()) {
@@ -360,17 +509,17 @@ struct PhysicsWorld::Impl {
     void AddStandalone(int index) {
         ColliderEntry& e = colliders[index];
         if (!e.shape) return;
-        e.object = std::make_unique<btCollisionObject>();
+        if (!e.object) e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
         int flags = e.motion == Motion::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                : btCollisionObject::CF_KINEMATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
-        if (e.motion != Motion::Static) e.object->setActivationState(DISABLE_DEACTIVATION);
         // Solid level geometry counts as asleep, so that bodies resting on it cost nothing until
         // something wakes them. Triggers stay awake: they must keep seeing sleepers inside them.
-        else if (!e.trigger)
-            e.object->setActivationState(ISLAND_SLEEPING);
+        e.object->forceActivationState(e.motion != Motion::Static ? DISABLE_DEACTIVATION
+                                       : e.trigger                ? ACTIVE_TAG
+                                                                  : ISLAND_SLEEPING);
         e.object->setWorldTransform(ShapePose(e));
         e.object->setUserIndex(index);
         e.object->setUserIndex2(TagCollider);
@@ -434,8 +583,9 @@ struct PhysicsWorld::Impl {
             else
                 inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f); // a small ball's
         }
-        bool fresh = !b.body;
-        if (fresh) {
+        bool entering = b.entering;
+        b.entering = false;
+        if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
             b.body = std::make_unique<btRigidBody>(info);
         } else {
@@ -464,7 +614,8 @@ struct PhysicsWorld::Impl {
         b.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         b.body->setUserIndex(index);
         b.body->setUserIndex2(TagBody);
-        if (fresh && !kinematic) {
+        if (entering) b.body->clearForces();
+        if (entering && !kinematic) {
             b.body->setLinearVelocity(Bt(rb._velocity));
             b.body->setAngularVelocity(Bt(rb._angularVelocity));
         }
@@ -492,6 +643,9 @@ struct PhysicsWorld::Impl {
             if (want != e.body || m != e.motion || trigger != e.trigger || e.dirty) {
                 Detach(static_cast<int>(i));
                 if (e.body >= 0 && e.body != want) bodies[e.body].dirty = true;
+                // A mesh is a hull or a triangle soup by what it moves with.
+                if (e.owner->GetKind() == Collider::Kind::Mesh && (m != e.motion || trigger != e.trigger))
+                    e.reshape = true;
                 e.body = want;
                 e.motion = m;
                 e.trigger = trigger;
@@ -503,7 +657,12 @@ struct PhysicsWorld::Impl {
             ColliderEntry& e = colliders[i];
             if (!e.live || !e.dirty) continue;
             e.dirty = false;
-            BuildShape(e);
+            if (e.reshape || !e.shape) BuildShape(e);
+            e.reshape = false;
+            const Transform& t = e.owner->GetTransform();
+            e.layer = e.owner->GetGameObject().Layer();
+            e.pos = t.Position();
+            e.rot = t.Rotation();
             if (e.body < 0 || e.trigger) AddStandalone(static_cast<int>(i));
         }
         for (size_t i = 0; i < bodies.size(); ++i)
@@ -569,7 +728,7 @@ struct PhysicsWorld::Impl {
             e.pos = p;
             e.rot = q;
             if (!SameVector(t.LossyScale(), e.scale)) {
-                e.dirty = true;
+                e.dirty = e.reshape = true;
                 structureDirty = rebuild = true;
                 continue;
             }
@@ -905,10 +1064,10 @@ void PhysicsWorld::RepairAll() {
 }
 
 size_t PhysicsWorld::ColliderCount() const {
-    return _impl->colliders.size() - _impl->freeColliders.size();
+    return _impl->colliders.size() - _impl->freeColliders.size() - _impl->keptColliders;
 }
 size_t PhysicsWorld::BodyCount() const {
-    return _impl->bodies.size() - _impl->freeBodies.size();
+    return _impl->bodies.size() - _impl->freeBodies.size() - _impl->keptBodies;
 }
 size_t PhysicsWorld::TouchingPairCount() const {
     size_t n = 0;
@@ -923,8 +1082,20 @@ uint64_t PhysicsWorld::StepCount() const {
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._entry >= 0) return;
     Impl& w = *_impl;
-    int i = w.Allocate(w.freeColliders, w.colliders.size());
-    if (static_cast<size_t>(i) == w.colliders.size()) w.colliders.emplace_back();
+    int i = collider._kept;
+    if (i >= 0) {
+        // Back with its shape, unless what the shape is made of changed while it was away.
+        collider._kept = -1;
+        --w.keptColliders;
+        ColliderEntry& e = w.colliders[i];
+        if (!SameVector(collider.GetTransform().LossyScale(), e.scale) ||
+            collider.GetKind() == Collider::Kind::Mesh)
+            e.reshape = true;
+    } else {
+        i = w.Allocate(w.freeColliders, w.colliders.size());
+        if (static_cast<size_t>(i) == w.colliders.size()) w.colliders.emplace_back();
+        w.colliders[i].reshape = true;
+    }
     ColliderEntry& e = w.colliders[i];
     e.owner = &collider;
     e.live = true;
@@ -943,22 +1114,34 @@ void PhysicsWorld::Unregister(Collider& collider) {
     Impl& w = *_impl;
     w.Detach(i);
     ColliderEntry& e = w.colliders[i];
-    e.shape.reset();
-    e.meshArray.reset();
-    e.vertices.clear();
-    e.indices.clear();
-    e.owner = nullptr;
     e.live = false;
     e.body = -1;
     ++e.gen; // pairs that name the old registration are dropped without a report
     collider._entry = -1;
-    w.freeColliders.push_back(i);
+    collider._kept = i; // the owner stays, for its return
+    ++w.keptColliders;
     w.structureDirty = true;
 }
 
+void PhysicsWorld::Release(Collider& collider) {
+    int i = collider._kept;
+    if (i < 0) return;
+    Impl& w = *_impl;
+    ColliderEntry& e = w.colliders[i];
+    w.FreeCollider(e);
+    e.owner = nullptr;
+    collider._kept = -1;
+    --w.keptColliders;
+    w.freeColliders.push_back(i);
+}
+
 void PhysicsWorld::Changed(Collider& collider) {
+    int i = collider._entry >= 0 ? collider._entry : collider._kept;
+    if (i < 0) return;
+    ColliderEntry& e = _impl->colliders[i];
+    e.reshape = true;
     if (collider._entry < 0) return;
-    _impl->colliders[collider._entry].dirty = true;
+    e.dirty = true;
     _impl->structureDirty = true;
 }
 
@@ -1012,12 +1195,19 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 void PhysicsWorld::Register(Rigidbody& body) {
     if (body._entry >= 0) return;
     Impl& w = *_impl;
-    int i = w.Allocate(w.freeBodies, w.bodies.size());
-    if (static_cast<size_t>(i) == w.bodies.size()) w.bodies.emplace_back();
+    int i = body._kept;
+    if (i >= 0) {
+        body._kept = -1;
+        --w.keptBodies;
+    } else {
+        i = w.Allocate(w.freeBodies, w.bodies.size());
+        if (static_cast<size_t>(i) == w.bodies.size()) w.bodies.emplace_back();
+    }
     BodyEntry& b = w.bodies[i];
     b.owner = &body;
     b.live = true;
     b.dirty = true;
+    b.entering = true;
     b.motion = body.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     b.hasMovePos = b.hasMoveRot = false;
     body._entry = i;
@@ -1045,15 +1235,25 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         e.motion = Motion::Static;
         e.dirty = true;
     }
-    b.body.reset();
-    b.compound.reset();
     b.children.clear();
-    b.owner = nullptr;
     b.live = false;
     ++b.gen;
     body._entry = -1;
-    w.freeBodies.push_back(i);
+    body._kept = i; // the owner stays, for its return
+    ++w.keptBodies;
     w.structureDirty = true;
+}
+
+void PhysicsWorld::Release(Rigidbody& body) {
+    int i = body._kept;
+    if (i < 0) return;
+    Impl& w = *_impl;
+    BodyEntry& b = w.bodies[i];
+    w.FreeBody(b);
+    b.owner = nullptr;
+    body._kept = -1;
+    --w.keptBodies;
+    w.freeBodies.push_back(i);
 }
 
 void PhysicsWorld::Changed(Rigidbody& body) {

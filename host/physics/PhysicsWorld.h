@@ -14,6 +14,10 @@
 // and a sleeper in a trigger still reports a stay at every step. A body with one solid collider uses
 // its shape directly; one with several uses a compound, whose pairs cost Bullet a heap allocation a
 // step. Queries sync the poses first, so they see transforms as they are now.
+//
+// A collider or body switched off keeps its Bullet shape, object and broadphase entry (parked) for
+// its return, so that switching it off and on again (a pane's shards) allocates nothing; its shape
+// is rebuilt only if its geometry or scale changed meanwhile. Destruction frees them.
 
 #include "host/core/Frame.h"
 #include "host/core/Math.h"
@@ -69,12 +73,16 @@ private:
     struct Impl;
 
     void Register(Collider& collider);
+    // Out of the world, keeping the Bullet objects for the collider's return.
     void Unregister(Collider& collider);
+    // The collider goes for good: what it kept is deleted.
+    void Release(Collider& collider);
     void Changed(Collider& collider);
     bool RaycastOne(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance);
 
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void Release(Rigidbody& body);
     void Changed(Rigidbody& body); // mass, kinematic flag, damping, constraints, gravity
     Vector3 GetVelocity(const Rigidbody& body) const;
     void SetVelocity(Rigidbody& body, Vector3 v);

@@ -29,6 +29,10 @@ void Rigidbody::OnDisable() {
     if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
 }
 
+void Rigidbody::OnDestroy() {
+    if (_kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
+}
+
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
         Log::Warning("A body's mass must be above zero; " + std::to_string(mass) + " was ignored.");

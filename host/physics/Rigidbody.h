@@ -82,6 +82,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -95,6 +96,7 @@ private:
     Vector3 _velocity;
     Vector3 _angularVelocity;
     int _entry = -1;
+    int _kept = -1; // slot holding its Bullet objects while it is out of the world
 };
 
 } // namespace host

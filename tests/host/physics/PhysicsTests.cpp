@@ -722,6 +722,55 @@ TEST(PhysicsRaycast, SeesObjectsMovedSinceTheLastStepAndIgnoresDisabledOnes) {
     EXPECT_FALSE(s.wall->GetComponent<BoxCollider>()->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
 }
 
+// A collider switched off keeps its Bullet shape for its return; what changed while it was away
+// must show when it comes back.
+TEST(PhysicsRaycast, ColliderBackFromAwaySeesWhatChangedMeanwhile) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& wall);
+        float distance;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&) {}, 9.5f},
+        {"size",
+         [](GameObject& g) {
+             g.GetComponent<BoxCollider>()->SetSize({4, 4, 3});
+         },
+         8.5f},
+        {"centre",
+         [](GameObject& g) {
+             g.GetComponent<BoxCollider>()->SetCenter({0, 0, -2});
+         },
+         7.5f},
+        {"scale",
+         [](GameObject& g) {
+             g.GetTransform().SetLocalScale({1, 1, 5});
+         },
+         7.5f},
+        {"moved",
+         [](GameObject& g) {
+             g.GetTransform().SetPosition({0, 0, 15});
+         },
+         14.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayScene s;
+        s.w.Step(1);
+        auto* box = s.wall->GetComponent<BoxCollider>();
+        box->SetEnabled(false);
+        s.w.Step(1);
+        c.change(*s.wall);
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Wall"})));
+        box->SetEnabled(true);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Wall"})));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        ASSERT_TRUE(box->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST(PhysicsRaycast, AgainstOneColliderAndTheFrontOfAMesh) {
     World w(OneStepFrames());
     Fan fan = MakeFan(w, {0, 1, 0});
@@ -839,6 +888,43 @@ TEST(PhysicsWorldSteps, CollidersAndBodiesLeaveTheWorldWithTheirObjects) {
     EXPECT_EQ(world.ColliderCount(), 1u);
     EXPECT_EQ(world.BodyCount(), 0u);
     EXPECT_EQ(world.TouchingPairCount(), 0u);
+}
+
+// A body switched off keeps its Bullet body for its return: it comes back where its transform is
+// now, with the velocity it was given meanwhile, and one destroyed while away is gone for good.
+TEST(PhysicsWorldSteps, BodyBackFromAwayMovesFromWhereItIsNow) {
+    World w(OneStepFrames());
+    GameObject& crate = w.Create("Crate");
+    auto& rb = crate.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    crate.AddComponent<BoxCollider>();
+    rb.SetVelocity({0, 0, 1});
+    w.Step(2);
+    PhysicsWorld& world = PhysicsWorld::Of(w.GetScene());
+    crate.SetActive(false);
+    w.Step(1);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(world.BodyCount(), 0u);
+    EXPECT_NEAR(rb.Velocity().z, 1.0f, 1e-4f); // kept while away
+    rb.SetPosition({5, 0, 0});
+    rb.SetVelocity({0, 2, 0});
+    crate.SetActive(true);
+    w.Step(1);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.BodyCount(), 1u);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 2.0f * Time::FixedDeltaTime(), 1e-4f);
+    EXPECT_NEAR(crate.GetTransform().Position().z, 0.0f, 1e-4f);
+
+    crate.SetActive(false);
+    w.GetScene().Destroy(crate);
+    w.Step(1);
+    GameObject& next = w.Create("Next");
+    next.AddComponent<Rigidbody>();
+    next.AddComponent<BoxCollider>();
+    w.Step(1);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.BodyCount(), 1u);
 }
 
 TEST(MeshForColliders, RefusesBadTrianglesAndComputesNormalsAndBounds) {
