@@ -7,9 +7,11 @@
 // Timed are the steady frames of a countdown: its camera live, the game running, no shot in the
 // frame, and half a second on from the camera going live or play resuming. Every heap allocation
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
-// a countdown are counted apart (allocs_per_countdown_start). A longer --benchmark_min_time plays
-// more levels. The argument is the level play starts at: at 1 the arena is at its quietest, at 10
-// every obstacle is active and the monster hunts.
+// a countdown are counted apart (allocs_per_countdown_start), and so are the frames in which a
+// runner is caught or play ends (allocs_per_event_frame). A won level is left through its board's
+// continue control, so a longer --benchmark_min_time plays more levels. The argument is the level
+// play starts at: at 1 the arena is at its quietest, at 10 every obstacle is active and the monster
+// hunts.
 //
 // BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
@@ -194,8 +196,15 @@ struct GameArena {
                 world.Tap(ScreenMiddle());
                 world.RunUntil([&] { return State() == "GameInProgress"; }, 3.0f);
             } else if (state == "Win") {
-                ++levels;
-                build.screens.nextLevelButton->Press();
+                // The tally shows NEXT LEVEL, which brings the board up; its continue control ends it.
+                host::Button* next = build.screens.nextLevelButton.Get();
+                host::Button* onward = build.screens.boardContinue.Get();
+                if (next && next->GetGameObject().ActiveInHierarchy()) {
+                    next->Press();
+                } else if (onward && onward->GetGameObject().ActiveInHierarchy()) {
+                    ++levels;
+                    onward->Press();
+                }
             } else if (state == "GameOver") {
                 build.screens.restartButton->Press();
             }
@@ -223,6 +232,12 @@ struct GameArena {
         return CameraLive() && host::Time::TimeScale() > 0 && clock->CurrentTime() > 2 * kFrame;
     }
     void Frame() { scene.RunFrame(kFrame); }
+    int RunnersIn() const {
+        int n = 0;
+        for (const Player* r : runners)
+            n += r->RootObject().ActiveInHierarchy();
+        return n;
+    }
     int BotsAlive() const {
         int n = 0;
         for (int i = 1; i < kRunners; ++i)
@@ -428,6 +443,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
+    long eventAllocs = 0, events = 0;
     for (auto _ : state) {
         if (!game.Prepare()) {
             sinceStart = 0;
@@ -447,11 +463,21 @@ void BM_LevelFrame(benchmark::State& state) {
             bare.Frame();
             continue;
         }
+        const int runnersIn = game.RunnersIn();
         const long before = bench::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame();
         const auto t1 = std::chrono::steady_clock::now();
-        allocs += bench::HeapAllocations() - before;
+        const long made = bench::HeapAllocations() - before;
+        // A runner caught in the frame, or play ended by it, is an event as a shot is: its
+        // effects come out of their pools and the next screen comes up. Counted apart, not timed.
+        if (game.RunnersIn() != runnersIn || game.State() != "GameInProgress") {
+            eventAllocs += made;
+            ++events;
+            bare.Frame();
+            continue;
+        }
+        allocs += made;
         bare.Frame();
         const auto t2 = std::chrono::steady_clock::now();
         gameTime += Seconds(t1 - t0);
@@ -470,7 +496,11 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["countdown_frames"] = static_cast<double>(frames);
     state.counters["allocs_per_countdown_start"] =
         countdowns ? static_cast<double>(startAllocs) / static_cast<double>(countdowns) : 0;
+    state.counters["allocs_per_event_frame"] =
+        events ? static_cast<double>(eventAllocs) / static_cast<double>(events) : 0;
+    state.counters["event_frames"] = static_cast<double>(events);
     state.counters["shots"] = game.shots;
+    state.counters["levels"] = game.levels;
     state.counters["bots_alive"] = bots / f;
     state.counters["hunter_share"] = hunted / f; // of the frames, those with the monster in (level 3 on)
     state.counters["walking"] = game.WalkingShare();

@@ -62,6 +62,11 @@ host::GameObject& MakeRowTemplate(host::Transform& templates) {
     host::Text& score = UiFactory::CreateText(t, "Score", UiLayout::At({1, 0.5f}, {-110, 0}, {160, 90}), "0",
                                               46, Color(0.1f, 0.1f, 0.15f, 1));
     score.SetAlignment(host::Text::Anchor::MiddleRight);
+    // The rows roll through ranks, names and scores: their labels never grow a texture mid-climb.
+    // A name may run past its rectangle: room for the longest pseudonym.
+    rank.SetReservedSize({190, 120});
+    name.SetReservedSize({480, 90});
+    score.SetReservedSize({160, 90});
     host::Image& medal = UiFactory::CreateImage(t, "Medal", UiLayout::At({1, 0.5f}, {-20, 0}, {80, 80}),
                                                 host::ShapeSprites::Disc(64));
     host::Image& check =

@@ -12,6 +12,7 @@
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -33,6 +34,14 @@ constexpr float TriggerOffset = 0.0f;
 // Rays longer than this are cut: Bullet works in single precision.
 constexpr float MaxRayLength = 1.0e5f;
 constexpr size_t ReservedPairs = 1024;
+// What Bullet's own buffers are given at creation, so that a step reaching a new peak of bodies,
+// pairs or contacts (a runner falling into a ragdoll, a crowd in one corner) does not grow them.
+// They still grow past these, once. The pair cache hashes by masking: a power of two.
+constexpr int ReservedObjects = 512;
+constexpr int ReservedBroadphasePairs = 1024;
+constexpr int ReservedManifolds = 1024;
+constexpr int ReservedContactRows = 1024; // one a contact point; friction takes one more each
+static_assert((ReservedBroadphasePairs & (ReservedBroadphasePairs - 1)) == 0);
 // A kinematic body that moves further than this in one step has been put there, not moved there.
 constexpr float TeleportDistance = 2.0f;
 constexpr float TeleportDegrees = 90.0f;
@@ -67,6 +76,7 @@ bool SameRotation(Quaternion a, Quaternion b) {
 // and on again (the shards of a pane) costs no allocation. The entry goes for good in Forget.
 class ParkingBroadphase final : public btDbvtBroadphase {
 public:
+    explicit ParkingBroadphase(btOverlappingPairCache* pairCache) : btDbvtBroadphase(pairCache) {}
     ~ParkingBroadphase() override {
         while (_parked) {
             btDbvtProxy* p = _parked;
@@ -258,14 +268,61 @@ struct Event {
     const Pair* pair;
 };
 
+struct ReservedDispatcher : btCollisionDispatcher {
+    explicit ReservedDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(ReservedManifolds);
+    }
+};
+
+struct ReservedPairCache : btHashedOverlappingPairCache {
+    ReservedPairCache() {
+        // As Bullet's own growth does it for an empty cache: the hash and chain tables as long as
+        // the pair array's capacity, all empty.
+        getOverlappingPairArray().reserve(ReservedBroadphasePairs);
+        m_hashTable.resize(ReservedBroadphasePairs, BT_NULL_PAIR);
+        m_next.resize(ReservedBroadphasePairs, BT_NULL_PAIR);
+    }
+};
+
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+    ReservedSolver() {
+        m_tmpSolverBodyPool.reserve(ReservedObjects);
+        m_tmpSolverContactConstraintPool.reserve(ReservedContactRows);
+        m_tmpSolverContactFrictionConstraintPool.reserve(ReservedContactRows);
+        m_orderTmpConstraintPool.reserve(ReservedContactRows);
+        m_orderFrictionConstraintPool.reserve(ReservedContactRows);
+    }
+};
+
+// The island manager keeps its buffers private. An explicit instantiation may name private
+// members, so these reach them without changing Bullet.
+template <auto Member, class Tag> struct Exposed {
+    friend constexpr auto MemberOf(Tag) { return Member; }
+};
+struct IslandManifolds {
+    friend constexpr auto MemberOf(IslandManifolds);
+};
+struct IslandBodies {
+    friend constexpr auto MemberOf(IslandBodies);
+};
+template struct Exposed<&btSimulationIslandManager::m_islandmanifold, IslandManifolds>;
+template struct Exposed<&btSimulationIslandManager::m_islandBodies, IslandBodies>;
+
+void Reserve(btSimulationIslandManager& islands) {
+    islands.getUnionFind().allocate(ReservedObjects);
+    (islands.*MemberOf(IslandManifolds{})).reserve(ReservedManifolds);
+    (islands.*MemberOf(IslandBodies{})).reserve(ReservedObjects);
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    ParkingBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedDispatcher dispatcher{&config};
+    ReservedPairCache pairCache;
+    ParkingBroadphase broadphase{&pairCache};
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderEntry> colliders;
@@ -302,6 +359,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(Scene& s) : scene(s) {
         world.setGravity(Bt(Physics::Gravity()));
+        Reserve(*world.getSimulationIslandManager());
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         colliders.reserve(256);

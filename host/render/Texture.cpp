@@ -65,6 +65,10 @@ void Texture2D::Resize(int width, int height) {
     Apply();
 }
 
+void Texture2D::Reserve(int width, int height) {
+    _pixels.reserve(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)) * 4);
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, std::string name) {
     auto s = std::make_shared<Sprite>();
     if (texture)

@@ -55,8 +55,12 @@ public:
     // Call after changing pixels: a renderer re-uploads textures whose version moved.
     void Apply() { ++_version; }
     uint64_t Version() const { return _version; }
-    // Changes the size; the pixels become transparent black.
+    // Changes the size; the pixels become transparent black. The pixel buffer keeps its capacity
+    // and reallocates only to grow past it.
     void Resize(int width, int height);
+    // Makes room for this size without changing the texture, so that resizing up to it later
+    // allocates nothing.
+    void Reserve(int width, int height);
 
     bool filterPoint = false; // nearest-neighbour sampling (pixel art, flags at small sizes)
 

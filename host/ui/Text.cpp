@@ -33,8 +33,8 @@ Text::Text(const Text& other)
       _lineSpacing(other._lineSpacing), _alignment(other._alignment),
       _horizontalOverflow(other._horizontalOverflow), _verticalOverflow(other._verticalOverflow),
       _bestFit(other._bestFit), _bestFitMin(other._bestFitMin), _bestFitMax(other._bestFitMax),
-      _shadow(other._shadow), _shadowColor(other._shadowColor), _shadowOffset(other._shadowOffset),
-      _rendered(Texture2D::Create(0, 0, "Text")) {}
+      _reservedSize(other._reservedSize), _shadow(other._shadow), _shadowColor(other._shadowColor),
+      _shadowOffset(other._shadowOffset), _rendered(Texture2D::Create(0, 0, "Text")) {}
 
 void Text::SetText(std::string_view text) {
     if (text == _text) return;
@@ -204,6 +204,11 @@ void Text::Layout(float pixelsPerUnit) {
 
     _hasPixels = false;
     if (_blockWidth > 0 && _blockHeight > 0) {
+        if (_reservedSize.x > 0 || _reservedSize.y > 0) {
+            auto pixels = [&](float units) { return static_cast<int>(std::lround(units * pixelsPerUnit)); };
+            _rendered->Reserve(std::max({_blockWidth, rectWidth, pixels(_reservedSize.x)}),
+                               std::max({_blockHeight, rectHeight, pixels(_reservedSize.y)}));
+        }
         _rendered->Resize(_blockWidth, _blockHeight);
         const int step = Step(px);
         const float share = HorizontalShare(_alignment);

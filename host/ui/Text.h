@@ -57,6 +57,11 @@ public:
     int BestFitMinSize() const { return _bestFitMin; }
     int BestFitMaxSize() const { return _bestFitMax; }
     void SetBestFitSizes(int minSize, int maxSize);
+    // The rendered pixels are reserved for a block this big (canvas units) or the rectangle,
+    // whichever is larger, so a text that changes often (a counter, a rolling row) allocates
+    // nothing while it stays within that. Zero, the default, reserves nothing.
+    Vector2 ReservedSize() const { return _reservedSize; }
+    void SetReservedSize(Vector2 size) { _reservedSize = size; }
 
     // Measurement in canvas units at the font size (no wrapping for the width).
     float PreferredWidth();
@@ -113,6 +118,7 @@ private:
     bool _bestFit = false;
     int _bestFitMin = 10;
     int _bestFitMax = 40;
+    Vector2 _reservedSize; // canvas units
     bool _caretVisible = false;
     bool _shadow = false;
     Color _shadowColor{0, 0, 0, 0.5f};

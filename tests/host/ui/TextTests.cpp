@@ -186,6 +186,23 @@ TEST_F(TextTest, TextIsRasterisedOnlyWhenItChanges) {
     EXPECT_EQ(t.Rendered(), nullptr);
 }
 
+TEST_F(TextTest, AReservedSizeKeepsACopysPixelsInPlaceAsItsTextWidens) {
+    Text& original = MakeText("i", {100, 60});
+    original.SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
+    original.SetReservedSize({400, 60});
+    GameObject& copy = world.GetScene().Instantiate(original.GetGameObject(), &canvasObject->GetTransform());
+    Text& t = *copy.GetComponent<Text>();
+    t.Layout(1);
+    ASSERT_NE(t.Rendered(), nullptr);
+    const uint8_t* pixels = t.Rendered()->Pixels().data();
+    const int narrow = t.Rendered()->Width();
+    t.SetText("WWWWW"); // past the rectangle, within the reserved size
+    t.Layout(1);
+    ASSERT_NE(t.Rendered(), nullptr);
+    EXPECT_GT(t.Rendered()->Width(), std::max(narrow, 100));
+    EXPECT_EQ(t.Rendered()->Pixels().data(), pixels);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle) {
     struct Case {
         const char* name;
