@@ -9,8 +9,14 @@
 namespace QVEngine::Scripts::Pooling {
 
 ObjectPool::ObjectPool(host::GameObject& objectToPool, int initialSize) : ObjectToPool(&objectToPool) {
-    FreeInstances.reserve(static_cast<size_t>(std::max(0, initialSize)));
-    for (int i = 0; i < initialSize; ++i) {
+    Reserve(initialSize);
+}
+
+void ObjectPool::Reserve(int count) {
+    const size_t want = static_cast<size_t>(std::max(0, count));
+    if (FreeInstances.capacity() < want) FreeInstances.reserve(want);
+    if (_instances.capacity() < want) _instances.reserve(want);
+    while (FreeInstances.size() < want) {
         host::GameObject* copy = MakeCopy();
         if (!copy) break;
         copy->SetActive(false);

@@ -25,6 +25,9 @@ public:
     host::GameObject* Get(host::Vector3 position, host::Quaternion rotation);
 
     bool HasFreeInstance() const;
+    // Makes inactive copies until at least `count` objects are free: a pool sized at level start
+    // never copies in play.
+    void Reserve(int count);
     // Detaches, deactivates and stacks the object; freeing a free object changes nothing.
     void Free(host::GameObject& obj);
     // Frees every object ever handed out.

@@ -47,9 +47,11 @@ void LevelManager::OnCreate() {
         _currentLevel = std::max(1, data->Level); // a saved level below 1 counts as 1
     }
     CheckRunnerOrder();
-    // The effect pools exist before the first death.
+    // The effect pools exist before the first death, with an effect for every runner: a shot that
+    // catches them all copies nothing in play.
     for (const auto& templ : Particals)
-        if (host::GameObject* go = templ.Get()) GetOrAddPool(*go);
+        if (host::GameObject* go = templ.Get())
+            GetOrAddPool(*go)->Reserve(std::max(InitialObjectCount, static_cast<int>(Players.size())));
 }
 
 void LevelManager::CheckRunnerOrder() {

@@ -401,6 +401,9 @@ void AddCoinIcons(Scene& scene, const Screens& screens) {
     spawner.Type = QVEngine::Scripts::Spawner::SpawnerType::Custom;
     spawner.Pools.emplace_back().ObjectToPool = icon;
     score->CoinSpawner = &spawner;
+    // An icon for every coin of the arena, so icons in flight never make the pool copy in play.
+    if (LevelManager* levels = scene.FindFirstObjectOfType<LevelManager>())
+        levels->GetOrAddPool(*icon)->Reserve(static_cast<int>(levels->Coins.size()) + 1);
     score->CoinPosition = screens.coinTarget;
     if (Canvas* canvas = screens.canvas.Get())
         score->MainCanvas = &RectTransform::Of(canvas->GetGameObject());

@@ -264,9 +264,11 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     for (const auto& [key, pool] : levels.Pools())
         if (pool->ObjectToPool.Get() == a.b.screens.coinIconTemplate.Get()) icons = pool.get();
     ASSERT_TRUE(icons) << "the coin icon's pool";
-    EXPECT_TRUE(icons->FreeInstances.empty());
+    EXPECT_EQ(icons->Instances().size(), 1u) << "one icon handed out";
+    const size_t freeWhileFlying = icons->FreeInstances.size();
+    EXPECT_GE(freeWhileFlying, levels.Coins.size()) << "an icon made ready for every other coin";
     a.w.RunFor(1.0f);
-    EXPECT_EQ(icons->FreeInstances.size(), 1u);
+    EXPECT_EQ(icons->FreeInstances.size(), freeWhileFlying + 1);
     EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "one coin once";
 
     a.StandInView(false);
