@@ -1,11 +1,28 @@
-// Frames per second of the sandbox at 960 x 540 under Mesa's software renderer, with and without
-// the camera that draws into the in-scene screen's texture (`fps`), against a bare OpenGL loop that
-// makes the same draw calls (same triangles, shaders and targets) with everything prepared up front,
-// so none of the scene, culling, interface or bookkeeping work (`bare_fps`);
-// `fps_vs_bare` is their ratio. Each frame ends with glFinish so that the GPU's work is counted.
-// Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's thread counts.
+// Frames per second under Mesa's software renderer. Each frame ends with glFinish so that the GPU's
+// work is counted. Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's
+// thread counts.
+//
+// BM_Sandbox: the sandbox at 960 x 540, with and without the camera that draws into the in-scene
+// screen's texture (`fps`), against a bare OpenGL loop that makes the same draw calls (same
+// triangles, shaders and targets) with everything prepared up front, so none of the scene, culling,
+// interface or bookkeeping work (`bare_fps`); `fps_vs_bare` is their ratio.
+//
+// BM_Arena: the composed arena (GameScene::Build from assets/arena.json) in play at 540 x 960 in
+// the third level, the monster out, played by the autopilot. Timed are the frames of play with a
+// level camera live, so the scene is drawn twice (the screen and the live camera's 960 x 540
+// texture) under the interface and the name labels. With cast=0 the figures of the six runners and
+// the monster are neither posed nor drawn, everything else the same: `fps` against that shows what
+// the figures cost.
 
+#include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
+#include "autopilot/Autopilot.h"
+#include "characters/RunnerModel.h"
+#include "flow/GameManager.h"
+#include "framework/DataManager.h"
+#include "host/core/Application.h"
+#include "host/core/GameObject.h"
+#include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/platform/Window.h"
@@ -17,6 +34,8 @@
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/gl/GlShaders.h"
+#include "scene/GameScene.h"
+#include "scene/LevelLayout.h"
 
 #include "bench/common/HeapCounter.h"
 #include <GL/glcorearb.h>
@@ -28,9 +47,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +60,27 @@ using namespace host;
 
 namespace {
 constexpr int Width = 960, Height = 540;
+
+// One window at a time, opened at the size a benchmark asks for.
+std::unique_ptr<Window> g_window;
+void UseWindow(int width, int height) {
+    static int openWidth = 0, openHeight = 0;
+    if (g_window && openWidth == width && openHeight == height) return;
+    g_window.reset();
+    g_window = std::make_unique<Window>();
+    WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.vsync = false;
+    wo.hidden = true;
+    std::string error;
+    if (!g_window->Open(wo, error)) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    openWidth = width;
+    openHeight = height;
+}
 } // namespace
 
 namespace {
@@ -440,6 +482,7 @@ private:
 };
 
 void BM_Sandbox(benchmark::State& state) {
+    UseWindow(Width, Height);
     const bool sceneCamera = state.range(0) != 0;
     auto scene = std::make_unique<Scene>();
     scene->MakeCurrent();
@@ -499,6 +542,93 @@ BENCHMARK(BM_Sandbox)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// Hides the figures (and stops their posing): what stays is the arena with its runners as bodies
+// only, their shadows and labels included.
+void HideFigures(Scene& scene) {
+    for (RunnerModel* model : scene.FindObjectsOfType<RunnerModel>()) {
+        if (!model->Enabled()) continue;
+        model->SetEnabled(false);
+        for (Transform* part :
+             {model->_joints[RunnerModel::Root].Get(), model->_ring.Get(), model->_zoneDisc.Get()})
+            if (part) part->GetGameObject().SetActive(false);
+    }
+}
+
+void BM_Arena(benchmark::State& state) {
+    const bool cast = state.range(0) != 0;
+    UseWindow(540, 960);
+    static const LevelLayoutResult arena = LoadLevelLayout(app::FindAssetsDir() / "arena.json");
+    if (!arena.ok()) {
+        state.SkipWithError(arena.error.c_str());
+        return;
+    }
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Application::SetIsPlaying(true);
+    Random::InitState(2);
+    Random::SetDeterministic(true);
+    // The third level: the monster hunts there.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(3);
+
+    auto scene = std::make_unique<Scene>();
+    scene->MakeCurrent();
+    GameScene::Build(*scene, arena.layout);
+    RenderSystem& renderer = scene->GetSystem<RenderSystem>();
+    RenderBackend& gl = RenderBackend::Current();
+    Autopilot pilot(2);
+    const float dt = 1.0f / 60.0f;
+    // Seconds of one frame as the program runs it; the figures are hidden after it, untimed.
+    auto frame = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        g_window->PollEvents(scene.get());
+        pilot.Act(dt);
+        scene->RunFrame(dt);
+        gl.Finish();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!cast) HideFigures(*scene);
+        return took;
+    };
+    auto inPlay = [&] {
+        const auto* gm = QVEngine::Scripts::Managers::GameManager::Existing();
+        return gm && gm->CurrentState && gm->CurrentState->GetName() == "GameInProgress" &&
+               renderer.LastStats().passes >= 2;
+    };
+
+    double seconds = 0;
+    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0;
+    for (auto _ : state) {
+        // Frames off play (screens, album, between cameras) are not counted.
+        double took = frame();
+        while (!inPlay() && skipped < 100000) {
+            ++skipped;
+            took = frame();
+        }
+        state.SetIterationTime(took);
+        seconds += took;
+        ++frames;
+        drawCalls += renderer.LastStats().drawCalls;
+        triangles += static_cast<long>(renderer.LastStats().triangles);
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["fps"] = n / seconds;
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.SetLabel(cast ? "six runners and the monster" : "the figures hidden");
+    scene->SendApplicationQuit();
+    scene.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_Arena)
+    ->ArgName("cast")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(8.0);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -506,23 +636,12 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowOptions wo;
-    wo.width = Width;
-    wo.height = Height;
-    wo.vsync = false;
-    wo.hidden = true;
-    std::string error;
-    if (!window.Open(wo, error)) {
-        std::fprintf(stderr, "render bench: %s\n", error.c_str());
-        return 1;
-    }
     const char* threads = std::getenv("LP_NUM_THREADS");
     benchmark::AddCustomContext("LP_NUM_THREADS", threads ? threads : "(Mesa's default)");
-    benchmark::AddCustomContext("size", std::to_string(Width) + "x" + std::to_string(Height));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window.reset();
     return 0;
 }
