@@ -47,6 +47,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -199,23 +200,25 @@ class BareLoop {
 public:
     explicit BareLoop(const Recording& rec) {
         gl.Load();
-        _scene = Program(glsl::SceneVertex, glsl::SceneFragment);
-        _overlay = Program(glsl::OverlayVertex, glsl::OverlayFragment);
-        auto u = [&](const char* n) { return gl.GetUniformLocation(_scene, n); };
-        _uModel = u("uModel");
-        _uVp = u("uViewProjection");
-        _uNormal = u("uNormalMatrix");
-        _uKind = u("uKind");
-        _uTime = u("uTime");
-        _uColor = u("uColor");
-        _uEmission = u("uEmission");
-        _uLightDir = u("uLightDir");
-        _uLightColor = u("uLightColor");
-        _uAmbient = u("uAmbient");
-        _uEye = u("uEye");
-        gl.UseProgram(_scene);
-        gl.Uniform1i(u("uMainTex"), 0);
-        gl.Uniform1i(u("uEmissionMap"), 1);
+        for (int kind = 0; kind < glsl::SceneKinds; ++kind) {
+            ScenePrograms& p = _scene[kind];
+            p.id = Program(glsl::SceneHeader(false, kind), glsl::SceneVertex, glsl::SceneFragment);
+            auto u = [&](const char* n) { return gl.GetUniformLocation(p.id, n); };
+            p.model = u("uModel");
+            p.vp = u("uViewProjection");
+            p.normal = u("uNormalMatrix");
+            p.time = u("uTime");
+            p.color = u("uColor");
+            p.emission = u("uEmission");
+            p.lightDir = u("uLightDir");
+            p.lightColor = u("uLightColor");
+            p.ambient = u("uAmbient");
+            p.eye = u("uEye");
+            gl.UseProgram(p.id);
+            gl.Uniform1i(u("uMainTex"), 0);
+            gl.Uniform1i(u("uEmissionMap"), 1);
+        }
+        _overlay = Program(glsl::Header(false), glsl::OverlayVertex, glsl::OverlayFragment);
         gl.UseProgram(_overlay);
         gl.Uniform1i(gl.GetUniformLocation(_overlay, "uTex"), 0);
         _uScreen = gl.GetUniformLocation(_overlay, "uScreen");
@@ -293,13 +296,16 @@ public:
             gl.Enable(GL_DEPTH_TEST);
             gl.DepthFunc(GL_LEQUAL);
             gl.Disable(GL_BLEND);
-            gl.UseProgram(_scene);
-            gl.UniformMatrix4fv(_uVp, 1, GL_FALSE, p.vp.Data());
-            gl.Uniform3f(_uLightDir, p.light.direction.x, p.light.direction.y, p.light.direction.z);
-            gl.Uniform3f(_uLightColor, p.light.color.r, p.light.color.g, p.light.color.b);
-            gl.Uniform3f(_uAmbient, p.light.ambient.r, p.light.ambient.g, p.light.ambient.b);
-            gl.Uniform3f(_uEye, p.eye.x, p.eye.y, p.eye.z);
-            gl.Uniform1f(_uTime, p.time);
+            for (const ScenePrograms& s : _scene) {
+                gl.UseProgram(s.id);
+                gl.UniformMatrix4fv(s.vp, 1, GL_FALSE, p.vp.Data());
+                gl.Uniform3f(s.lightDir, p.light.direction.x, p.light.direction.y, p.light.direction.z);
+                gl.Uniform3f(s.lightColor, p.light.color.r, p.light.color.g, p.light.color.b);
+                gl.Uniform3f(s.ambient, p.light.ambient.r, p.light.ambient.g, p.light.ambient.b);
+                gl.Uniform3f(s.eye, p.eye.x, p.eye.y, p.eye.z);
+                gl.Uniform1f(s.time, p.time);
+            }
+            _current = -1;
             for (const Call& c : p.opaque)
                 Draw(c);
             gl.Enable(GL_BLEND);
@@ -359,16 +365,18 @@ private:
     };
 
     void Draw(const Call& c) {
-        gl.Uniform1i(_uKind, c.kind);
-        gl.Uniform4f(_uColor, c.color.r, c.color.g, c.color.b, c.color.a);
-        gl.Uniform3f(_uEmission, c.emission.r, c.emission.g, c.emission.b);
+        const ScenePrograms& p = _scene[c.kind];
+        if (_current != c.kind) gl.UseProgram(p.id);
+        _current = c.kind;
+        gl.Uniform4f(p.color, c.color.r, c.color.g, c.color.b, c.color.a);
+        gl.Uniform3f(p.emission, c.emission.r, c.emission.g, c.emission.b);
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(GL_TEXTURE_2D, c.main);
         gl.ActiveTexture(GL_TEXTURE1);
         gl.BindTexture(GL_TEXTURE_2D, c.emissionMap);
         gl.ActiveTexture(GL_TEXTURE0);
-        gl.UniformMatrix4fv(_uModel, 1, GL_FALSE, c.model.Data());
-        gl.UniformMatrix3fv(_uNormal, 1, GL_FALSE, c.normal);
+        gl.UniformMatrix4fv(p.model, 1, GL_FALSE, c.model.Data());
+        gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, c.normal);
         gl.BindVertexArray(c.vao);
         gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -457,12 +465,11 @@ private:
         return entry;
     }
 
-    GLuint Program(const char* vs, const char* fs) {
+    GLuint Program(const std::string& header, const char* vs, const char* fs) {
         GLuint p = gl.CreateProgram();
-        const char* header = glsl::Header(false);
         for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
             GLuint s = gl.CreateShader(type);
-            const char* sources[2] = {header, src};
+            const char* sources[2] = {header.c_str(), src};
             gl.ShaderSource(s, 2, sources, nullptr);
             gl.CompileShader(s);
             gl.AttachShader(p, s);
@@ -471,10 +478,16 @@ private:
         return p;
     }
 
+    struct ScenePrograms {
+        GLuint id = 0;
+        GLint model, vp, normal, time, color, emission, lightDir, lightColor, ambient, eye;
+    };
+
     BareGl gl;
-    GLuint _scene = 0, _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
-    GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient,
-        _uEye, _uScreen;
+    ScenePrograms _scene[glsl::SceneKinds];
+    int _current = -1;
+    GLuint _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
+    GLint _uScreen;
     std::vector<Pass> _passes;
     std::vector<UiBatch> _uiBatches;
     std::unordered_map<const Texture2D*, GLuint> _textures;
@@ -555,6 +568,12 @@ void HideFigures(Scene& scene) {
     }
 }
 
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_Arena(benchmark::State& state) {
     const bool cast = state.range(0) != 0;
     UseWindow(540, 960);
@@ -581,13 +600,18 @@ void BM_Arena(benchmark::State& state) {
     Autopilot pilot(2);
     const float dt = 1.0f / 60.0f;
     // Seconds of one frame as the program runs it; the figures are hidden after it, untimed.
+    // The processor time of all the program's threads (llvmpipe's included) as well: on a shared
+    // machine it moves less with the load than the frame rate does.
+    double cpu = 0;
     auto frame = [&] {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ProcessSeconds();
         g_window->PollEvents(scene.get());
         pilot.Act(dt);
         scene->RunFrame(dt);
         gl.Finish();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu = ProcessSeconds() - c0;
         if (!cast) HideFigures(*scene);
         return took;
     };
@@ -597,7 +621,7 @@ void BM_Arena(benchmark::State& state) {
                renderer.LastStats().passes >= 2;
     };
 
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     long frames = 0, drawCalls = 0, triangles = 0, skipped = 0;
     for (auto _ : state) {
         // Frames off play (screens, album, between cameras) are not counted.
@@ -608,12 +632,14 @@ void BM_Arena(benchmark::State& state) {
         }
         state.SetIterationTime(took);
         seconds += took;
+        cpuSeconds += cpu;
         ++frames;
         drawCalls += renderer.LastStats().drawCalls;
         triangles += static_cast<long>(renderer.LastStats().triangles);
     }
     const double n = static_cast<double>(frames);
     state.counters["fps"] = n / seconds;
+    state.counters["cpu_ms"] = cpuSeconds / n * 1000;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.SetLabel(cast ? "six runners and the monster" : "the figures hidden");

@@ -143,8 +143,10 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
         (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
-    // Opaque surfaces by material keep state changes few; transparent ones far to near.
+    // Opaque surfaces by kind (a shader each), then material, keep state changes few; transparent ones
+    // far to near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->Kind() != b.material->Kind()) return a.material->Kind() < b.material->Kind();
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
