@@ -180,6 +180,7 @@ private:
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
     X(PFNGLFINISHPROC, Finish)
 
@@ -253,7 +254,8 @@ public:
             p.light = rp.pass.light;
             p.time = rp.pass.time;
             for (const DrawItem& d : rp.opaque)
-                p.opaque.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
+                p.opaque.push_back(
+                    Item(d.mesh, d.material, d.model, rp.pass.target != nullptr, d.backFacesHidden));
             for (const DrawItem& d : rp.transparent)
                 p.transparent.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
             const Quaternion flat = Quaternion::Euler(90, 0, 0);
@@ -348,6 +350,8 @@ private:
         int kind = 0;
         Color color, emission;
         GLuint main = 0, emissionMap = 0;
+        bool cull = false;
+        GLenum front = GL_CW;
     };
     struct Pass {
         GLuint framebuffer = 0;
@@ -377,12 +381,20 @@ private:
         gl.ActiveTexture(GL_TEXTURE0);
         gl.UniformMatrix4fv(p.model, 1, GL_FALSE, c.model.Data());
         gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, c.normal);
+        if (c.cull) {
+            gl.Enable(GL_CULL_FACE);
+            gl.FrontFace(c.front);
+        } else {
+            gl.Disable(GL_CULL_FACE);
+        }
         gl.BindVertexArray(c.vao);
         gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
     }
 
-    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture) {
+    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture,
+              bool cull = false) {
         Call c;
+        c.cull = cull;
         auto [vao, count] = MeshOf(*mesh);
         c.vao = vao;
         c.count = count;
@@ -394,6 +406,7 @@ private:
                             a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
                             a[0][0] * a[1][1] - a[0][1] * a[1][0]};
         std::copy(n, n + 9, c.normal);
+        c.front = a[0][0] * n[0] + a[0][1] * n[1] + a[0][2] * n[2] < 0 ? GL_CCW : GL_CW;
         c.main = c.emissionMap = _white;
         if (material) {
             c.kind = material->Kind() == MaterialKind::Lit           ? 0

@@ -184,7 +184,10 @@ std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type, PrimitiveDetail d
         Cap(b, 0, 0.5f, 1, segments);
         break;
     }
-    return b.Make(Name(type));
+    auto mesh = b.Make(Name(type));
+    mesh->SetClosed(type == PrimitiveType::Box || type == PrimitiveType::Sphere ||
+                    type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> PrimitiveMesh::Get(PrimitiveType type, PrimitiveDetail detail) {

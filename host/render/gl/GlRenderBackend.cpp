@@ -32,6 +32,7 @@ namespace {
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
@@ -253,6 +254,7 @@ public:
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.Disable(GL_CULL_FACE);
+        _culling = false;
         gl.Disable(GL_BLEND);
         _pass = &pass;
         _passViewProjection = pass.projection * pass.view;
@@ -286,6 +288,7 @@ public:
                 Draw(d);
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_BLEND);
+        SetCulling(false);
         _currentTarget = 0;
         _pass = nullptr;
     }
@@ -572,7 +575,17 @@ private:
         gl.Uniform1f(p.u.time, pass.time);
     }
 
-    void DrawMesh(const Mesh& mesh, const Matrix4x4& model) {
+    void SetCulling(bool cull) {
+        if (cull == _culling) return;
+        if (cull)
+            gl.Enable(GL_CULL_FACE);
+        else
+            gl.Disable(GL_CULL_FACE);
+        _culling = cull;
+    }
+
+    // Skipping the faces turned away (when they are hidden) halves a solid's triangles.
+    void DrawMesh(const Mesh& mesh, const Matrix4x4& model, bool backFacesHidden = false) {
         GpuMesh& m = MeshFor(mesh);
         const SceneUniforms& u = _program->u;
         gl.UniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
@@ -584,6 +597,15 @@ private:
                       a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
                       a[0][0] * a[1][1] - a[0][1] * a[1][0]};
         gl.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, c);
+        SetCulling(backFacesHidden);
+        if (backFacesHidden) {
+            // A mirroring transform turns the winding over.
+            const GLenum front = a[0][0] * c[0] + a[0][1] * c[1] + a[0][2] * c[2] < 0 ? GL_CCW : GL_CW;
+            if (front != _frontFace) {
+                gl.FrontFace(front);
+                _frontFace = front;
+            }
+        }
         gl.BindVertexArray(m.vao);
         gl.DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -605,7 +627,7 @@ private:
             gl.BindTexture(GL_TEXTURE_2D, emissionMap ? TextureFor(*emissionMap) : _white);
             gl.ActiveTexture(GL_TEXTURE0);
         }
-        DrawMesh(*d.mesh, d.model);
+        DrawMesh(*d.mesh, d.model, d.backFacesHidden);
     }
 
     GlFunctions gl;
@@ -615,6 +637,8 @@ private:
     const CameraPass* _pass = nullptr; // the one being drawn
     Matrix4x4 _passViewProjection;
     uint64_t _passSerial = 0;
+    bool _culling = false;
+    GLenum _frontFace = GL_CCW; // OpenGL's own to begin with
     GLuint _overlay = 0;
     GLint _overlayScreen = -1;
     GLuint _white = 0, _black = 0;
