@@ -1,11 +1,28 @@
-// Frames per second of the sandbox at 960 x 540 under Mesa's software renderer, with and without
-// the camera that draws into the in-scene screen's texture (`fps`), against a bare OpenGL loop that
-// makes the same draw calls (same triangles, shaders and targets) with everything prepared up front,
-// so none of the scene, culling, interface or bookkeeping work (`bare_fps`);
-// `fps_vs_bare` is their ratio. Each frame ends with glFinish so that the GPU's work is counted.
-// Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's thread counts.
+// Frames per second under Mesa's software renderer. Each frame ends with glFinish so that the GPU's
+// work is counted. Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's
+// thread counts.
+//
+// BM_Sandbox: the sandbox at 960 x 540, with and without the camera that draws into the in-scene
+// screen's texture (`fps`), against a bare OpenGL loop that makes the same draw calls (same
+// triangles, shaders and targets) with everything prepared up front, so none of the scene, culling,
+// interface or bookkeeping work (`bare_fps`); `fps_vs_bare` is their ratio.
+//
+// BM_Arena: the composed arena (GameScene::Build from assets/arena.json) in play at 540 x 960 in
+// the third level, the monster out, played by the autopilot. Timed are the frames of play with a
+// level camera live, so the scene is drawn twice (the screen and the live camera's 960 x 540
+// texture) under the interface and the name labels. With cast=0 the figures of the six runners and
+// the monster are neither posed nor drawn, everything else the same: `fps` against that shows what
+// the figures cost.
 
+#include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
+#include "autopilot/Autopilot.h"
+#include "characters/RunnerModel.h"
+#include "flow/GameManager.h"
+#include "framework/DataManager.h"
+#include "host/core/Application.h"
+#include "host/core/GameObject.h"
+#include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/platform/Window.h"
@@ -17,6 +34,8 @@
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/gl/GlShaders.h"
+#include "scene/GameScene.h"
+#include "scene/LevelLayout.h"
 
 #include "bench/common/HeapCounter.h"
 #include <GL/glcorearb.h>
@@ -28,9 +47,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +61,27 @@ using namespace host;
 
 namespace {
 constexpr int Width = 960, Height = 540;
+
+// One window at a time, opened at the size a benchmark asks for.
+std::unique_ptr<Window> g_window;
+void UseWindow(int width, int height) {
+    static int openWidth = 0, openHeight = 0;
+    if (g_window && openWidth == width && openHeight == height) return;
+    g_window.reset();
+    g_window = std::make_unique<Window>();
+    WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.vsync = false;
+    wo.hidden = true;
+    std::string error;
+    if (!g_window->Open(wo, error)) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    openWidth = width;
+    openHeight = height;
+}
 } // namespace
 
 namespace {
@@ -137,6 +180,7 @@ private:
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
     X(PFNGLFINISHPROC, Finish)
 
@@ -157,23 +201,25 @@ class BareLoop {
 public:
     explicit BareLoop(const Recording& rec) {
         gl.Load();
-        _scene = Program(glsl::SceneVertex, glsl::SceneFragment);
-        _overlay = Program(glsl::OverlayVertex, glsl::OverlayFragment);
-        auto u = [&](const char* n) { return gl.GetUniformLocation(_scene, n); };
-        _uModel = u("uModel");
-        _uVp = u("uViewProjection");
-        _uNormal = u("uNormalMatrix");
-        _uKind = u("uKind");
-        _uTime = u("uTime");
-        _uColor = u("uColor");
-        _uEmission = u("uEmission");
-        _uLightDir = u("uLightDir");
-        _uLightColor = u("uLightColor");
-        _uAmbient = u("uAmbient");
-        _uEye = u("uEye");
-        gl.UseProgram(_scene);
-        gl.Uniform1i(u("uMainTex"), 0);
-        gl.Uniform1i(u("uEmissionMap"), 1);
+        for (int kind = 0; kind < glsl::SceneKinds; ++kind) {
+            ScenePrograms& p = _scene[kind];
+            p.id = Program(glsl::SceneHeader(false, kind), glsl::SceneVertex, glsl::SceneFragment);
+            auto u = [&](const char* n) { return gl.GetUniformLocation(p.id, n); };
+            p.model = u("uModel");
+            p.vp = u("uViewProjection");
+            p.normal = u("uNormalMatrix");
+            p.time = u("uTime");
+            p.color = u("uColor");
+            p.emission = u("uEmission");
+            p.lightDir = u("uLightDir");
+            p.lightColor = u("uLightColor");
+            p.ambient = u("uAmbient");
+            p.eye = u("uEye");
+            gl.UseProgram(p.id);
+            gl.Uniform1i(u("uMainTex"), 0);
+            gl.Uniform1i(u("uEmissionMap"), 1);
+        }
+        _overlay = Program(glsl::Header(false), glsl::OverlayVertex, glsl::OverlayFragment);
         gl.UseProgram(_overlay);
         gl.Uniform1i(gl.GetUniformLocation(_overlay, "uTex"), 0);
         _uScreen = gl.GetUniformLocation(_overlay, "uScreen");
@@ -208,7 +254,8 @@ public:
             p.light = rp.pass.light;
             p.time = rp.pass.time;
             for (const DrawItem& d : rp.opaque)
-                p.opaque.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
+                p.opaque.push_back(
+                    Item(d.mesh, d.material, d.model, rp.pass.target != nullptr, d.backFacesHidden));
             for (const DrawItem& d : rp.transparent)
                 p.transparent.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
             const Quaternion flat = Quaternion::Euler(90, 0, 0);
@@ -251,13 +298,16 @@ public:
             gl.Enable(GL_DEPTH_TEST);
             gl.DepthFunc(GL_LEQUAL);
             gl.Disable(GL_BLEND);
-            gl.UseProgram(_scene);
-            gl.UniformMatrix4fv(_uVp, 1, GL_FALSE, p.vp.Data());
-            gl.Uniform3f(_uLightDir, p.light.direction.x, p.light.direction.y, p.light.direction.z);
-            gl.Uniform3f(_uLightColor, p.light.color.r, p.light.color.g, p.light.color.b);
-            gl.Uniform3f(_uAmbient, p.light.ambient.r, p.light.ambient.g, p.light.ambient.b);
-            gl.Uniform3f(_uEye, p.eye.x, p.eye.y, p.eye.z);
-            gl.Uniform1f(_uTime, p.time);
+            for (const ScenePrograms& s : _scene) {
+                gl.UseProgram(s.id);
+                gl.UniformMatrix4fv(s.vp, 1, GL_FALSE, p.vp.Data());
+                gl.Uniform3f(s.lightDir, p.light.direction.x, p.light.direction.y, p.light.direction.z);
+                gl.Uniform3f(s.lightColor, p.light.color.r, p.light.color.g, p.light.color.b);
+                gl.Uniform3f(s.ambient, p.light.ambient.r, p.light.ambient.g, p.light.ambient.b);
+                gl.Uniform3f(s.eye, p.eye.x, p.eye.y, p.eye.z);
+                gl.Uniform1f(s.time, p.time);
+            }
+            _current = -1;
             for (const Call& c : p.opaque)
                 Draw(c);
             gl.Enable(GL_BLEND);
@@ -300,6 +350,8 @@ private:
         int kind = 0;
         Color color, emission;
         GLuint main = 0, emissionMap = 0;
+        bool cull = false;
+        GLenum front = GL_CW;
     };
     struct Pass {
         GLuint framebuffer = 0;
@@ -317,22 +369,32 @@ private:
     };
 
     void Draw(const Call& c) {
-        gl.Uniform1i(_uKind, c.kind);
-        gl.Uniform4f(_uColor, c.color.r, c.color.g, c.color.b, c.color.a);
-        gl.Uniform3f(_uEmission, c.emission.r, c.emission.g, c.emission.b);
+        const ScenePrograms& p = _scene[c.kind];
+        if (_current != c.kind) gl.UseProgram(p.id);
+        _current = c.kind;
+        gl.Uniform4f(p.color, c.color.r, c.color.g, c.color.b, c.color.a);
+        gl.Uniform3f(p.emission, c.emission.r, c.emission.g, c.emission.b);
         gl.ActiveTexture(GL_TEXTURE0);
         gl.BindTexture(GL_TEXTURE_2D, c.main);
         gl.ActiveTexture(GL_TEXTURE1);
         gl.BindTexture(GL_TEXTURE_2D, c.emissionMap);
         gl.ActiveTexture(GL_TEXTURE0);
-        gl.UniformMatrix4fv(_uModel, 1, GL_FALSE, c.model.Data());
-        gl.UniformMatrix3fv(_uNormal, 1, GL_FALSE, c.normal);
+        gl.UniformMatrix4fv(p.model, 1, GL_FALSE, c.model.Data());
+        gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, c.normal);
+        if (c.cull) {
+            gl.Enable(GL_CULL_FACE);
+            gl.FrontFace(c.front);
+        } else {
+            gl.Disable(GL_CULL_FACE);
+        }
         gl.BindVertexArray(c.vao);
         gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
     }
 
-    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture) {
+    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture,
+              bool cull = false) {
         Call c;
+        c.cull = cull;
         auto [vao, count] = MeshOf(*mesh);
         c.vao = vao;
         c.count = count;
@@ -344,6 +406,7 @@ private:
                             a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
                             a[0][0] * a[1][1] - a[0][1] * a[1][0]};
         std::copy(n, n + 9, c.normal);
+        c.front = a[0][0] * n[0] + a[0][1] * n[1] + a[0][2] * n[2] < 0 ? GL_CCW : GL_CW;
         c.main = c.emissionMap = _white;
         if (material) {
             c.kind = material->Kind() == MaterialKind::Lit           ? 0
@@ -415,12 +478,11 @@ private:
         return entry;
     }
 
-    GLuint Program(const char* vs, const char* fs) {
+    GLuint Program(const std::string& header, const char* vs, const char* fs) {
         GLuint p = gl.CreateProgram();
-        const char* header = glsl::Header(false);
         for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
             GLuint s = gl.CreateShader(type);
-            const char* sources[2] = {header, src};
+            const char* sources[2] = {header.c_str(), src};
             gl.ShaderSource(s, 2, sources, nullptr);
             gl.CompileShader(s);
             gl.AttachShader(p, s);
@@ -429,10 +491,16 @@ private:
         return p;
     }
 
+    struct ScenePrograms {
+        GLuint id = 0;
+        GLint model, vp, normal, time, color, emission, lightDir, lightColor, ambient, eye;
+    };
+
     BareGl gl;
-    GLuint _scene = 0, _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
-    GLint _uModel, _uVp, _uNormal, _uKind, _uTime, _uColor, _uEmission, _uLightDir, _uLightColor, _uAmbient,
-        _uEye, _uScreen;
+    ScenePrograms _scene[glsl::SceneKinds];
+    int _current = -1;
+    GLuint _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
+    GLint _uScreen;
     std::vector<Pass> _passes;
     std::vector<UiBatch> _uiBatches;
     std::unordered_map<const Texture2D*, GLuint> _textures;
@@ -440,6 +508,7 @@ private:
 };
 
 void BM_Sandbox(benchmark::State& state) {
+    UseWindow(Width, Height);
     const bool sceneCamera = state.range(0) != 0;
     auto scene = std::make_unique<Scene>();
     scene->MakeCurrent();
@@ -499,6 +568,106 @@ BENCHMARK(BM_Sandbox)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// Hides the figures (and stops their posing): what stays is the arena with its runners as bodies
+// only, their shadows and labels included.
+void HideFigures(Scene& scene) {
+    for (RunnerModel* model : scene.FindObjectsOfType<RunnerModel>()) {
+        if (!model->Enabled()) continue;
+        model->SetEnabled(false);
+        for (Transform* part :
+             {model->_joints[RunnerModel::Root].Get(), model->_ring.Get(), model->_zoneDisc.Get()})
+            if (part) part->GetGameObject().SetActive(false);
+    }
+}
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_Arena(benchmark::State& state) {
+    const bool cast = state.range(0) != 0;
+    UseWindow(540, 960);
+    static const LevelLayoutResult arena = LoadLevelLayout(app::FindAssetsDir() / "arena.json");
+    if (!arena.ok()) {
+        state.SkipWithError(arena.error.c_str());
+        return;
+    }
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("render-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Application::SetIsPlaying(true);
+    Random::InitState(2);
+    Random::SetDeterministic(true);
+    // The third level: the monster hunts there.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(3);
+
+    auto scene = std::make_unique<Scene>();
+    scene->MakeCurrent();
+    GameScene::Build(*scene, arena.layout);
+    RenderSystem& renderer = scene->GetSystem<RenderSystem>();
+    RenderBackend& gl = RenderBackend::Current();
+    Autopilot pilot(2);
+    const float dt = 1.0f / 60.0f;
+    // Seconds of one frame as the program runs it; the figures are hidden after it, untimed.
+    // The processor time of all the program's threads (llvmpipe's included) as well: on a shared
+    // machine it moves less with the load than the frame rate does.
+    double cpu = 0;
+    auto frame = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ProcessSeconds();
+        g_window->PollEvents(scene.get());
+        pilot.Act(dt);
+        scene->RunFrame(dt);
+        gl.Finish();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu = ProcessSeconds() - c0;
+        if (!cast) HideFigures(*scene);
+        return took;
+    };
+    auto inPlay = [&] {
+        const auto* gm = QVEngine::Scripts::Managers::GameManager::Existing();
+        return gm && gm->CurrentState && gm->CurrentState->GetName() == "GameInProgress" &&
+               renderer.LastStats().passes >= 2;
+    };
+
+    double seconds = 0, cpuSeconds = 0;
+    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0;
+    for (auto _ : state) {
+        // Frames off play (screens, album, between cameras) are not counted.
+        double took = frame();
+        while (!inPlay() && skipped < 100000) {
+            ++skipped;
+            took = frame();
+        }
+        state.SetIterationTime(took);
+        seconds += took;
+        cpuSeconds += cpu;
+        ++frames;
+        drawCalls += renderer.LastStats().drawCalls;
+        triangles += static_cast<long>(renderer.LastStats().triangles);
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["fps"] = n / seconds;
+    state.counters["cpu_ms"] = cpuSeconds / n * 1000;
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.SetLabel(cast ? "six runners and the monster" : "the figures hidden");
+    scene->SendApplicationQuit();
+    scene.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_Arena)
+    ->ArgName("cast")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(8.0);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -506,23 +675,12 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window window;
-    WindowOptions wo;
-    wo.width = Width;
-    wo.height = Height;
-    wo.vsync = false;
-    wo.hidden = true;
-    std::string error;
-    if (!window.Open(wo, error)) {
-        std::fprintf(stderr, "render bench: %s\n", error.c_str());
-        return 1;
-    }
     const char* threads = std::getenv("LP_NUM_THREADS");
     benchmark::AddCustomContext("LP_NUM_THREADS", threads ? threads : "(Mesa's default)");
-    benchmark::AddCustomContext("size", std::to_string(Width) + "x" + std::to_string(Height));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window.reset();
     return 0;
 }

@@ -204,12 +204,14 @@ host::GameObject& Part(host::Scene& scene, const char* name, host::Transform& pa
     return o;
 }
 
+// The figure's parts are a few dozen pixels across: cut coarser than the level's shapes.
 host::GameObject& Shape(host::Scene& scene, const char* name, host::Transform& parent,
                         host::PrimitiveType type, Vector3 at, Vector3 scale,
-                        const std::shared_ptr<host::Material>& material) {
+                        const std::shared_ptr<host::Material>& material,
+                        host::PrimitiveDetail detail = host::PrimitiveDetail::Coarse) {
     host::GameObject& o = Part(scene, name, parent, at);
     o.GetTransform().SetLocalScale(scale);
-    o.AddComponent<host::MeshFilter>(host::PrimitiveMesh::Get(type));
+    o.AddComponent<host::MeshFilter>(host::PrimitiveMesh::Get(type, detail));
     o.AddComponent<host::MeshRenderer>(material);
     return o;
 }
@@ -275,9 +277,9 @@ void RunnerModel::Build() {
           monster ? body : skin);
     // Eyes show where the figure faces.
     Shape(scene, "Eye L", head, host::PrimitiveType::Sphere, {-0.08f, d.head * 0.58f, d.head * 0.44f},
-          {0.07f, 0.09f, 0.05f}, dark);
+          {0.07f, 0.09f, 0.05f}, dark, host::PrimitiveDetail::Rough);
     Shape(scene, "Eye R", head, host::PrimitiveType::Sphere, {0.08f, d.head * 0.58f, d.head * 0.44f},
-          {0.07f, 0.09f, 0.05f}, dark);
+          {0.07f, 0.09f, 0.05f}, dark, host::PrimitiveDetail::Rough);
     if (monster) {
         for (float side : {-1.0f, 1.0f}) {
             host::GameObject& horn = Shape(scene, "Horn", head, host::PrimitiveType::Cylinder,
@@ -323,19 +325,22 @@ void RunnerModel::Build() {
 
     if (_showRing) {
         auto ring = host::Material::Create("Ring", host::MaterialKind::Unlit, _ringColor);
-        host::GameObject& r = Shape(scene, "Ring", self, host::PrimitiveType::Cylinder,
-                                    {0, _footHeight + 0.02f, 0}, {1.5f, 0.01f, 1.5f}, ring);
+        host::GameObject& r =
+            Shape(scene, "Ring", self, host::PrimitiveType::Cylinder, {0, _footHeight + 0.02f, 0},
+                  {1.5f, 0.01f, 1.5f}, ring, host::PrimitiveDetail::Fine);
         auto inner =
             host::Material::Create("Ring Inner", host::MaterialKind::Unlit, host::Color::FromHex(0xf4f1ea));
         Shape(scene, "Ring Inner", r.GetTransform(), host::PrimitiveType::Cylinder, {0, 0.5f, 0},
-              {0.8f, 1, 0.8f}, inner);
+              {0.8f, 1, 0.8f}, inner, host::PrimitiveDetail::Fine);
         _ring = &r.GetTransform();
     }
     if (monster) {
+        // One face on the floor, dense and dark enough to tint it as the zone has always looked.
         auto zone =
-            host::Material::Create("Zone", host::MaterialKind::Transparent, {0.85f, 0.15f, 0.3f, 0.12f});
-        host::GameObject& z = Shape(scene, "Zone Disc", self, host::PrimitiveType::Cylinder,
-                                    {0, _footHeight + 0.03f, 0}, {1, 0.005f, 1}, zone);
+            host::Material::Create("Zone", host::MaterialKind::Transparent, {0.55f, 0.1f, 0.21f, 0.2256f});
+        host::GameObject& z =
+            Shape(scene, "Zone Disc", self, host::PrimitiveType::Disc, {0, _footHeight + 0.035f, 0},
+                  {1, 1, 1}, zone, host::PrimitiveDetail::Fine);
         _zoneDisc = &z.GetTransform();
     }
 }
@@ -392,7 +397,7 @@ void RunnerModel::UpdatePose() {
     if (host::Transform* disc = _zoneDisc.Get()) {
         const host::SphereCollider* zone = _zone.Get();
         const float r = zone ? zone->WorldRadius() : 0;
-        disc->SetLocalScale({2 * r, 0.005f, 2 * r});
+        disc->SetLocalScale({2 * r, 1, 2 * r});
     }
     const host::Animator* animator = _animator.Get();
     if (!animator || !IsBuilt()) return;

@@ -15,7 +15,7 @@ Mesh::Mesh(std::string name) : _id(g_nextMeshId++), _name(std::move(name)) {}
 
 Mesh::Mesh(const Mesh& other)
     : _id(g_nextMeshId++), _name(other._name), _vertices(other._vertices), _triangles(other._triangles),
-      _normals(other._normals), _uvs(other._uvs), _bounds(other._bounds) {}
+      _normals(other._normals), _uvs(other._uvs), _bounds(other._bounds), _closed(other._closed) {}
 
 Mesh::~Mesh() {
     RenderBackend::NotifyMeshDestroyed(_id);

@@ -46,6 +46,11 @@ public:
     // In the mesh's own space; kept up to date by SetVertices.
     const Bounds& GetBounds() const { return _bounds; }
 
+    // A solid's surface, every face wound outward (host/render/PrimitiveMesh.cpp), seen only from
+    // outside: the renderer may skip the faces turned away from the camera. Off for anything else.
+    bool IsClosed() const { return _closed; }
+    void SetClosed(bool closed) { _closed = closed; }
+
     size_t VertexCount() const { return _vertices.size(); }
     size_t TriangleCount() const { return _triangles.size() / 3; }
     uint64_t Version() const { return _version; }
@@ -59,6 +64,7 @@ private:
     std::vector<Vector3> _normals;
     std::vector<Vector2> _uvs;
     Bounds _bounds;
+    bool _closed = false;
 };
 
 } // namespace host

@@ -52,47 +52,60 @@ struct Builder {
     }
 };
 
-constexpr int Segments = 24;
-constexpr int Rings = 12;
+// Cuts around y and from pole to pole of the round shapes at each detail.
+struct Cuts {
+    int segments, rings;
+};
+Cuts CutsOf(PrimitiveDetail detail) {
+    switch (detail) {
+    case PrimitiveDetail::Coarse:
+        return {12, 8};
+    case PrimitiveDetail::Rough:
+        return {8, 4};
+    case PrimitiveDetail::Fine:
+        break;
+    }
+    return {24, 12};
+}
 
 // Rings of a surface of revolution about y: each ring is a height, a radius and a normal's (radial, y).
-void Revolve(Builder& b, const std::vector<std::array<float, 4>>& rings) {
+void Revolve(Builder& b, const std::vector<std::array<float, 4>>& rings, int segments) {
     int base = static_cast<int>(b.v.size());
     for (size_t r = 0; r < rings.size(); ++r) {
         auto [y, radius, nr, ny] = rings[r];
-        for (int s = 0; s <= Segments; ++s) {
-            float a = 2 * Mathf::Pi * s / Segments;
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2 * Mathf::Pi * s / segments;
             float cx = std::cos(a), cz = std::sin(a);
             b.Add({cx * radius, y, cz * radius}, Vector3(cx * nr, ny, cz * nr).Normalized(),
-                  {static_cast<float>(s) / Segments, static_cast<float>(r) / (rings.size() - 1)});
+                  {static_cast<float>(s) / segments, static_cast<float>(r) / (rings.size() - 1)});
         }
     }
     for (size_t r = 0; r + 1 < rings.size(); ++r)
-        for (int s = 0; s < Segments; ++s) {
-            int a = base + static_cast<int>(r) * (Segments + 1) + s;
-            int c = a + Segments + 1;
+        for (int s = 0; s < segments; ++s) {
+            int a = base + static_cast<int>(r) * (segments + 1) + s;
+            int c = a + segments + 1;
             // Degenerate triangles at the poles are skipped.
             if (rings[r][1] > 0) b.Tri(a, a + 1, c + 1);
             if (rings[r + 1][1] > 0) b.Tri(a, c + 1, c);
         }
 }
 
-void Cap(Builder& b, float y, float radius, float ny) {
+void Cap(Builder& b, float y, float radius, float ny, int segments) {
     int centre = b.Add({0, y, 0}, {0, ny, 0}, {0.5f, 0.5f});
     int first = static_cast<int>(b.v.size());
-    for (int s = 0; s <= Segments; ++s) {
-        float a = 2 * Mathf::Pi * s / Segments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * Mathf::Pi * s / segments;
         b.Add({std::cos(a) * radius, y, std::sin(a) * radius}, {0, ny, 0},
               {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 0; s < Segments; ++s)
+    for (int s = 0; s < segments; ++s)
         b.Tri(centre, first + s, first + s + 1);
 }
 
 // A hemisphere's rings from its equator (at yBase) to its pole, upwards (dir 1) or downwards (-1).
 void AddHemisphereRings(std::vector<std::array<float, 4>>& rings, float yBase, float radius, float dir,
-                        bool includeEquator) {
-    int half = Rings / 2;
+                        bool includeEquator, int poleToPole) {
+    int half = poleToPole / 2;
     for (int i = includeEquator ? 0 : 1; i <= half; ++i) {
         float phi = (Mathf::Pi / 2) * i / half;
         rings.push_back({yBase + dir * std::sin(phi) * radius, std::cos(phi) * radius, std::cos(phi),
@@ -115,12 +128,15 @@ const char* PrimitiveMesh::Name(PrimitiveType type) {
         return "Plane";
     case PrimitiveType::Quad:
         return "Quad";
+    case PrimitiveType::Disc:
+        return "Disc";
     }
     return "Mesh";
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type) {
+std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type, PrimitiveDetail detail) {
     Builder b;
+    const auto [segments, poleToPole] = CutsOf(detail);
     switch (type) {
     case PrimitiveType::Box: {
         const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
@@ -134,29 +150,29 @@ std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type) {
     }
     case PrimitiveType::Sphere: {
         std::vector<std::array<float, 4>> rings;
-        for (int i = 0; i <= Rings; ++i) {
-            float phi = Mathf::Pi * i / Rings - Mathf::Pi / 2; // from the bottom pole up
+        for (int i = 0; i <= poleToPole; ++i) {
+            float phi = Mathf::Pi * i / poleToPole - Mathf::Pi / 2; // from the bottom pole up
             rings.push_back({std::sin(phi) * 0.5f, std::cos(phi) * 0.5f, std::cos(phi), std::sin(phi)});
         }
         rings.front()[1] = 0;
         rings.back()[1] = 0;
-        Revolve(b, rings);
+        Revolve(b, rings, segments);
         break;
     }
     case PrimitiveType::Capsule: {
         std::vector<std::array<float, 4>> lower, rings;
-        AddHemisphereRings(lower, -0.5f, 0.5f, -1, true);
+        AddHemisphereRings(lower, -0.5f, 0.5f, -1, true, poleToPole);
         rings.assign(lower.rbegin(), lower.rend());
-        AddHemisphereRings(rings, 0.5f, 0.5f, 1, true);
+        AddHemisphereRings(rings, 0.5f, 0.5f, 1, true, poleToPole);
         rings.front()[1] = 0;
         rings.back()[1] = 0;
-        Revolve(b, rings);
+        Revolve(b, rings, segments);
         break;
     }
     case PrimitiveType::Cylinder:
-        Revolve(b, {{-1, 0.5f, 1, 0}, {1, 0.5f, 1, 0}});
-        Cap(b, 1, 0.5f, 1);
-        Cap(b, -1, 0.5f, -1);
+        Revolve(b, {{-1, 0.5f, 1, 0}, {1, 0.5f, 1, 0}}, segments);
+        Cap(b, 1, 0.5f, 1, segments);
+        Cap(b, -1, 0.5f, -1, segments);
         break;
     case PrimitiveType::Plane:
         b.Face({-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, Vector3::up(), 10);
@@ -164,14 +180,20 @@ std::shared_ptr<Mesh> PrimitiveMesh::Build(PrimitiveType type) {
     case PrimitiveType::Quad:
         b.Face({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, Vector3::back());
         break;
+    case PrimitiveType::Disc:
+        Cap(b, 0, 0.5f, 1, segments);
+        break;
     }
-    return b.Make(Name(type));
+    auto mesh = b.Make(Name(type));
+    mesh->SetClosed(type == PrimitiveType::Box || type == PrimitiveType::Sphere ||
+                    type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder);
+    return mesh;
 }
 
-std::shared_ptr<Mesh> PrimitiveMesh::Get(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 6> cache;
-    auto& slot = cache[static_cast<size_t>(type)];
-    if (!slot) slot = Build(type);
+std::shared_ptr<Mesh> PrimitiveMesh::Get(PrimitiveType type, PrimitiveDetail detail) {
+    static std::array<std::array<std::shared_ptr<Mesh>, 3>, 7> cache;
+    auto& slot = cache[static_cast<size_t>(type)][static_cast<size_t>(detail)];
+    if (!slot) slot = Build(type, detail);
     return slot;
 }
 

@@ -22,6 +22,9 @@ struct DrawItem {
     const Material* material = nullptr;
     Matrix4x4 model;
     float distance = 0; // from the camera, for back-to-front order of transparent surfaces
+    // An opaque closed mesh (Mesh::IsClosed) wholly beyond the near plane, so that its faces turned
+    // away are hidden behind the others: the backend may skip them.
+    bool backFacesHidden = false;
 };
 
 struct BlobItem {

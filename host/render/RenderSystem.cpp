@@ -136,15 +136,24 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
     _opaque.clear();
     _transparent.clear();
     const ClipPlanes clip(viewProjection);
+    // How far the near plane's corners lie from the eye: a box further away than that is not cut open.
+    const float tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float reach =
+        camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
     for (const Drawable& d : _drawables) {
         if (!(camera.CullingMask() & d.layerBit)) continue;
         if (!InFrustum(clip, d.bounds)) continue;
         d.renderer->SetVisible(true);
         DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
+        // Glass shows its far side through the near one.
+        item.backFacesHidden = !d.material->IsTransparent() && d.mesh->IsClosed() &&
+                               Vector3::Distance(eye, d.bounds.ClosestPoint(eye)) > reach * 1.01f;
         (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
-    // Opaque surfaces by material keep state changes few; transparent ones far to near.
+    // Opaque surfaces by kind (a shader each), then material, keep state changes few; transparent ones
+    // far to near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->Kind() != b.material->Kind()) return a.material->Kind() < b.material->Kind();
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

@@ -32,6 +32,7 @@ namespace {
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
@@ -117,9 +118,32 @@ struct GpuTexture {
 };
 
 struct SceneUniforms {
-    GLint model, viewProjection, normalMatrix, kind, time, color, emission, mainTex, emissionMap, lightDir,
+    GLint model, viewProjection, normalMatrix, time, color, emission, mainTex, emissionMap, lightDir,
         lightColor, ambient, eye;
 };
+
+// The scene shader built for one kind of surface, and the pass its pass-wide values were set for.
+struct SceneProgram {
+    GLuint id = 0;
+    SceneUniforms u{};
+    uint64_t pass = 0;
+};
+
+// The kinds of the scene shader (host/render/gl/GlShaders.h).
+constexpr int BlobKind = 4;
+int KindOf(MaterialKind kind) {
+    switch (kind) {
+    case MaterialKind::Lit:
+        return 0;
+    case MaterialKind::Unlit:
+        return 1;
+    case MaterialKind::Transparent:
+        return 2;
+    case MaterialKind::Water:
+        return 3;
+    }
+    return 0;
+}
 
 class GlRenderBackend final : public RenderBackend {
 public:
@@ -132,18 +156,21 @@ public:
         }
         _es = std::strstr(version, "OpenGL ES") != nullptr;
         const char* header = glsl::Header(_es);
-        _scene = Program(header, glsl::SceneVertex, glsl::SceneFragment, error);
-        if (!_scene) return false;
+        for (int kind = 0; kind < glsl::SceneKinds; ++kind) {
+            SceneProgram& p = _scene[kind];
+            p.id =
+                Program(glsl::SceneHeader(_es, kind).c_str(), glsl::SceneVertex, glsl::SceneFragment, error);
+            if (!p.id) return false;
+            auto u = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
+            p.u = {u("uModel"),    u("uViewProjection"), u("uNormalMatrix"), u("uTime"),
+                   u("uColor"),    u("uEmission"),       u("uMainTex"),      u("uEmissionMap"),
+                   u("uLightDir"), u("uLightColor"),     u("uAmbient"),      u("uEye")};
+            gl.UseProgram(p.id);
+            gl.Uniform1i(p.u.mainTex, 0);
+            gl.Uniform1i(p.u.emissionMap, 1);
+        }
         _overlay = Program(header, glsl::OverlayVertex, glsl::OverlayFragment, error);
         if (!_overlay) return false;
-
-        auto u = [&](const char* name) { return gl.GetUniformLocation(_scene, name); };
-        _u = {u("uModel"),      u("uViewProjection"), u("uNormalMatrix"), u("uKind"),        u("uTime"),
-              u("uColor"),      u("uEmission"),       u("uMainTex"),      u("uEmissionMap"), u("uLightDir"),
-              u("uLightColor"), u("uAmbient"),        u("uEye")};
-        gl.UseProgram(_scene);
-        gl.Uniform1i(_u.mainTex, 0);
-        gl.Uniform1i(_u.emissionMap, 1);
         gl.UseProgram(_overlay);
         gl.Uniform1i(gl.GetUniformLocation(_overlay, "uTex"), 0);
         _overlayScreen = gl.GetUniformLocation(_overlay, "uScreen");
@@ -179,7 +206,8 @@ public:
         gl.DeleteTextures(1, &_black);
         gl.DeleteBuffers(1, &_overlayVbo);
         gl.DeleteVertexArrays(1, &_overlayVao);
-        gl.DeleteProgram(_scene);
+        for (SceneProgram& p : _scene)
+            gl.DeleteProgram(p.id);
         gl.DeleteProgram(_overlay);
     }
 
@@ -226,16 +254,12 @@ public:
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.Disable(GL_CULL_FACE);
+        _culling = false;
         gl.Disable(GL_BLEND);
-        gl.UseProgram(_scene);
-        Matrix4x4 vp = pass.projection * pass.view;
-        gl.UniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, vp.Data());
-        Vector3 l = pass.light.direction;
-        gl.Uniform3f(_u.lightDir, l.x, l.y, l.z);
-        gl.Uniform3f(_u.lightColor, pass.light.color.r, pass.light.color.g, pass.light.color.b);
-        gl.Uniform3f(_u.ambient, pass.light.ambient.r, pass.light.ambient.g, pass.light.ambient.b);
-        gl.Uniform3f(_u.eye, pass.eye.x, pass.eye.y, pass.eye.z);
-        gl.Uniform1f(_u.time, pass.time);
+        _pass = &pass;
+        _passViewProjection = pass.projection * pass.view;
+        ++_passSerial;
+        _program = nullptr;
         _boundMaterial = nullptr;
 
         if (pass.opaque)
@@ -249,12 +273,12 @@ public:
             // Pulled towards the camera so that the disc never fights the floor it lies on.
             gl.Enable(GL_POLYGON_OFFSET_FILL);
             gl.PolygonOffset(-1, -4);
-            gl.Uniform1i(_u.kind, 4);
+            UseProgram(BlobKind);
             _boundMaterial = nullptr;
             const Quaternion flat = Quaternion::Euler(90, 0, 0);
             for (const BlobItem& b : *pass.blobs) {
                 Matrix4x4 m = Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1});
-                gl.Uniform4f(_u.color, 0, 0, 0, b.opacity);
+                gl.Uniform4f(_program->u.color, 0, 0, 0, b.opacity);
                 DrawMesh(*_blobQuad, m);
             }
             gl.Disable(GL_POLYGON_OFFSET_FILL);
@@ -264,7 +288,9 @@ public:
                 Draw(d);
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_BLEND);
+        SetCulling(false);
         _currentTarget = 0;
+        _pass = nullptr;
     }
 
     void DrawOverlay(const OverlayDrawList& list) override {
@@ -530,9 +556,39 @@ private:
         return m;
     }
 
-    void DrawMesh(const Mesh& mesh, const Matrix4x4& model) {
+    // Makes the kind's program current, with this pass's values set on it once.
+    void UseProgram(int kind) {
+        SceneProgram& p = _scene[kind];
+        if (_program != &p) {
+            gl.UseProgram(p.id);
+            _program = &p;
+        }
+        if (p.pass == _passSerial) return;
+        p.pass = _passSerial;
+        const CameraPass& pass = *_pass;
+        gl.UniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, _passViewProjection.Data());
+        const Vector3 l = pass.light.direction;
+        gl.Uniform3f(p.u.lightDir, l.x, l.y, l.z);
+        gl.Uniform3f(p.u.lightColor, pass.light.color.r, pass.light.color.g, pass.light.color.b);
+        gl.Uniform3f(p.u.ambient, pass.light.ambient.r, pass.light.ambient.g, pass.light.ambient.b);
+        gl.Uniform3f(p.u.eye, pass.eye.x, pass.eye.y, pass.eye.z);
+        gl.Uniform1f(p.u.time, pass.time);
+    }
+
+    void SetCulling(bool cull) {
+        if (cull == _culling) return;
+        if (cull)
+            gl.Enable(GL_CULL_FACE);
+        else
+            gl.Disable(GL_CULL_FACE);
+        _culling = cull;
+    }
+
+    // Skipping the faces turned away (when they are hidden) halves a solid's triangles.
+    void DrawMesh(const Mesh& mesh, const Matrix4x4& model, bool backFacesHidden = false) {
         GpuMesh& m = MeshFor(mesh);
-        gl.UniformMatrix4fv(_u.model, 1, GL_FALSE, model.Data());
+        const SceneUniforms& u = _program->u;
+        gl.UniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
         // Cofactors of the upper 3 x 3: the inverse transpose up to a scale the shader normalises away.
         const auto& a = model.m;
         float c[9] = {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
@@ -540,7 +596,16 @@ private:
                       a[2][2] * a[0][0] - a[2][0] * a[0][2], a[2][0] * a[0][1] - a[2][1] * a[0][0],
                       a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
                       a[0][0] * a[1][1] - a[0][1] * a[1][0]};
-        gl.UniformMatrix3fv(_u.normalMatrix, 1, GL_FALSE, c);
+        gl.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, c);
+        SetCulling(backFacesHidden);
+        if (backFacesHidden) {
+            // A mirroring transform turns the winding over.
+            const GLenum front = a[0][0] * c[0] + a[0][1] * c[1] + a[0][2] * c[2] < 0 ? GL_CCW : GL_CW;
+            if (front != _frontFace) {
+                gl.FrontFace(front);
+                _frontFace = front;
+            }
+        }
         gl.BindVertexArray(m.vao);
         gl.DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -549,26 +614,12 @@ private:
         if (d.material != _boundMaterial) {
             const Material& mat = *d.material;
             _boundMaterial = d.material;
-            int kind = 0;
-            switch (mat.Kind()) {
-            case MaterialKind::Lit:
-                kind = 0;
-                break;
-            case MaterialKind::Unlit:
-                kind = 1;
-                break;
-            case MaterialKind::Transparent:
-                kind = 2;
-                break;
-            case MaterialKind::Water:
-                kind = 3;
-                break;
-            }
-            gl.Uniform1i(_u.kind, kind);
+            UseProgram(KindOf(mat.Kind()));
+            const SceneUniforms& u = _program->u;
             Color c = mat.GetColor();
-            gl.Uniform4f(_u.color, c.r, c.g, c.b, c.a);
+            gl.Uniform4f(u.color, c.r, c.g, c.b, c.a);
             Color e = mat.EmissionColor();
-            gl.Uniform3f(_u.emission, e.r, e.g, e.b);
+            gl.Uniform3f(u.emission, e.r, e.g, e.b);
             gl.ActiveTexture(GL_TEXTURE0);
             gl.BindTexture(GL_TEXTURE_2D, mat.MainTexture() ? TextureFor(*mat.MainTexture()) : _white);
             gl.ActiveTexture(GL_TEXTURE1);
@@ -576,13 +627,19 @@ private:
             gl.BindTexture(GL_TEXTURE_2D, emissionMap ? TextureFor(*emissionMap) : _white);
             gl.ActiveTexture(GL_TEXTURE0);
         }
-        DrawMesh(*d.mesh, d.model);
+        DrawMesh(*d.mesh, d.model, d.backFacesHidden);
     }
 
     GlFunctions gl;
     bool _es = false;
-    GLuint _scene = 0, _overlay = 0;
-    SceneUniforms _u{};
+    SceneProgram _scene[glsl::SceneKinds];
+    SceneProgram* _program = nullptr;  // current, within a pass
+    const CameraPass* _pass = nullptr; // the one being drawn
+    Matrix4x4 _passViewProjection;
+    uint64_t _passSerial = 0;
+    bool _culling = false;
+    GLenum _frontFace = GL_CCW; // OpenGL's own to begin with
+    GLuint _overlay = 0;
     GLint _overlayScreen = -1;
     GLuint _white = 0, _black = 0;
     GLuint _overlayVao = 0, _overlayVbo = 0;

@@ -6,6 +6,10 @@ const char* Header(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
+std::string SceneHeader(bool es, int kind) {
+    return std::string(Header(es)) + "#define KIND " + std::to_string(kind) + "\n";
+}
+
 // Written once for both: the header line picks OpenGL 3.3 core or OpenGL ES 3.0.
 const char* const SceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -14,14 +18,15 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform int uKind;
 uniform float uTime;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    if (uKind == 3) world.y += 0.05 * sin(world.x * 1.7 + uTime * 1.9) * cos(world.z * 1.3 + uTime * 1.4);
+#if KIND == 3
+    world.y += 0.05 * sin(world.x * 1.7 + uTime * 1.9) * cos(world.z * 1.3 + uTime * 1.4);
+#endif
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
@@ -33,7 +38,6 @@ const char* const SceneFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
-uniform int uKind;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uMainTex;
@@ -45,28 +49,28 @@ uniform vec3 uEye;
 uniform float uTime;
 out vec4 fragColor;
 void main() {
-    if (uKind == 4) {
-        float d = length(vUv * 2.0 - 1.0);
-        fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.3, 1.0, d)));
-        return;
-    }
+#if KIND == 4
+    float d = length(vUv * 2.0 - 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.3, 1.0, d)));
+#else
     vec4 base = uColor * texture(uMainTex, vUv);
-    vec3 color;
-    if (uKind == 1) {
-        color = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (uKind == 3)
-            n = normalize(n + vec3(0.15 * sin(vWorld.x * 3.1 + uTime * 2.3), 0.0, 0.15 * cos(vWorld.z * 2.7 + uTime * 1.7)));
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        color = base.rgb * (uAmbient + uLightColor * diffuse);
-        if (uKind >= 2) {
-            vec3 h = normalize(normalize(uEye - vWorld) - uLightDir);
-            color += uLightColor * pow(max(dot(n, h), 0.0), 48.0) * (uKind == 3 ? 0.9 : 0.5);
-        }
-    }
+#if KIND == 1
+    vec3 color = base.rgb;
+#else
+    vec3 n = normalize(vNormal);
+#if KIND == 3
+    n = normalize(n + vec3(0.15 * sin(vWorld.x * 3.1 + uTime * 2.3), 0.0, 0.15 * cos(vWorld.z * 2.7 + uTime * 1.7)));
+#endif
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
+#if KIND >= 2
+    vec3 h = normalize(normalize(uEye - vWorld) - uLightDir);
+    color += uLightColor * pow(max(dot(n, h), 0.0), 48.0) * (KIND == 3 ? 0.9 : 0.5);
+#endif
+#endif
     color += uEmission * texture(uEmissionMap, vUv).rgb;
     fragColor = vec4(color, base.a);
+#endif
 }
 )";
 

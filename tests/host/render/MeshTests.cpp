@@ -73,6 +73,7 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesAndOutwardFaces) {
         {PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
         {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
         {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+        {PrimitiveType::Disc, {1, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PrimitiveMesh::Name(c.type));

@@ -26,6 +26,7 @@ struct RecordingBackend final : RenderBackend {
     struct Pass {
         uint64_t target; // 0: the screen
         size_t opaque, transparent, blobs;
+        std::vector<bool> backFacesHidden; // of the opaque draws, then the transparent ones
     };
     std::vector<Pass>* passes;
     size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
@@ -33,8 +34,12 @@ struct RecordingBackend final : RenderBackend {
         : passes(out), overlayAfterPasses(overlayAt) {}
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
-        passes->push_back(
-            {p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size()});
+        Pass pass{
+            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}};
+        for (const auto* list : {p.opaque, p.transparent})
+            for (const DrawItem& d : *list)
+                pass.backFacesHidden.push_back(d.backFacesHidden);
+        passes->push_back(std::move(pass));
     }
     void DrawOverlay(const OverlayDrawList&) override {
         if (overlayAfterPasses) *overlayAfterPasses = passes->size();
@@ -60,10 +65,11 @@ struct RenderFixture : ::testing::Test {
         c.SetDepth(depth);
         return c;
     }
-    MeshRenderer& AddShape(Vector3 position, MaterialKind kind = MaterialKind::Lit) {
+    MeshRenderer& AddShape(Vector3 position, MaterialKind kind = MaterialKind::Lit,
+                           PrimitiveType type = PrimitiveType::Box) {
         GameObject& o = world.Create("Shape");
         o.GetTransform().SetPosition(position);
-        o.AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Box));
+        o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
         return o.AddComponent<MeshRenderer>(Material::Create("m", kind));
     }
 };
@@ -124,6 +130,36 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(RenderFixture, OnlyOpaqueSolidsClearOfTheNearPlaneMaySkipTheirFarFaces) {
+    Record();
+    AddCamera("cam", 0); // at z = -10 looking along +z, its near plane 0.3 ahead
+    struct Case {
+        const char* name;
+        Vector3 position;
+        MaterialKind kind;
+        PrimitiveType type;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a box ahead", {0, 0, 0}, MaterialKind::Lit, PrimitiveType::Box, true},
+        {"a sphere ahead, unlit", {0, 0, 0}, MaterialKind::Unlit, PrimitiveType::Sphere, true},
+        {"glass, its far side seen through", {0, 0, 0}, MaterialKind::Transparent, PrimitiveType::Box, false},
+        {"a quad, seen from either side", {0, 0, 0}, MaterialKind::Lit, PrimitiveType::Quad, false},
+        {"a box around the eye", {0, 0, -10}, MaterialKind::Lit, PrimitiveType::Box, false},
+        {"a box the near plane cuts", {0.65f, 0, -9.5f}, MaterialKind::Lit, PrimitiveType::Box, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer& shape = AddShape(c.position, c.kind, c.type);
+        passes.clear();
+        world.Step();
+        ASSERT_EQ(passes.size(), 1u);
+        ASSERT_EQ(passes[0].backFacesHidden.size(), 1u);
+        EXPECT_EQ(passes[0].backFacesHidden[0], c.hidden);
+        shape.GetGameObject().SetActive(false);
+    }
 }
 
 // Draws one quad over the screen and keeps the camera it was handed.
