@@ -201,9 +201,9 @@ class BareLoop {
 public:
     explicit BareLoop(const Recording& rec) {
         gl.Load();
-        for (int kind = 0; kind < glsl::SceneKinds; ++kind) {
-            ScenePrograms& p = _scene[kind];
-            p.id = Program(glsl::SceneHeader(false, kind), glsl::SceneVertex, glsl::SceneFragment);
+        for (int variant = 0; variant < glsl::SceneVariants; ++variant) {
+            ScenePrograms& p = _scene[variant];
+            p.id = Program(glsl::SceneHeader(false, variant), glsl::SceneVertex, glsl::SceneFragment);
             auto u = [&](const char* n) { return gl.GetUniformLocation(p.id, n); };
             p.model = u("uModel");
             p.vp = u("uViewProjection");
@@ -350,7 +350,7 @@ private:
         int kind = 0;
         Color color, emission;
         GLuint main = 0, emissionMap = 0;
-        bool cull = false;
+        bool cull = false, textured = false;
         GLenum front = GL_CW;
     };
     struct Pass {
@@ -369,9 +369,11 @@ private:
     };
 
     void Draw(const Call& c) {
-        const ScenePrograms& p = _scene[c.kind];
-        if (_current != c.kind) gl.UseProgram(p.id);
-        _current = c.kind;
+        const int variant =
+            glsl::SceneVariant(c.kind, c.textured, c.emission.r > 0 || c.emission.g > 0 || c.emission.b > 0);
+        const ScenePrograms& p = _scene[variant];
+        if (_current != variant) gl.UseProgram(p.id);
+        _current = variant;
         gl.Uniform4f(p.color, c.color.r, c.color.g, c.color.b, c.color.a);
         gl.Uniform3f(p.emission, c.emission.r, c.emission.g, c.emission.b);
         gl.ActiveTexture(GL_TEXTURE0);
@@ -415,7 +417,8 @@ private:
                                                                      : 3;
             c.color = material->GetColor();
             c.emission = material->EmissionColor();
-            if (material->MainTexture()) c.main = TextureOf(material->MainTexture().get(), intoTexture);
+            c.textured = material->MainTexture() != nullptr;
+            if (c.textured) c.main = TextureOf(material->MainTexture().get(), intoTexture);
             if (auto e = material->GetTexture("_EmissionMap"))
                 c.emissionMap = TextureOf(e.get(), intoTexture);
         }
@@ -497,7 +500,7 @@ private:
     };
 
     BareGl gl;
-    ScenePrograms _scene[glsl::SceneKinds];
+    ScenePrograms _scene[glsl::SceneVariants];
     int _current = -1;
     GLuint _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
     GLint _uScreen;

@@ -130,7 +130,6 @@ struct SceneProgram {
 };
 
 // The kinds of the scene shader (host/render/gl/GlShaders.h).
-constexpr int BlobKind = 4;
 int KindOf(MaterialKind kind) {
     switch (kind) {
     case MaterialKind::Lit:
@@ -156,10 +155,10 @@ public:
         }
         _es = std::strstr(version, "OpenGL ES") != nullptr;
         const char* header = glsl::Header(_es);
-        for (int kind = 0; kind < glsl::SceneKinds; ++kind) {
-            SceneProgram& p = _scene[kind];
-            p.id =
-                Program(glsl::SceneHeader(_es, kind).c_str(), glsl::SceneVertex, glsl::SceneFragment, error);
+        for (int variant = 0; variant < glsl::SceneVariants; ++variant) {
+            SceneProgram& p = _scene[variant];
+            p.id = Program(glsl::SceneHeader(_es, variant).c_str(), glsl::SceneVertex, glsl::SceneFragment,
+                           error);
             if (!p.id) return false;
             auto u = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
             p.u = {u("uModel"),    u("uViewProjection"), u("uNormalMatrix"), u("uTime"),
@@ -273,7 +272,7 @@ public:
             // Pulled towards the camera so that the disc never fights the floor it lies on.
             gl.Enable(GL_POLYGON_OFFSET_FILL);
             gl.PolygonOffset(-1, -4);
-            UseProgram(BlobKind);
+            UseProgram(glsl::SceneVariant(glsl::BlobKind, false, false));
             _boundMaterial = nullptr;
             const Quaternion flat = Quaternion::Euler(90, 0, 0);
             for (const BlobItem& b : *pass.blobs) {
@@ -556,9 +555,9 @@ private:
         return m;
     }
 
-    // Makes the kind's program current, with this pass's values set on it once.
-    void UseProgram(int kind) {
-        SceneProgram& p = _scene[kind];
+    // Makes the variant's program current, with this pass's values set on it once.
+    void UseProgram(int variant) {
+        SceneProgram& p = _scene[variant];
         if (_program != &p) {
             gl.UseProgram(p.id);
             _program = &p;
@@ -614,16 +613,17 @@ private:
         if (d.material != _boundMaterial) {
             const Material& mat = *d.material;
             _boundMaterial = d.material;
-            UseProgram(KindOf(mat.Kind()));
+            const Color c = mat.GetColor(), e = mat.EmissionColor();
+            // Black glow adds nothing whatever its map.
+            const bool emissive = e.r > 0 || e.g > 0 || e.b > 0;
+            UseProgram(glsl::SceneVariant(KindOf(mat.Kind()), mat.MainTexture() != nullptr, emissive));
             const SceneUniforms& u = _program->u;
-            Color c = mat.GetColor();
             gl.Uniform4f(u.color, c.r, c.g, c.b, c.a);
-            Color e = mat.EmissionColor();
             gl.Uniform3f(u.emission, e.r, e.g, e.b);
             gl.ActiveTexture(GL_TEXTURE0);
             gl.BindTexture(GL_TEXTURE_2D, mat.MainTexture() ? TextureFor(*mat.MainTexture()) : _white);
             gl.ActiveTexture(GL_TEXTURE1);
-            auto emissionMap = mat.GetTexture("_EmissionMap");
+            auto emissionMap = emissive ? mat.GetTexture("_EmissionMap") : nullptr;
             gl.BindTexture(GL_TEXTURE_2D, emissionMap ? TextureFor(*emissionMap) : _white);
             gl.ActiveTexture(GL_TEXTURE0);
         }
@@ -632,7 +632,7 @@ private:
 
     GlFunctions gl;
     bool _es = false;
-    SceneProgram _scene[glsl::SceneKinds];
+    SceneProgram _scene[glsl::SceneVariants];
     SceneProgram* _program = nullptr;  // current, within a pass
     const CameraPass* _pass = nullptr; // the one being drawn
     Matrix4x4 _passViewProjection;

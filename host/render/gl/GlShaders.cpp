@@ -6,8 +6,15 @@ const char* Header(bool es) {
     return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-std::string SceneHeader(bool es, int kind) {
-    return std::string(Header(es)) + "#define KIND " + std::to_string(kind) + "\n";
+int SceneVariant(int kind, bool textured, bool emissive) {
+    return kind == BlobKind ? SceneVariants - 1 : kind * 4 + (textured ? 2 : 0) + (emissive ? 1 : 0);
+}
+
+std::string SceneHeader(bool es, int variant) {
+    const bool blob = variant == SceneVariants - 1;
+    return std::string(Header(es)) + "#define KIND " + std::to_string(blob ? BlobKind : variant / 4) +
+           "\n#define TEXTURED " + (!blob && variant & 2 ? "1" : "0") + "\n#define EMISSIVE " +
+           (!blob && variant & 1 ? "1" : "0") + "\n";
 }
 
 // Written once for both: the header line picks OpenGL 3.3 core or OpenGL ES 3.0.
@@ -53,7 +60,11 @@ void main() {
     float d = length(vUv * 2.0 - 1.0);
     fragColor = vec4(0.0, 0.0, 0.0, uColor.a * (1.0 - smoothstep(0.3, 1.0, d)));
 #else
+#if TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
 #if KIND == 1
     vec3 color = base.rgb;
 #else
@@ -68,7 +79,9 @@ void main() {
     color += uLightColor * pow(max(dot(n, h), 0.0), 48.0) * (KIND == 3 ? 0.9 : 0.5);
 #endif
 #endif
+#if EMISSIVE
     color += uEmission * texture(uEmissionMap, vUv).rgb;
+#endif
     fragColor = vec4(color, base.a);
 #endif
 }
