@@ -35,12 +35,6 @@ namespace {
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameManager;
 
-host::testing::World::Options Steps() {
-    host::testing::World::Options o;
-    o.frameTime = 0.02f;
-    return o;
-}
-
 // The first start screen opens at it: set before the scene is built.
 struct StartLevel {
     explicit StartLevel(int level) { DataManager::SetStartLevel(level); }
@@ -51,7 +45,7 @@ struct StartLevel {
 struct Cast : StartLevel {
     explicit Cast(int level) : StartLevel(level) {}
     ~Cast() { host::Trace::RemoveListener(listener); }
-    host::testing::World w{Steps()};
+    host::testing::World w{OneStepAFrame()};
     std::vector<std::string> trace;
     int listener = host::Trace::AddListener([this](std::string_view line) { trace.emplace_back(line); });
     GameBuild b = GameScene::Build(w.GetScene(), TheArena());

@@ -44,14 +44,8 @@ namespace {
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameManager;
 
-host::testing::World::Options Steps() {
-    host::testing::World::Options o;
-    o.frameTime = 0.02f; // one physics step a frame
-    return o;
-}
-
 struct Arena {
-    host::testing::World w{Steps()};
+    host::testing::World w{OneStepAFrame()};
     std::vector<std::string> trace;
     int listener = host::Trace::AddListener([this](std::string_view line) { trace.emplace_back(line); });
     GameBuild b;

@@ -28,14 +28,8 @@ namespace {
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameManager;
 
-host::testing::World::Options Steps() {
-    host::testing::World::Options o;
-    o.frameTime = 0.02f; // one physics step a frame
-    return o;
-}
-
 struct Arena {
-    host::testing::World w{Steps()};
+    host::testing::World w{OneStepAFrame()};
     GameBuild b = GameScene::Build(w.GetScene(), TheArena());
     LevelManager& levels = *b.levelManager.Get();
 

@@ -4,6 +4,8 @@
 #include "app/AssetPaths.h"
 #include "scene/LevelLayout.h"
 
+#include "host/testing/World.h"
+
 #include <gtest/gtest.h>
 
 inline const LevelLayout& TheArena() {
@@ -11,4 +13,11 @@ inline const LevelLayout& TheArena() {
     // A broken arena fails every test that uses it, with the reader's message.
     EXPECT_TRUE(arena.ok()) << arena.error;
     return arena.layout;
+}
+
+// Worlds that play the arena: one physics step a frame, so a frame count is a step count.
+inline host::testing::World::Options OneStepAFrame() {
+    host::testing::World::Options o;
+    o.frameTime = 0.02f;
+    return o;
 }
