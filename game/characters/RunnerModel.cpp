@@ -463,7 +463,8 @@ void RunnerModel::UpdatePose() {
     in.normalizedTime = animator->CurrentStateNormalizedTime();
     in.seconds = animator->CurrentStateSeconds();
     in.speed = _speed;
-    in.victoryPose = _kind == Kind::Runner ? animator->GetInteger("VictoryPose") : -1;
+    // Only a pose reads it: the lane character's controller has no such parameter.
+    in.victoryPose = _kind == Kind::Runner && in.state == "Pose" ? animator->GetInteger("VictoryPose") : -1;
     in.onBack = ragdoll && ragdoll->LiesOnBack();
     Pose pose = Evaluate(_kind, in);
     if (animator->IsInTransition()) {

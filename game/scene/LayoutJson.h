@@ -33,7 +33,6 @@ struct Failure {
 
 constexpr size_t MaxFileBytes = 4u << 20;
 
-
 inline std::string Text(float v);
 // Bounds taken from a float value the document gave print as the document wrote them.
 inline std::string Text(double v) {
@@ -136,7 +135,7 @@ inline void Object(const Node& n, const std::string& what, std::initializer_list
 }
 
 inline size_t Array(const Node& n, const std::string& what, size_t minCount = 0,
-             size_t maxCount = static_cast<size_t>(-1)) {
+                    size_t maxCount = static_cast<size_t>(-1)) {
     if (!n.value || !n.value->is_array() || n.size() < minCount || n.size() > maxCount) n.Fail(what);
     return n.size();
 }
@@ -318,7 +317,6 @@ private:
 inline std::string Message(std::string_view fileName, const Failure& f) {
     return std::string(fileName) + ": " + ShowPointer(f.pointer) + ": expected " + f.expected;
 }
-
 
 // Parses the whole text: false with the failure (a syntax error placed by line and column, or a
 // repeated key at its pointer) when it is not one JSON document.
