@@ -479,6 +479,9 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
     scene.EndLoad();
+    PersistentServices::KeepAcrossScenes<
+        GameManager, LevelManager, ScoreManager, QVEngine::Scripts::Managers::DataManager,
+        QVEngine::Scripts::Managers::SoundManager, QVEngine::Scripts::Managers::AppInfo>();
     // Services that outlived the last scene take this one's level and screens now that it exists.
     if (levelsKept) levels.SceneLoaded();
     if (reloaded) gm.UseStates(std::move(states));

@@ -10,6 +10,7 @@
 #include "framework/CharacterController.h"
 #include "framework/DataManager.h"
 #include "framework/HumanoidController.h"
+#include "framework/SoundManager.h"
 #include "framework/WorldCurver.h"
 #include "host/animation/Animator.h"
 #include "host/core/Scene.h"
@@ -199,6 +200,9 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
     scene.EndLoad();
+    PersistentServices::KeepAcrossScenes<GameManager, QVEngine::Scripts::Managers::DataManager,
+                                         QVEngine::Scripts::Managers::SoundManager,
+                                         QVEngine::Scripts::Managers::AppInfo>();
     if (reloaded) gm.UseStates(std::move(states));
     return out;
 }
