@@ -510,6 +510,9 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
         run.DistanceText =
             &Label(s, "Distance", UiLayout::At({1, 1}, {-IconInset, -IconInset}, {320, 96}), "0 m", 72);
         run.DistanceText.Get()->SetAlignment(Text::Anchor::MiddleRight);
+        // Counters change all through a run: their pixels are kept for the longest number.
+        run.DistanceText.Get()->SetReservedSize({320, 96});
+        run.CoinsText.Get()->SetReservedSize({250, 96});
     }
     {
         Transform& s = over.GetTransform();
