@@ -6,6 +6,7 @@
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
+#include "host/render/Mesh.h"
 #include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/PrimitiveMesh.h"
@@ -13,6 +14,8 @@
 #include "presentation/PortraitFraming.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -188,6 +191,40 @@ Vector3 LevelBuilder::StartAreaCenter(const LevelLayout& layout) {
                                          : sum * (1.0f / static_cast<float>(layout.startPositions.size()));
 }
 
+// A unit box cut into `pieces` along z: the curved world bends a surface only at its vertices, so
+// a long strip of road must have them every few metres to lie on the curve beside its neighbours.
+std::shared_ptr<Mesh> StripMesh(int pieces) {
+    static std::map<int, std::shared_ptr<Mesh>> made;
+    std::shared_ptr<Mesh>& mesh = made[pieces];
+    if (mesh) return mesh;
+    mesh = Mesh::Create("Strip " + std::to_string(pieces));
+    std::vector<Vector3> v, n;
+    std::vector<int> t;
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
+        const int i = static_cast<int>(v.size());
+        for (Vector3 p : {a, b, c, d}) {
+            v.push_back(p);
+            n.push_back(normal);
+        }
+        // Wound both ways: the strip is drawn from either side.
+        t.insert(t.end(), {i, i + 1, i + 2, i, i + 2, i + 3, i, i + 2, i + 1, i, i + 3, i + 2});
+    };
+    for (int k = 0; k < pieces; ++k) {
+        const float a = -0.5f + static_cast<float>(k) / static_cast<float>(pieces);
+        const float b = -0.5f + static_cast<float>(k + 1) / static_cast<float>(pieces);
+        quad({-0.5f, 0.5f, a}, {-0.5f, 0.5f, b}, {0.5f, 0.5f, b}, {0.5f, 0.5f, a}, Vector3::up());
+        quad({-0.5f, -0.5f, a}, {-0.5f, -0.5f, b}, {-0.5f, 0.5f, b}, {-0.5f, 0.5f, a}, {-1, 0, 0});
+        quad({0.5f, -0.5f, a}, {0.5f, 0.5f, a}, {0.5f, 0.5f, b}, {0.5f, -0.5f, b}, {1, 0, 0});
+    }
+    quad({-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f},
+         Vector3::forward());
+    quad({-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0, 0, -1});
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles(std::move(t));
+    mesh->SetNormals(std::move(n));
+    return mesh;
+}
+
 LaneBuild LevelBuilder::BuildLane(Scene& scene, const LaneLayout& layout) {
     constexpr float LineWidth = 0.08f, KerbWidth = 0.35f, KerbHeight = 0.12f;
     constexpr float GapInset = 0.25f; // a brush past a hole's edge is no fall
@@ -208,9 +245,12 @@ LaneBuild LevelBuilder::BuildLane(Scene& scene, const LaneLayout& layout) {
     auto lineMaterial = Material::Create("Lane Line", MaterialKind::Unlit, layout.colors.laneLine);
     auto kerbMaterial = Material::Create("Kerb", MaterialKind::Lit, layout.colors.edge);
     Transform& strips = scene.CreateGameObject("Road", &lane).GetTransform();
+    constexpr float PieceLength = 2.5f;
     auto box = [&](const std::string& name, Transform& parent, Vector3 center, Vector3 size,
                    const std::shared_ptr<Material>& material, bool solid) {
-        GameObject& o = Model(scene, name, parent, PrimitiveType::Box, material);
+        GameObject& o = scene.CreateGameObject(name, &parent);
+        o.AddComponent<MeshFilter>(StripMesh(std::max(1, static_cast<int>(std::ceil(size.z / PieceLength)))));
+        o.AddComponent<MeshRenderer>(material);
         o.GetTransform().SetLocalPosition(center);
         o.GetTransform().SetLocalScale(size);
         if (solid) o.AddComponent<BoxCollider>();
