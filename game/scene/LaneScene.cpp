@@ -74,6 +74,7 @@ CharacterController& AddCharacter(Scene& scene, Transform& parent, const LaneLay
     Animator& animator = figure.AddComponent<Animator>(CharacterControllers::Humanoid());
     RunnerModel& look = figure.AddComponent<RunnerModel>();
     look._footHeight = 0;
+    // The layout's colour until the character list gives the chosen character's own.
     look._bodyColor = values.color;
 
     HumanoidController& humanoid = go.AddComponent<HumanoidController>();
