@@ -22,7 +22,9 @@
 #include "host/render/RenderSystem.h"
 #include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
+#include "scene/LaneLayout.h"
 #include "scene/LevelLayout.h"
+#include "scene/SceneSwitch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,11 +122,18 @@ int Run(const Options& o) {
     }
     // Broken level data ends the start before anything is written or opened.
     LevelLayoutResult arena;
+    LaneLayoutResult lane;
     if (!o.sandbox) {
         arena = LoadLevelLayout(o.arenaPath.empty() ? FindAssetsDir() / "arena.json"
                                                     : std::filesystem::path(o.arenaPath));
         if (!arena.ok()) {
             std::fprintf(stderr, "shutter-run: %s\n", arena.error.c_str());
+            return 1;
+        }
+        // Either scene can be switched to from the other, so both are read before anything starts.
+        lane = LoadLaneLayout(FindAssetsDir() / "lane.json");
+        if (!lane.ok()) {
+            std::fprintf(stderr, "shutter-run: %s\n", lane.error.c_str());
             return 1;
         }
     }
@@ -207,10 +216,12 @@ int Run(const Options& o) {
     QVEngine::Scripts::Managers::DataManager::SetStartLevel(o.startLevel);
     {
         auto scene = std::make_unique<host::Scene>();
+        SceneSwitch::Reset();
+        SceneSwitch::SetLayouts(&arena.layout, &lane.layout);
         if (o.sandbox)
             SandboxScene::Build(*scene);
         else
-            GameScene::Build(*scene, arena.layout);
+            SceneSwitch::Load(*scene, o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
         // The screen is drawn every frame, even before anything in the scene asks for a camera.
         host::RenderSystem& renderer = scene->GetSystem<host::RenderSystem>();
         // The virtual player's own choices come from the run's seed, apart from the game's draws.
@@ -255,6 +266,8 @@ int Run(const Options& o) {
             if (pilot) pilot->Act(dt);
             scene->RunFrame(dt);
             if (window) window->Present();
+            // A scene change asked for during the frame, between frames as the scene must be.
+            SceneSwitch::ApplyPending(*scene);
             ++frame;
             elapsed += host::Time::UnscaledDeltaTime(); // what the frame counted
             if (levels.Done()) break;
@@ -271,6 +284,7 @@ int Run(const Options& o) {
             }
         }
         QuitScene(*scene);
+        SceneSwitch::SetLayouts(nullptr, nullptr);
     }
     StopAudio();
     // Settings changed during the run are kept even when nothing saved them explicitly.
