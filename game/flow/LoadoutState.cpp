@@ -71,6 +71,7 @@ int LoadoutState::CurrentLevel() {
 void LoadoutState::Enter(GameState* /*from*/) {
     Show(HapticButton.Get(), true);
     Show(SoundButton.Get(), true);
+    SetActive(ShopButton, true);
     SetSwitch(SoundButton.Get(), host::Preferences::GetInt(SoundManager::PpkSound, 1) == 1);
     SetSwitch(HapticButton.Get(), host::Preferences::GetInt(SoundManager::PpkHaptics, 1) == 1);
     DataManager* data = DataManager::Instance();
@@ -269,6 +270,7 @@ void LoadoutState::StartGame() {
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);
     Show(SoundButton.Get(), false);
+    SetActive(ShopButton, false);
     if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(0);
     StartRoutine(Countdown());
 }

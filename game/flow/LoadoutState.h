@@ -51,6 +51,7 @@ public:
     host::Ref<ShotClock> _shotClock;
     host::Ref<host::Image> SoundButton;
     host::Ref<host::Image> HapticButton;
+    host::Ref<host::GameObject> ShopButton; // shown with the switches
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
