@@ -313,6 +313,7 @@ void RunnerModel::Build() {
     const bool monster = _kind == Kind::Monster;
     const Dims& d = monster ? MonsterDims : RunnerDims;
     auto body = host::Material::Create("Body", host::MaterialKind::Lit, _bodyColor);
+    _bodyMaterial = body;
     auto limb = host::Material::Create("Limb", host::MaterialKind::Lit, _limbColor);
     auto skin = host::Material::Create("Skin", host::MaterialKind::Lit, _skinColor);
     auto dark =
@@ -399,6 +400,11 @@ void RunnerModel::Build() {
                   {1, 1, 1}, zone, host::PrimitiveDetail::Fine);
         _zoneDisc = &z.GetTransform();
     }
+}
+
+void RunnerModel::SetBodyColor(host::Color color) {
+    _bodyColor = color;
+    if (_bodyMaterial) _bodyMaterial->SetColor(color);
 }
 
 void RunnerModel::OnCreate() {

@@ -17,10 +17,12 @@
 #include "host/core/Object.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace host {
 class Animator;
+class Material;
 class Ragdoll;
 class SphereCollider;
 class Transform;
@@ -79,11 +81,15 @@ public:
     // Made by Build.
     std::array<host::Ref<host::Transform>, JointCount> _joints;
     host::Ref<host::Transform> _ring, _zoneDisc;
+    std::shared_ptr<host::Material> _bodyMaterial;
 
     // Makes the figure under this object unless it has one. Called by the builder on a template;
     // a character without a figure gets one when it is created.
     void Build();
     bool IsBuilt() const { return static_cast<bool>(_joints[Root]); }
+    // The colour of the torso, arms and cap, at once on a built figure. A copy of a built template
+    // shares the template's materials, so it changes with it; the runners build their own.
+    void SetBodyColor(host::Color color);
     // Poses the figure for this frame (late in the frame, after the animators have advanced).
     void UpdatePose();
     float SmoothedSpeed() const { return _speed; }

@@ -71,6 +71,8 @@ int LoadoutState::CurrentLevel() {
 void LoadoutState::Enter(GameState* /*from*/) {
     Show(HapticButton.Get(), true);
     Show(SoundButton.Get(), true);
+    SetActive(ShopButton, true);
+    SetActive(LaneButton, true);
     SetSwitch(SoundButton.Get(), host::Preferences::GetInt(SoundManager::PpkSound, 1) == 1);
     SetSwitch(HapticButton.Get(), host::Preferences::GetInt(SoundManager::PpkHaptics, 1) == 1);
     DataManager* data = DataManager::Instance();
@@ -269,6 +271,8 @@ void LoadoutState::StartGame() {
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);
     Show(SoundButton.Get(), false);
+    SetActive(ShopButton, false);
+    SetActive(LaneButton, false);
     if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(0);
     StartRoutine(Countdown());
 }

@@ -51,6 +51,8 @@ public:
     host::Ref<ShotClock> _shotClock;
     host::Ref<host::Image> SoundButton;
     host::Ref<host::Image> HapticButton;
+    host::Ref<host::GameObject> ShopButton; // shown with the switches
+    host::Ref<host::GameObject> LaneButton; // likewise: no scene switch once the countdown runs
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;

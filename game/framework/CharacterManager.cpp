@@ -33,4 +33,11 @@ Character* CharacterManager::CurrentCharacter() const {
     return nullptr;
 }
 
+host::Color CharacterManager::CurrentCharColor(host::Color fallback) const {
+    if (const Character* c = CurrentCharacter(); c && c->IsUnlocked()) return c->CharColor;
+    for (const auto& ref : Characters)
+        if (const Character* first = ref.Get()) return first->CharColor;
+    return fallback;
+}
+
 } // namespace QVEngine::Scripts::Managers

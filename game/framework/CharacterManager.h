@@ -3,6 +3,7 @@
 
 #include "flow/PersistentSingleton.h"
 #include "framework/Character.h"
+#include "host/core/Math.h"
 #include "host/core/Object.h"
 
 #include <string>
@@ -23,6 +24,10 @@ public:
     void CurrentCharacterName(std::string_view name); // the same, in the form of the getter
     // The first character whose name equals the current name exactly; null if none does.
     QVEngine::Scripts::Characters::Character* CurrentCharacter() const;
+    // The colour the player's character wears, in every scene: the current character's; the first
+    // character's when the stored name matches none (or names one not owned, as an edited
+    // preferences file may); `fallback` when there are no characters.
+    host::Color CurrentCharColor(host::Color fallback = host::Color::white()) const;
 };
 
 } // namespace QVEngine::Scripts::Managers

@@ -8,12 +8,14 @@
 #include "characters/Player.h"
 #include "characters/PlayerAnimationController.h"
 #include "characters/RunnerModel.h"
+#include "flow/CharacterShop.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
 #include "framework/AppInfo.h"
+#include "framework/CharacterManager.h"
 #include "framework/DataManager.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/SoundManager.h"
@@ -52,6 +54,7 @@
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
 #include "presentation/Follower.h"
+#include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
 #include "scene/PersistentServices.h"
@@ -447,12 +450,14 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
     screenOptions.templates = &templates.GetTransform();
     screenOptions.laneButton = SceneSwitch::CanLoad(SceneSwitch::Which::Lane);
+    screenOptions.characters = CharactersBuilder::Build(scene).Characters;
     out.screens = ScreensBuilder::Build(scene, screenOptions);
     if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;
 
     Player& player = AddPlayerRunner(scene, out.level.root->GetTransform(), runnerTemplate, layout,
                                      out.screens.joystick.Get());
     out.player = &player;
+    if (CharacterShop* shop = out.screens.shop.Get()) shop->Runner = player.GetComponent<RunnerModel>();
     ScreensBuilder::AddStatusIcon(out.screens);
     FollowRunner(layout, out.level, player);
     LevelManager& levels = AddLevelServices(scene, layout, out.level, out.screens, player, effects);

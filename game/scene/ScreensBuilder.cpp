@@ -1,10 +1,12 @@
 #include "scene/ScreensBuilder.h"
 
 #include "characters/DynamicJoystick.h"
+#include "flow/CharacterShop.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "framework/Character.h"
 #include "framework/GeneratedSounds.h"
 #include "framework/PoolableObject.h"
 #include "host/core/Scene.h"
@@ -100,6 +102,111 @@ Button& Action(Transform& parent, const char* name, const UiLayout& layout, std:
     return button;
 }
 
+// The character shop: a button in the top left corner, across from the switches, and the panel it
+// opens over a dimmed screen. The panel (980 x 1000) fits a landscape screen's 1080 units of height: the
+// title and the banked coins, a 3 x 2 grid of cards, the message line and the close button.
+void BuildShop(LoadoutState& state, const ScreensBuilder::Options& o, Screens& out) {
+    if (o.characters.empty()) return;
+    Transform& screen = state.GetTransform();
+    Button& open = Action(screen, "ShopButton", UiLayout::At({0, 1}, {30, -30}, {210, 90}), "SHOP", Accent);
+    state.ShopButton = &open.GetGameObject();
+    out.shopButton = &open;
+    CharacterShop& shop = open.GetGameObject().AddComponent<CharacterShop>();
+    Ref<CharacterShop> self(shop);
+    shop.StartZone = state.StartZone;
+    shop.SelectedFrame = Accent;
+    shop.CardFrame = Paper;
+    open.OnClickEvent().AddListener([self] {
+        if (CharacterShop* s = self.Get()) s->Open();
+    });
+    out.shop = &shop;
+
+    // Drawn over the whole start screen; a tap beside the panel closes the shop.
+    GameObject& root = UiFactory::CreateElement(screen, "Shop", UiLayout::Stretch());
+    shop.Panel = &root;
+    Image& dim = UiFactory::CreateImage(root.GetTransform(), "Dim", UiLayout::Stretch(), nullptr,
+                                        {Ink.r, Ink.g, Ink.b, 0.6f});
+    Button& outside = dim.GetGameObject().AddComponent<Button>();
+    outside.SetTargetGraphic(&dim);
+    outside.SetColors(Color::white(), Color::white(), Color::white());
+    outside.OnClickEvent().AddListener([self] {
+        if (CharacterShop* s = self.Get()) s->Close();
+    });
+    // Not a child of the dim: a tap on the panel reaches no button but the cards and close.
+    Image& panel =
+        UiFactory::CreateImage(root.GetTransform(), "Panel", UiLayout::At({0.5f, 1}, {0, -40}, {980, 1000}),
+                               UiFactory::RoundedBoxSprite(), Ink);
+    panel.SetType(Image::Type::Sliced);
+    Transform& p = panel.GetTransform();
+    Label(p, "Title", UiLayout::At({0, 1}, {45, -30}, {600, 100}), "CHARACTERS", 72)
+        .SetAlignment(Text::Anchor::MiddleLeft);
+
+    GameObject& wallet = UiFactory::CreateElement(p, "Coins", UiLayout::At({1, 1}, {-30, -45}, {220, 70}));
+    Image& coin =
+        UiFactory::CreateImage(wallet.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {0, 0}, {60, 60}),
+                               ShapeSprites::Disc(128), Gold);
+    coin.SetRaycastTarget(false);
+    Text& coins = Label(wallet.GetTransform(), "Count", UiLayout::Stretch(72, 0, 0, 0), "0", 56, Gold);
+    coins.SetAlignment(Text::Anchor::MiddleLeft);
+    shop.CoinsText = &coins;
+
+    constexpr Vector2 CardSize{290, 290};
+    constexpr float Gap = 25, GridTop = -150, Rim = 10;
+    for (size_t i = 0; i < o.characters.size() && i < 6; ++i) {
+        const float x = (static_cast<float>(i % 3) - 1) * (CardSize.x + Gap);
+        const float y = GridTop - static_cast<float>(i / 3) * (CardSize.y + Gap);
+        const std::string name = "Card " + std::to_string(i);
+        Image& frame = UiFactory::CreateImage(p, name, UiLayout::At({0.5f, 1}, {x, y}, CardSize),
+                                              UiFactory::RoundedBoxSprite(), Paper);
+        frame.SetType(Image::Type::Sliced);
+        Button& button = frame.GetGameObject().AddComponent<Button>();
+        button.SetTargetGraphic(&frame);
+        button.OnClickEvent().AddListener([self, i] {
+            if (CharacterShop* s = self.Get()) s->Choose(i);
+        });
+        Transform& f = frame.GetTransform();
+        Image& face = UiFactory::CreateImage(f, "Face", UiLayout::Stretch(Rim, Rim, Rim, Rim),
+                                             UiFactory::RoundedBoxSprite(), Paper);
+        face.SetType(Image::Type::Sliced);
+        face.SetRaycastTarget(false);
+        Image& swatch = UiFactory::CreateImage(f, "Swatch", UiLayout::At({0.5f, 1}, {0, -22}, {130, 130}),
+                                               ShapeSprites::Disc(256), Color::white());
+        swatch.SetRaycastTarget(false);
+        // A rim, so a pale character still shows on the card.
+        UiFactory::CreateImage(swatch.GetTransform(), "Rim", UiLayout::Stretch(), ShapeSprites::Ring(256, 14),
+                               {Ink.r, Ink.g, Ink.b, 0.25f})
+            .SetRaycastTarget(false);
+        Text& label =
+            UiFactory::CreateText(f, "Name", UiLayout::At({0.5f, 1}, {0, -160}, {270, 56}), "", 46, Ink);
+        label.SetAlignment(Text::Anchor::MiddleCenter);
+        label.SetRaycastTarget(false);
+        Text& status =
+            UiFactory::CreateText(f, "Status", UiLayout::At({0.5f, 0}, {0, 18}, {270, 56}), "", 38);
+        status.SetAlignment(Text::Anchor::MiddleCenter);
+        status.SetRaycastTarget(false);
+        GameObject& price = UiFactory::CreateElement(f, "Price", UiLayout::At({0.5f, 0}, {0, 18}, {170, 56}));
+        Image& priceCoin =
+            UiFactory::CreateImage(price.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {0, 0}, {46, 46}),
+                                   ShapeSprites::Disc(128), Gold);
+        priceCoin.SetRaycastTarget(false);
+        Text& priceText =
+            UiFactory::CreateText(price.GetTransform(), "Amount", UiLayout::Stretch(58, 0, 0, 0), "", 44);
+        priceText.SetAlignment(Text::Anchor::MiddleLeft);
+        priceText.SetRaycastTarget(false);
+        shop.Cards.push_back({&button, &frame, &swatch, &label, &status, &price, &priceText});
+    }
+
+    Text& message = Label(p, "Message", UiLayout::At({0.5f, 0}, {0, 160}, {900, 70}), "", 44);
+    message.ClearShadow();
+    shop.MessageText = &message;
+    Button& close = Action(p, "CloseButton", UiLayout::At({0.5f, 0}, {0, 30}, {380, 110}), "CLOSE", Go);
+    close.OnClickEvent().AddListener([self] {
+        if (CharacterShop* s = self.Get()) s->Close();
+    });
+    out.shopClose = &close;
+    root.SetActive(false);
+}
+
 // The start screen: the overlay, the level panel, the start panel with its full-screen button,
 // the two switches and the countdown.
 void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens& out) {
@@ -152,9 +259,10 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
 
     if (o.laneButton) {
         Button& lane =
-            Action(screen, "LaneButton", UiLayout::At({0, 1}, {30, -30}, {280, 110}), "LANE RUN", Go);
+            Action(screen, "LaneButton", UiLayout::At({0, 1}, {30, -135}, {280, 90}), "LANE RUN", Go);
         lane.OnClickEvent().AddListener([] { SceneSwitch::Request(SceneSwitch::Which::Lane); });
         out.laneButton = &lane;
+        state.LaneButton = &lane.GetGameObject();
     }
 
     Image& countdown = UiFactory::CreateImage(screen, "Countdown", UiLayout::Centered({0, 0}, {380, 380}),
@@ -163,6 +271,8 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state._countdownObject = &countdown.GetGameObject();
     state._countdownText = &Label(countdown.GetTransform(), "CountdownText", UiLayout::Stretch(), "3", 240);
     countdown.GetGameObject().SetActive(false);
+
+    BuildShop(state, o, out);
 }
 
 // The shot clock's dial at the top: a filled ring of the time left round the seconds, the photo

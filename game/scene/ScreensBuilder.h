@@ -1,11 +1,11 @@
 #pragma once
 // The interface of the four screens under one canvas scaled from the 1080 x 1920 reference, one
 // object a state: the start screen (level text, "Tap to Start", drag hint, sound and haptics
-// switches, the 3-2-1 countdown), the playing screen (the shot clock with its seconds, photo count,
-// timer and flash, the runners' status row, the in-play album, the joystick and the pointer to the
-// live camera, the level's coin counter), the lost screen (its text, the missed photo, restart) and
-// the won screen (the level's photos, the coin tally, next level, save photos, the leaderboard).
-// Only the look is the builder's: positions and sizes in canvas units.
+// switches, the character shop, the 3-2-1 countdown), the playing screen (the shot clock with its seconds,
+// photo count, timer and flash, the runners' status row, the in-play album, the joystick and the pointer to
+// the live camera, the level's coin counter), the lost screen (its text, the missed photo, restart) and the
+// won screen (the level's photos, the coin tally, next level, save photos, the leaderboard). Only the look is
+// the builder's: positions and sizes in canvas units.
 //
 // Runs while the scene is loading. Each state is given its own screen's fields here; the level
 // services are given theirs (album, status row, pointer) by the scene builder from the result.
@@ -13,6 +13,7 @@
 #include "host/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 namespace host {
 class Button;
@@ -31,6 +32,10 @@ namespace Quokka::Pattern::Random {
 class FlagPool;
 class PseudoPool;
 } // namespace Quokka::Pattern::Random
+namespace QVEngine::Scripts::Characters {
+class Character;
+}
+class CharacterShop;
 class DynamicJoystick;
 class GameInProgressState;
 class GameOverState;
@@ -64,6 +69,9 @@ struct Screens {
     host::Ref<Quokka::Meta::Leaderboard> leaderboard;
     host::Ref<host::Button> boardContinue; // shown delaySkipBtn after the board comes up
     host::Ref<host::Button> savePhotosButton;
+
+    host::Ref<CharacterShop> shop; // on the start screen; its Runner is the scene builder's to set
+    host::Ref<host::Button> shopButton, shopClose;
 };
 
 class LaneCourse;
@@ -89,6 +97,8 @@ public:
         std::shared_ptr<const Quokka::Pattern::Random::FlagPool> flags;
         host::Transform* templates = nullptr; // the inactive root the copied templates live under
         bool laneButton = false;              // the start screen offers the lane scene
+        // The shop's characters, one card each; no shop without them.
+        std::vector<host::Ref<QVEngine::Scripts::Characters::Character>> characters;
     };
 
     // Makes the canvas ("Screens") and the screens under it, each inactive until its state is

@@ -45,6 +45,8 @@
 #include "characters/InputManager.h"
 #include "characters/Player.h"
 #include "characters/PlayerAnimationController.h"
+#include "characters/RunnerModel.h"
+#include "flow/CharacterShop.h"
 #include "flow/GameInProgressState.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -688,6 +690,34 @@ const std::vector<Case>& Cases() {
             "GameOverState", [](GameOverState&, Tree&) {}, [](Values&, const GameOverState&) {}),
         Row<WinState>(
             "WinState", [](WinState&, Tree&) {}, [](Values&, const WinState&) {}),
+        Row<CharacterShop>(
+            "CharacterShop",
+            [](CharacterShop& s, Tree& t) {
+                s.Panel = &t.inner;
+                s.StartZone = &t.outside;
+                s.CoinsText = &t.inner.AddComponent<Text>();
+                s.MessageText = &t.outside.AddComponent<Text>();
+                s.Cards = {{&t.inner.AddComponent<Button>(), &t.inner.AddComponent<Image>(), nullptr, nullptr,
+                            nullptr, &t.inner, nullptr}};
+                s.Runner = &t.inner.AddComponent<RunnerModel>();
+                s.SelectedFrame = Color::red();
+                s.CardFrame = Color::blue();
+            },
+            [](Values& v, const CharacterShop& s) {
+                v("panel", s.Panel);
+                v("startZone", s.StartZone);
+                v("coinsText", s.CoinsText);
+                v("messageText", s.MessageText);
+                v("cards", s.Cards.size());
+                for (const CharacterShop::Card& c : s.Cards) {
+                    v("button", c.button);
+                    v("frame", c.frame);
+                    v("price", c.price);
+                }
+                v("runner", s.Runner);
+                v("selectedFrame", s.SelectedFrame);
+                v("cardFrame", s.CardFrame);
+            }),
         // --- game/hazards, game/level ---
         Row<Die>(
             "Die", [](Die&, Tree&) {}, [](Values&, const Die&) {}),

@@ -110,4 +110,38 @@ TEST(CharacterManager, CurrentCharacterFollowsTheStoredName) {
     EXPECT_EQ(m.CurrentCharacter(), nullptr);
 }
 
+TEST(CharacterManager, TheWornColourIsAnOwnedSelectionsElseTheFirstCharacters) {
+    World w;
+    DataManager& data = w.Create("DataManager").AddComponent<DataManager>();
+    data.UnlockedPlayers = {"BOUGHT"};
+    CharacterManager& m = w.Create("Characters").AddComponent<CharacterManager>();
+    Character& first = MakeCharacter(w, "first", 0);
+    Character& bought = MakeCharacter(w, "bought", 50);
+    Character& locked = MakeCharacter(w, "locked", 50);
+    first.CharColor = host::Color::red();
+    bought.CharColor = host::Color::green();
+    locked.CharColor = host::Color::blue();
+    m.Characters = {&first, &bought, &locked};
+    struct Case {
+        const char* stored; // null: no key
+        host::Color worn;
+    };
+    const Case cases[] = {
+        {nullptr, host::Color::red()},
+        {"BOUGHT", host::Color::green()},
+        {"LOCKED", host::Color::red()}, // an edited preferences file does not give it away
+        {"NOBODY", host::Color::red()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        if (c.stored)
+            m.SetCurrentCharacterName(c.stored);
+        else
+            host::Preferences::DeleteKey(CharacterManager::PpkCharacter);
+        EXPECT_EQ(m.CurrentCharColor(host::Color::gray()), c.worn);
+    }
+    m.Characters.clear();
+    EXPECT_EQ(m.CurrentCharColor(host::Color::gray()), host::Color::gray());
+}
+
 } // namespace
