@@ -53,6 +53,7 @@
 #include "level/QuestPointer.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
+#include "presentation/FollowFraming.h"
 #include "presentation/Follower.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
@@ -359,18 +360,34 @@ LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const Le
     return levels;
 }
 
-// The main camera keeps the layout's offset from the player's runner.
-void FollowRunner(const LevelLayout& layout, const LevelBuild& level, Player& player) {
+// The main camera follows the player's runner from the layout's offset, framed so that the
+// in-level screen stays in the picture with the runner, clear of the playing screen's top bar.
+void FollowRunner(const LevelLayout& layout, const LevelBuild& level, const Screens& screens,
+                  Player& player) {
     Camera* main = level.mainCamera.Get();
     if (!main) return;
+    const LevelLayout::MainCamera& m = layout.mainCamera;
     Follower& follow = main->GetGameObject().AddComponent<Follower>();
     follow.Target = &player.GetGameObject();
     follow.Type = Follower::FollowType::World;
-    follow.Offset = layout.mainCamera.offset;
+    follow.Offset = m.offset;
     follow.FollowRotation = false;
-    follow.FollowPositionSpeed = layout.mainCamera.followSpeed;
+    follow.FollowPositionSpeed = m.followSpeed;
     // After the runner has moved this frame, so the view never lags a frame behind it.
     follow.UpdateMode = Follower::Modes::AfterFrameUpdates;
+
+    // Added after the follower, so it turns the camera where the follower has just put it.
+    FollowFraming& framing = main->GetGameObject().AddComponent<FollowFraming>();
+    framing.follower = follow;
+    framing.screen = level.screenFrame;
+    framing.overlay = screens.playTopBar;
+    framing.offset = m.offset;
+    framing.pitch = m.rotation.x;
+    framing.heading = m.rotation.y;
+    framing.targetHeight = RunnerHeight;
+    framing.floorAround = m.floorAround;
+    framing.margin = m.margin;
+    framing.maxPullBack = m.maxPullBack;
 }
 
 // The coins to collect: a template under the templates (a spinning gold disc on its edge with a
@@ -459,7 +476,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     out.player = &player;
     if (CharacterShop* shop = out.screens.shop.Get()) shop->Runner = player.GetComponent<RunnerModel>();
     ScreensBuilder::AddStatusIcon(out.screens);
-    FollowRunner(layout, out.level, player);
+    FollowRunner(layout, out.level, out.screens, player);
     LevelManager& levels = AddLevelServices(scene, layout, out.level, out.screens, player, effects);
     out.levelManager = &levels;
     const bool levelsKept = levels.IsCreated(); // a new one is created when the scene has loaded

@@ -139,6 +139,7 @@ void BuildScreen(Scene& scene, Transform& parent, const LevelLayout& layout, Lev
                               Material::Create("Screen Frame", MaterialKind::Lit, layout.colors.screenFrame));
     frame.GetTransform().SetLocalPosition({0, 0, ScreenFrameDepth * 0.5f + ScreenFrameGap});
     frame.GetTransform().SetLocalScale({s.size.x + 2 * border, s.size.y + 2 * border, ScreenFrameDepth});
+    out.screenFrame = &frame.GetTransform();
 }
 
 void BuildPlaces(Scene& scene, Transform& parent, const LevelLayout& layout, LevelBuild::Places& out) {

@@ -56,6 +56,8 @@ struct LevelBuild {
     // it shows the screen switched off.
     std::shared_ptr<host::Material> screenMaterial;
     host::Ref<host::MeshRenderer> screen;
+    // Its frame round the picture, a unit box scaled: the face a player sees is its -z side.
+    host::Ref<host::Transform> screenFrame;
     std::shared_ptr<host::Material> viewMaterial; // translucent, for the view surfaces on the floor
     host::Ref<host::Camera> mainCamera;           // tagged "MainCamera", framing the start area
     host::Ref<host::Light> light;

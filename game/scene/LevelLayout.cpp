@@ -216,9 +216,9 @@ private:
     }
 
     void ReadMainCamera(const Node& n) {
-        Object(
-            n, "a main camera object",
-            {"offset", "rotation", "fieldOfView", "minHorizontalFieldOfView", "near", "far", "followSpeed"});
+        Object(n, "a main camera object",
+               {"offset", "rotation", "fieldOfView", "minHorizontalFieldOfView", "near", "far", "followSpeed",
+                "floorAround", "margin", "maxPullBack"});
         LevelLayout::MainCamera& m = _out.mainCamera;
         m.offset = Point(n["offset"]);
         m.rotation = Angles(n["rotation"]);
@@ -227,6 +227,9 @@ private:
         m.nearClip = Number(n["near"], Above(0, 10));
         m.farClip = Number(n["far"], Above(m.nearClip, 10 * Far));
         m.followSpeed = Number(n["followSpeed"], Above(0, 100));
+        m.floorAround = Number(n["floorAround"], Closed(0, 20));
+        m.margin = Number(n["margin"], {0, 0.5, false, true});
+        m.maxPullBack = Number(n["maxPullBack"], Closed(0, Far));
     }
 
     void ReadTunables(const Node& root) {

@@ -67,6 +67,12 @@ struct LevelLayout {
         float nearClip = 0;
         float farClip = 0;
         float followSpeed = 0; // Follower.FollowPositionSpeed, per second
+        // The framing that keeps the in-level screen and the runner in the picture: metres of floor
+        // round the runner that stay in it, the share of the picture's half size kept clear at its
+        // edges, and how far the camera may back away from `offset` to fit everything in.
+        float floorAround = 0;
+        float margin = 0;
+        float maxPullBack = 0;
     };
 
     struct Runner {

@@ -354,6 +354,7 @@ void BuildCoinCounter(Transform& screen, Screens& out) {
         UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.75f});
     panel.SetType(Image::Type::Sliced);
     panel.SetRaycastTarget(false);
+    out.playTopBar.emplace_back(&panel.GetRectTransform());
     Image& coin = CoinFace(panel.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {14, 0}, {72, 72}));
     Text& count = Label(panel.GetTransform(), "Count", UiLayout::Stretch(96, 0, 16, 0), "0", 64);
     count.SetAlignment(Text::Anchor::MiddleLeft);
@@ -396,12 +397,17 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     GameObject& statusRow = UiFactory::CreateElement(
         screen, "PlayerStatus", UiLayout::At({0, 1}, {IconInset, -IconInset}, {IconSize, IconSize}));
     out.status = &statusRow.AddComponent<PlayerStatusImages>();
+    out.playTopBar.emplace_back(&RectTransform::Of(statusRow));
 
     BuildCoinCounter(screen, out);
 
     GameObject& clockObject = UiFactory::CreateElement(screen, "ShotClock", UiLayout::Stretch());
     ShotClock& clock = clockObject.AddComponent<ShotClock>();
     BuildShotClock(clockObject.GetTransform(), clock);
+    if (Image* fill = clock._timerImage.Get()) // under the dial
+        out.playTopBar.emplace_back(
+            fill->GetTransform().Parent()->GetGameObject().GetComponent<RectTransform>());
+    if (Text* count = clock._photoCountText.Get()) out.playTopBar.emplace_back(&count->GetRectTransform());
     BuildPlayAlbum(screen, clock, out);
     Image& flash = Backdrop(screen, "Flash", Color::white());
     flash.GetGameObject().SetActive(false);

@@ -59,6 +59,9 @@ struct Screens {
     host::Ref<PhotoAlbume> resultsAlbum;  // LevelManager.PhotoAlbume: won photos, missed photo
     host::Ref<PlayerStatusImages> status; // one icon a runner; AddStatusIcon adds one
     host::Ref<QuestPointer> pointer;
+    // The playing screen's elements along the top of the picture (the status icons, the coins, the
+    // clock and the shot count): the follow camera keeps the in-level screen clear of them.
+    std::vector<host::Ref<host::RectTransform>> playTopBar;
     host::Ref<DynamicJoystick> joystick;
     host::Ref<host::Button> startButton, soundButton, hapticsButton, restartButton, nextLevelButton;
     host::Ref<host::Button> laneButton; // to the lane scene, when it can be loaded

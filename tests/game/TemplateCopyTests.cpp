@@ -80,6 +80,7 @@
 #include "level/PhotoAlbume.h"
 #include "level/PlayerStatusImages.h"
 #include "level/ScoreManager.h"
+#include "presentation/FollowFraming.h"
 #include "presentation/Follower.h"
 #include "presentation/PortraitFraming.h"
 #include "presentation/PositionRecorder.h"
@@ -1295,6 +1296,33 @@ const std::vector<Case>& Cases() {
         Row<PositionRecordFollower>(
             "PositionRecordFollower", [](PositionRecordFollower&, Tree&) {},
             [](Values&, const PositionRecordFollower&) {}),
+        Row<FollowFraming>(
+            "FollowFraming",
+            [](FollowFraming& f, Tree& t) {
+                f.follower = &t.inner.AddComponent<Follower>();
+                f.screen = &t.outside.GetTransform();
+                f.overlay = {&t.inner.AddComponent<RectTransform>(),
+                             &t.outside.AddComponent<RectTransform>()};
+                f.offset = {0, 12, -9};
+                f.pitch = 31;
+                f.heading = 15;
+                f.targetHeight = 1.7f;
+                f.floorAround = 3;
+                f.margin = 0.07f;
+                f.maxPullBack = 22;
+            },
+            [](Values& v, const FollowFraming& f) {
+                v("follower", f.follower);
+                v("screen", f.screen);
+                v("overlay", f.overlay);
+                v("offset", f.offset);
+                v("pitch", f.pitch);
+                v("heading", f.heading);
+                v("targetHeight", f.targetHeight);
+                v("floorAround", f.floorAround);
+                v("margin", f.margin);
+                v("maxPullBack", f.maxPullBack);
+            }),
         Row<PortraitFraming>(
             "PortraitFraming",
             [](PortraitFraming& f, Tree&) {

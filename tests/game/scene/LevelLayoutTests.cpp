@@ -58,7 +58,10 @@ json SmallArena() {
           {"minHorizontalFieldOfView", 50},
           {"near", 0.3},
           {"far", 150},
-          {"followSpeed", 8}}},
+          {"followSpeed", 8},
+          {"floorAround", 2},
+          {"margin", 0.05},
+          {"maxPullBack", 30}}},
         {"runner", {{"moveSpeed", 330}, {"mass", 70}}},
         {"levelManager", {{"initialObjectCount", 1}}},
         {"cameraManager", {{"fixedSequence", false}}},
@@ -223,6 +226,9 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "inside /walls/0)"},
         {R"([{"op":"replace","path":"/mainCamera/fieldOfView","value":180}])",
          "arena.json: /mainCamera/fieldOfView: expected a number in (0, 180)"},
+        // A margin of half the picture leaves no room at all.
+        {R"([{"op":"replace","path":"/mainCamera/margin","value":0.5}])",
+         "arena.json: /mainCamera/margin: expected a number in [0, 0.5)"},
         {R"([{"op":"replace","path":"/floor","value":[20,30]}])",
          "arena.json: /floor: expected an object with width, depth and thickness"},
     };

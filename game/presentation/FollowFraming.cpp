@@ -1,0 +1,253 @@
+#include "presentation/FollowFraming.h"
+
+#include "presentation/Follower.h"
+
+#include "host/core/GameObject.h"
+#include "host/core/Time.h"
+#include "host/core/Transform.h"
+#include "host/render/Camera.h"
+#include "host/ui/RectTransform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using host::Vector3;
+using host::Mathf::Deg2Rad;
+using host::Mathf::Rad2Deg;
+
+namespace {
+
+// Where in the picture a point may land, in normalised device units (-1 to 1 across).
+struct Limits {
+    float left = -1, right = 1, bottom = -1, top = 1;
+};
+
+// A point to keep in view, in the camera's heading frame (x right, z ahead) measured from the
+// designers' camera position, with where it may land.
+struct Point {
+    Vector3 at;
+    bool screen = false;
+};
+
+constexpr int ScreenCorners = 4, RunnerPoints = 7;
+using Points = std::array<Point, ScreenCorners + RunnerPoints>;
+
+// The interface's free room, in normalised device units: the lowest bottom edge of the elements,
+// and the gap between those at the left and those at the right.
+struct Room {
+    float band = 1, gapLeft = -1, gapRight = 1;
+};
+
+void Grow(const host::Transform& t, float& x0, float& y0, float& x1, float& y1) {
+    if (const host::RectTransform* r = t.GetGameObject().GetComponent<host::RectTransform>()) {
+        for (const Vector3& c : r->GetWorldCorners()) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+    }
+    for (int i = 0, n = t.ChildCount(); i < n; ++i)
+        Grow(*t.GetChild(i), x0, y0, x1, y1);
+}
+
+// The screen canvas's world space is screen pixels.
+Room FreeRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float width, float height) {
+    Room room;
+    for (const host::Ref<host::RectTransform>& ref : overlay) {
+        const host::RectTransform* r = ref.Get();
+        if (!r) continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        Grow(r->GetTransform(), x0, y0, x1, y1);
+        if (x0 > x1) continue;
+        const float left = 2 * x0 / width - 1, right = 2 * x1 / width - 1;
+        room.band = std::min(room.band, 2 * y0 / height - 1);
+        if (left + right < 0)
+            room.gapLeft = std::max(room.gapLeft, right);
+        else
+            room.gapRight = std::min(room.gapRight, left);
+    }
+    return room;
+}
+
+struct Fit {
+    float pitch = 0; // radians down
+    float side = 0;  // metres right of the designers' position
+};
+
+class Solver {
+public:
+    Solver(const Points& points, float tanV, float tanH, float pitch)
+        : _p(points), _tanV(tanV), _tanH(tanH), _pitch(pitch) {}
+
+    // Whether the points fit from `back` metres behind the designers' position with these limits
+    // for the screen's corners (the runner's keep `all`).
+    bool Try(float back, Limits all, Limits screen, Fit& out) const {
+        _back = back;
+        _all = all;
+        _screen = screen;
+        // Up and down depend only on the pitch: tan(elevation + pitch) is the point's height in the
+        // picture, whatever the sideways slide.
+        float lo = -1e9f, hi = 1e9f;
+        for (const Point& p : _p) {
+            const Limits& l = p.screen ? _screen : _all;
+            const float elevation = std::atan2(p.at.y, p.at.z + _back);
+            lo = std::max(lo, std::atan(l.bottom * _tanV) - elevation);
+            hi = std::min(hi, std::atan(l.top * _tanV) - elevation);
+        }
+        if (lo > hi) return false;
+        const float near = std::clamp(_pitch, lo, hi);
+        float pitch = near;
+        if (Slack(near) < 0) {
+            // Sideways room is greatest looking at the middle of what must be seen; take the pitch
+            // nearest the designers' one that leaves room.
+            float a = lo, b = hi;
+            for (int i = 0; i < 24; ++i) {
+                const float m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+                if (Slack(m1) < Slack(m2))
+                    a = m1;
+                else
+                    b = m2;
+            }
+            const float best = (a + b) / 2;
+            if (Slack(best) < 0) return false;
+            float bad = near, good = best;
+            for (int i = 0; i < 24; ++i) {
+                const float mid = (bad + good) / 2;
+                (Slack(mid) >= 0 ? good : bad) = mid;
+            }
+            pitch = good;
+        }
+        float sideLo = 0, sideHi = 0;
+        Slack(pitch, &sideLo, &sideHi);
+        out.pitch = pitch;
+        out.side = std::clamp(0.0f, sideLo, sideHi);
+        return true;
+    }
+
+    // The best it can do where nothing fits: the middle of what is asked.
+    Fit Closest(float back, Limits all, Limits screen) const {
+        _back = back;
+        _all = all;
+        _screen = screen;
+        float lo = -1e9f, hi = 1e9f;
+        for (const Point& p : _p) {
+            const Limits& l = p.screen ? _screen : _all;
+            const float elevation = std::atan2(p.at.y, p.at.z + _back);
+            lo = std::max(lo, std::atan(l.bottom * _tanV) - elevation);
+            hi = std::min(hi, std::atan(l.top * _tanV) - elevation);
+        }
+        Fit f;
+        f.pitch = lo <= hi ? std::clamp(_pitch, lo, hi) : (lo + hi) / 2;
+        float sideLo = 0, sideHi = 0;
+        Slack(f.pitch, &sideLo, &sideHi);
+        f.side = sideLo <= sideHi ? std::clamp(0.0f, sideLo, sideHi) : (sideLo + sideHi) / 2;
+        return f;
+    }
+
+private:
+    // The room left for the sideways slide at this pitch (negative: none); the slide's range.
+    float Slack(float pitch, float* from = nullptr, float* to = nullptr) const {
+        const float c = std::cos(pitch), s = std::sin(pitch);
+        float lo = -1e9f, hi = 1e9f;
+        for (const Point& p : _p) {
+            const Limits& l = p.screen ? _screen : _all;
+            const float depth = (p.at.z + _back) * c - p.at.y * s;
+            if (depth <= 0.01f) return -1e9f;
+            lo = std::max(lo, p.at.x - l.right * _tanH * depth);
+            hi = std::min(hi, p.at.x - l.left * _tanH * depth);
+        }
+        if (from) *from = lo;
+        if (to) *to = hi;
+        return hi - lo;
+    }
+
+    const Points& _p;
+    float _tanV, _tanH, _pitch;
+    mutable float _back = 0;
+    mutable Limits _all, _screen;
+};
+
+} // namespace
+
+FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& camera) const {
+    const host::Quaternion turn = host::Quaternion::Euler(0, heading, 0);
+    const host::Quaternion back = host::Quaternion::Inverse(turn);
+    const Vector3 base = target + offset;
+    Points points;
+    int n = 0;
+    if (const host::Transform* s = screen.Get()) {
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                points[n++] = {back * (s->TransformPoint({x, y, -0.5f}) - base), true};
+    } else {
+        for (int i = 0; i < ScreenCorners; ++i) // no screen: the runner's feet stand in for it
+            points[n++] = {back * (target - base), false};
+    }
+    const Vector3 around[RunnerPoints] = {{0, 0, 0},
+                                          {0, targetHeight, 0},
+                                          {floorAround, 0, 0},
+                                          {-floorAround, 0, 0},
+                                          {0, 0, floorAround},
+                                          {0, 0, -floorAround},
+                                          {0, targetHeight, -floorAround}};
+    for (const Vector3& a : around)
+        points[n++] = {back * (target + turn * a - base), false};
+
+    const float width = static_cast<float>(std::max(1, camera.PixelWidth()));
+    const float height = static_cast<float>(std::max(1, camera.PixelHeight()));
+    const float tanV = std::tan(camera.FieldOfView() * 0.5f * Deg2Rad);
+    const float tanH = tanV * width / height;
+    const Room room = FreeRoom(overlay, width, height);
+    const float m = std::clamp(margin, 0.0f, 0.9f);
+    const Limits all{-1 + m, 1 - m, -1 + m, 1 - m};
+    // Below the interface across the whole width, or up between its left and right groups.
+    Limits below = all;
+    below.top = std::min(all.top, room.band - m);
+    Limits between = all;
+    between.left = std::max(all.left, room.gapLeft + m);
+    between.right = std::min(all.right, room.gapRight - m);
+
+    const Solver solver(points, tanV, tanH, pitch * Deg2Rad);
+    Fit fit;
+    auto fits = [&](float b) { return solver.Try(b, all, below, fit) || solver.Try(b, all, between, fit); };
+    Pose pose;
+    float distance = 0;
+    if (fits(0)) {
+        pose.fits = true;
+    } else if (maxPullBack > 0 && fits(maxPullBack)) {
+        float lo = 0, hi = maxPullBack;
+        for (int i = 0; i < 20; ++i) {
+            const float mid = (lo + hi) / 2;
+            (fits(mid) ? hi : lo) = mid;
+        }
+        fits(hi);
+        distance = hi;
+        pose.fits = true;
+    } else {
+        distance = std::max(0.0f, maxPullBack);
+        fit = solver.Closest(distance, all, below);
+    }
+    pose.position = base + turn * Vector3{fit.side, 0, -distance};
+    pose.pitch = fit.pitch * Rad2Deg;
+    return pose;
+}
+
+void FollowFraming::OnLateUpdate() {
+    Follower* f = follower.Get();
+    const host::Camera* camera = GetComponent<host::Camera>();
+    const host::GameObject* target = f ? f->Target.Get() : nullptr;
+    if (!f || !camera || !target) return;
+    const Vector3 at = target->GetTransform().Position();
+    const Pose pose = Solve(at, *camera);
+    // The follower glides there from the next frame on; the turn follows at its rate.
+    f->Offset = pose.position - at;
+    if (!_started || !f->InterpolatePosition)
+        _pitchNow = pose.pitch;
+    else
+        _pitchNow =
+            host::Mathf::Lerp(_pitchNow, pose.pitch, host::Time::DeltaTime() * f->FollowPositionSpeed);
+    _started = true;
+    GetTransform().SetRotation(host::Quaternion::Euler(_pitchNow, heading, 0));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Frames the following camera so that the in-level screen and the followed runner are both in the
+// picture wherever the runner stands, in any aspect. Each frame it finds the pose nearest the
+// designers' one (the follower's offset and `pitch`) that keeps the screen's face, the runner and
+// the floor round it inside the picture, away from its edges and clear of the interface at the top:
+// first by turning the pitch, then by sliding sideways, and only then by backing away (level, the
+// way the camera looks). The follower glides to the new offset; the pitch follows at its rate.
+// The camera keeps its heading, so the joystick's up stays the picture's up.
+//
+// On the camera, after its Follower (both run after the frame's updates; this one sets the offset
+// the follower aims at from the next frame on and turns the camera where the follower put it).
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Object.h"
+
+#include <vector>
+
+namespace host {
+class Camera;
+class RectTransform;
+class Transform;
+} // namespace host
+class Follower;
+
+class FollowFraming final : public host::Component {
+public:
+    host::Ref<Follower> follower;      // moves the camera; its Target is the runner
+    host::Ref<host::Transform> screen; // a unit box scaled to the screen: its face towards -z is kept
+    // Interface elements at the top of the picture (with their children) the screen stays clear of:
+    // below the lowest of them, or between the ones at the left and the ones at the right.
+    std::vector<host::Ref<host::RectTransform>> overlay;
+    host::Vector3 offset;   // from the runner, when nothing needs more room
+    float pitch = 0;        // degrees down, when nothing needs another
+    float heading = 0;      // degrees about y; kept
+    float targetHeight = 2; // metres: the runner's head above its feet
+    float floorAround = 2;  // metres of floor round the runner kept in the picture
+    float margin = 0.04f;   // share of the picture's half width and height kept clear at its edges
+    float maxPullBack = 40; // metres the camera may back away from the offset
+
+    struct Pose {
+        host::Vector3 position;
+        float pitch = 0;   // degrees down
+        bool fits = false; // false: the best it could do at maxPullBack still cuts something
+    };
+    // The pose for a runner at `target` seen through `camera` (its angle and aspect), with the
+    // interface as it is on the screen now.
+    Pose Solve(host::Vector3 target, const host::Camera& camera) const;
+
+    void OnLateUpdate() override;
+
+private:
+    float _pitchNow = 0;
+    bool _started = false;
+};
