@@ -8,6 +8,7 @@
 #include "framework/AutoRotater.h"
 #include "framework/Character.h"
 #include "framework/CharacterController.h"
+#include "framework/CharacterManager.h"
 #include "framework/DataManager.h"
 #include "framework/HumanoidController.h"
 #include "framework/SoundManager.h"
@@ -29,6 +30,7 @@
 #include "lane/LaneRunState.h"
 #include "lane/LaneStartState.h"
 #include "presentation/Follower.h"
+#include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
 #include "scene/PersistentServices.h"
@@ -74,8 +76,9 @@ CharacterController& AddCharacter(Scene& scene, Transform& parent, const LaneLay
     Animator& animator = figure.AddComponent<Animator>(CharacterControllers::Humanoid());
     RunnerModel& look = figure.AddComponent<RunnerModel>();
     look._footHeight = 0;
-    // The layout's colour until the character list gives the chosen character's own.
-    look._bodyColor = values.color;
+    // The character the player chose in the shop; the layout's colour only without a roster.
+    look._bodyColor = CharactersBuilder::Build(scene).CurrentCharColor(values.color);
+    identity.CharColor = look._bodyColor;
 
     HumanoidController& humanoid = go.AddComponent<HumanoidController>();
     humanoid.CharacterAnimator = &animator;

@@ -1,8 +1,10 @@
 #include "app/AssetPaths.h"
 #include "autopilot/Autopilot.h"
 #include "characters/Player.h"
+#include "characters/RunnerModel.h"
 #include "flow/GameManager.h"
 #include "framework/CharacterController.h"
+#include "framework/CharacterManager.h"
 #include "framework/DataManager.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavigationSystem.h"
@@ -165,8 +167,17 @@ TEST(SceneSwitch, EachStartScreenLeadsToTheOtherSceneAndTheServicesSurvive) {
     for (host::Button* b : scene.FindObjectsOfType<host::Button>())
         if (b->GetGameObject().Name() == "LaneButton") toLane = b;
     ASSERT_NE(toLane, nullptr);
+    auto* characters = QVEngine::Scripts::Managers::CharacterManager::Instance();
+    characters->CurrentCharacterName("LIME");
     w.Tap(Autopilot::CentreOf(*toLane));
     ASSERT_TRUE(SceneSwitch::ApplyPending(scene));
+    EXPECT_EQ(QVEngine::Scripts::Managers::CharacterManager::Instance(), characters);
+    LaneCourse* course = scene.FindFirstObjectOfType<LaneCourse>();
+    ASSERT_NE(course, nullptr);
+    auto* look = course->Controller->GetGameObject().GetComponentInChildren<RunnerModel>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->_bodyColor, characters->CurrentCharColor()) << "the lane wears the chosen character";
+    EXPECT_EQ(look->_bodyColor, characters->CurrentCharacter()->CharColor);
     EXPECT_EQ(scene.Find("Arena"), nullptr) << "the arena is unloaded";
     EXPECT_NE(scene.FindFirstObjectOfType<LaneCourse>(), nullptr);
     EXPECT_EQ(GameManager::Instance(), gm);
