@@ -1,6 +1,8 @@
 #include "app/Run.h"
 
 #include "app/AssetPaths.h"
+#include "app/RunRecorder.h"
+#include "app/RunReplay.h"
 #include "app/SandboxScene.h"
 #include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
@@ -16,10 +18,12 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/platform/Clock.h"
 #include "host/platform/Files.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/Window.h"
 #include "host/render/RenderSystem.h"
+#include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
 #include "scene/LevelLayout.h"
@@ -76,6 +80,61 @@ private:
     long _outcomes = 0;
     std::string _last;
 };
+
+// A replay's data folder: --data-dir when it is new or empty (so the replay writes over nothing of
+// the player's), else a private one that goes when the run ends.
+class ReplayDataFolder {
+public:
+    ~ReplayDataFolder() {
+        if (_temporary.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(_temporary, ec);
+    }
+    bool Choose(const std::string& given, std::string& folder, std::string& error) {
+        std::error_code ec;
+        if (!given.empty()) {
+            if (std::filesystem::exists(given, ec) &&
+                (!std::filesystem::is_directory(given, ec) || !std::filesystem::is_empty(given, ec))) {
+                error = "--data-dir " + given +
+                        " is not an empty folder: a replay starts from the recording's save and "
+                        "preferences and would write over what is there; give a new or empty folder";
+                return false;
+            }
+            folder = given;
+            return true;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/shutter-run-replay-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder for the replay (" + pattern + "): " + std::strerror(errno);
+            return false;
+        }
+        folder = _temporary = pattern;
+        return true;
+    }
+
+private:
+    std::string _temporary;
+};
+
+// The layout file's bytes, for a recording's identity of the arena.
+bool ReadLayoutIdentity(const std::filesystem::path& path, uint64_t& size, uint64_t& fingerprint,
+                        std::string& error) {
+    std::string bytes;
+    if (host::Files::ReadAll(path.string(), size_t(64) << 20, bytes, &error) != host::Files::ReadStatus::Ok) {
+        if (error.empty()) error = path.string() + ": no such file";
+        return false;
+    }
+    size = bytes.size();
+    fingerprint = host::ReplayFormat::Fingerprint(bytes);
+    return true;
+}
+
+std::string Hex(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
 } // namespace
 
 void StartAudio(bool windowed) {
@@ -104,8 +163,9 @@ std::string ResolveDataDir(const std::string& fromCommandLine) {
     return {};
 }
 
-int Run(const Options& o) {
-    if (o.help || o.version) {
+int Run(const Options& given) {
+    if (given.help || given.version) {
+        const Options& o = given;
         if (o.help)
             std::fputs(Usage().c_str(), stdout);
         else
@@ -118,19 +178,105 @@ int Run(const Options& o) {
         }
         return 0;
     }
+    // A replay is checked whole before anything starts; what the recorded run was started with
+    // comes from its file.
+    Options o = given;
+    std::unique_ptr<RunReplay> replay;
+    if (!o.replayPath.empty()) {
+        replay = std::make_unique<RunReplay>();
+        std::string error;
+        if (!replay->Load(o.replayPath, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+        const host::ReplayHeader& h = replay->Header();
+        if (h.scene != "arena") {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded in the scene '%s', which this program does not have\n",
+                         o.replayPath.c_str(), h.scene.c_str());
+            return 1;
+        }
+        if (!o.headless && h.headless && !o.capturePath.empty()) {
+            std::fprintf(stderr, "shutter-run: --capture needs a window; %s was recorded headless\n",
+                         o.replayPath.c_str());
+            return 1;
+        }
+        // Said on stderr, not logged: the replay's trace is the recording's.
+        if (h.programVersion != host::Application::Version())
+            std::fprintf(stderr,
+                         "shutter-run: warning: %s was recorded by shutter-run %s; this is %s and may play "
+                         "it differently\n",
+                         o.replayPath.c_str(), h.programVersion.c_str(), host::Application::Version());
+        if (!replay->Complete())
+            std::fprintf(
+                stderr,
+                "shutter-run: warning: %s stops after frame %ld without its end (the recorded run was "
+                "killed or crashed): replaying the frames it has\n",
+                o.replayPath.c_str(), replay->FrameCount());
+        o.seed = h.seed;
+        o.headless = o.headless || h.headless;
+        o.arenaPath = h.layoutPath;
+        o.width = h.screenWidth;
+        o.height = h.screenHeight;
+        o.fullscreen = false;
+        o.startLevel = h.startLevel > 0 ? std::optional<int>(h.startLevel) : std::nullopt;
+        o.autoplay = false;
+    }
     // Broken level data ends the start before anything is written or opened.
     LevelLayoutResult arena;
+    host::ReplayHeader header; // what a recording starts with
     if (!o.sandbox) {
-        arena = LoadLevelLayout(o.arenaPath.empty() ? FindAssetsDir() / "arena.json"
-                                                    : std::filesystem::path(o.arenaPath));
+        const std::filesystem::path layoutPath =
+            o.arenaPath.empty() ? FindAssetsDir() / "arena.json" : std::filesystem::path(o.arenaPath);
+        if (replay) {
+            const host::ReplayHeader& h = replay->Header();
+            uint64_t size = 0, fingerprint = 0;
+            std::string error;
+            if (!ReadLayoutIdentity(layoutPath, size, fingerprint, error)) {
+                std::fprintf(stderr, "shutter-run: %s: the arena it was recorded in cannot be read: %s\n",
+                             o.replayPath.c_str(), error.c_str());
+                return 1;
+            }
+            if (size != h.layoutSize || fingerprint != h.layoutFingerprint) {
+                std::fprintf(
+                    stderr,
+                    "shutter-run: %s: recorded in another arena than %s (%llu bytes, fingerprint %s; "
+                    "recorded: %llu bytes, %s): it would play a different game\n",
+                    o.replayPath.c_str(), layoutPath.string().c_str(), static_cast<unsigned long long>(size),
+                    Hex(fingerprint).c_str(), static_cast<unsigned long long>(h.layoutSize),
+                    Hex(h.layoutFingerprint).c_str());
+                return 1;
+            }
+        }
+        arena = LoadLevelLayout(layoutPath);
         if (!arena.ok()) {
             std::fprintf(stderr, "shutter-run: %s\n", arena.error.c_str());
             return 1;
         }
+        if (!o.recordPath.empty()) {
+            header.scene = "arena";
+            std::error_code ec;
+            if (!o.arenaPath.empty()) header.layoutPath = std::filesystem::absolute(layoutPath, ec).string();
+            std::string error;
+            if (!ReadLayoutIdentity(layoutPath, header.layoutSize, header.layoutFingerprint, error)) {
+                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                return 1;
+            }
+        }
     }
     // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
     if (!o.sandbox) GeneratedSounds::Prepare();
-    std::string dataDir = ResolveDataDir(o.dataDir);
+    ReplayDataFolder replayFolder;
+    std::string dataDir;
+    if (replay) {
+        std::string error;
+        if (!replayFolder.Choose(o.dataDir, dataDir, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        dataDir = ResolveDataDir(o.dataDir);
+    }
     if (dataDir.empty()) {
         std::fprintf(stderr, "shutter-run: no folder for the game's files: set HOME or use --data-dir\n");
         return 1;
@@ -157,6 +303,28 @@ int Run(const Options& o) {
     host::Files::RemoveLeftovers(dataDir +
                                  QVEngine::Scripts::Managers::Helpers::SaveLoadManager::DefaultFolderName);
     host::Application::SetPersistentDataPath(dataDir);
+    if (replay) {
+        std::string error;
+        if (!replay->SeedDataFolder(dataDir, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // The save and preferences the run starts from, read before anything in the game reads them.
+    RunRecorder recorder;
+    if (!o.recordPath.empty()) {
+        std::string error;
+        if (!RunRecorder::ReadDataFiles(dataDir, header.files, error) ||
+            !recorder.Open(o.recordPath, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+        // A recorded run is a seeded one, so that its replay draws the same numbers.
+        if (!o.seed) {
+            host::Pcg32 seeder = host::Random::NewClockSeeded();
+            o.seed = static_cast<uint64_t>(seeder.Next()) << 32 | seeder.Next();
+        }
+    }
 
     if (!o.tracePath.empty()) {
         std::string error;
@@ -176,6 +344,12 @@ int Run(const Options& o) {
     }
     host::Time::Reset();
     host::Application::SetIsPlaying(true);
+    if (replay) {
+        host::Clock::FollowRunTime(replay->Header().clockTicks);
+    } else if (!o.recordPath.empty()) {
+        header.clockTicks = host::Clock::UtcTicks();
+        host::Clock::FollowRunTime(header.clockTicks);
+    }
 
     // A closed terminal (SIGHUP) ends the run as a quit would, saving, like Ctrl-C and SIGTERM.
     std::signal(SIGINT, OnStopSignal);
@@ -189,6 +363,7 @@ int Run(const Options& o) {
         wo.width = o.width;
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
+        wo.feedsInput = !replay;
         std::string error;
         if (!window->Open(wo, error)) {
             std::fprintf(stderr, "shutter-run: %s (use --headless to run without a window)\n", error.c_str());
@@ -202,10 +377,34 @@ int Run(const Options& o) {
                     (o.headless ? "headless" : "in a window") + (o.sandbox ? " (sandbox)" : "") +
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     StartAudio(!o.headless);
+    if (replay) {
+        // The screen the recording's first frame saw, whatever the window here got.
+        host::Screen::SetSize(replay->Header().screenWidth, replay->Header().screenHeight);
+        host::Screen::SetDpi(replay->Header().screenDpi);
+    }
     int exitCode = 0;
     // Read by the save service's first load, before the first start screen.
     QVEngine::Scripts::Managers::DataManager::SetStartLevel(o.startLevel);
     {
+        if (!o.recordPath.empty()) {
+            header.programVersion = host::Application::Version();
+            header.seed = *o.seed;
+            header.headless = o.headless;
+            header.autoplay = o.autoplay;
+            header.fullscreen = o.fullscreen;
+            header.fixedDt = o.fixedDt.value_or(0);
+            header.windowWidth = o.width;
+            header.windowHeight = o.height;
+            header.screenWidth = host::Screen::Width();
+            header.screenHeight = host::Screen::Height();
+            header.screenDpi = host::Screen::Dpi();
+            header.startLevel = o.startLevel.value_or(0);
+            std::string error;
+            if (!recorder.Start(header, error)) {
+                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
         auto scene = std::make_unique<host::Scene>();
         if (o.sandbox)
             SandboxScene::Build(*scene);
@@ -242,7 +441,9 @@ int Run(const Options& o) {
                 }
             }
             float dt = 1.0f / 60.0f;
-            if (o.fixedDt) {
+            if (replay) {
+                if (!replay->Feed(scene.get(), dt)) break;
+            } else if (o.fixedDt) {
                 dt = static_cast<float>(*o.fixedDt);
             } else if (window) {
                 // Real time between frames as measured; the frame bounds a stall (host/core/Frame.h).
@@ -253,6 +454,7 @@ int Run(const Options& o) {
             }
             // Where a window feeds its events: the virtual finger moves before the frame latches input.
             if (pilot) pilot->Act(dt);
+            recorder.Frame(dt);
             scene->RunFrame(dt);
             if (window) window->Present();
             ++frame;
@@ -271,6 +473,13 @@ int Run(const Options& o) {
             }
         }
         QuitScene(*scene);
+        if (!o.recordPath.empty()) {
+            std::string error;
+            if (!recorder.Finish(error)) {
+                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
     }
     StopAudio();
     // Settings changed during the run are kept even when nothing saved them explicitly.
