@@ -77,6 +77,13 @@ private:
     size_t _at;
 };
 
+// A count; a failure that is not the end of the bytes is a count written in too many bytes.
+bool Count(Cursor& c, uint32_t& v, std::string& error) {
+    if (c.Varint(v)) return true;
+    if (c.Left() > 0) error = "a count written in more bytes than it takes";
+    return false;
+}
+
 std::string Range(double v, double lo, double hi) {
     auto text = [](double x) {
         std::string s = std::to_string(x);
@@ -157,7 +164,7 @@ bool ReadEvent(Cursor& c, InputEvent& e, std::string& error) {
         return indexIn(2, "controller button") && flag();
     case InputEvent::Kind::Text: {
         uint32_t n = 0;
-        if (!c.Varint(n)) return false;
+        if (!Count(c, n, error)) return false;
         if (n == 0 || n > ReplayFormat::MaxTextBytes) {
             error = "a text of " + std::to_string(n) + " bytes (1 to 4096)";
             return false;
@@ -211,7 +218,7 @@ bool ReadFrame(Cursor& c, uint8_t tag, bool haveDuration, float& duration, Repla
     }
     if (!(tag & ReplayFormat::HasEvents)) return true;
     uint32_t count = 0;
-    if (!c.Varint(count)) return false;
+    if (!Count(c, count, error)) return false;
     if (count == 0 || count > ReplayFormat::MaxEventsPerFrame) {
         error = std::to_string(count) + " input events (1 to 65536 when any)";
         return false;
