@@ -51,9 +51,9 @@ bool ParsePositiveDouble(const std::string& text, double& out) {
 std::string Usage() {
     return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
            "                   [--fixed-dt S] [--trace FILE] [--size WxH] [--fullscreen]\n"
-           "                   [--capture FILE] [--arena FILE] [--autoplay] [--levels N]\n"
-           "                   [--start-level N] [--record FILE | --replay FILE] [--sandbox]\n"
-           "                   [--help] [--version]\n"
+           "                   [--capture FILE] [--arena FILE] [--scene arena|lane] [--autoplay]\n"
+           "                   [--levels N] [--start-level N] [--record FILE | --replay FILE]\n"
+           "                   [--sandbox] [--help] [--version]\n"
            "\n"
            "  --headless       run without a window or audio device\n"
            "  --seed N         seed the game's random numbers (a whole number)\n"
@@ -66,6 +66,7 @@ std::string Usage() {
            "  --fullscreen     start in full screen (F11 switches)\n"
            "  --capture FILE   write a PNG of the last frame to FILE when the run ends\n"
            "  --arena FILE     play the arena laid out in FILE instead of the game's own\n"
+           "  --scene NAME     start in the arena (the default) or the lane\n"
            "  --autoplay       let the built-in player play, through the same touches as a person\n"
            "  --levels N       end the run at the start screen after N levels won or lost\n"
            "  --start-level N  set the saved level to N before the first start screen\n"
@@ -193,6 +194,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.arenaPath = v;
+        } else if (arg == "--scene") {
+            if (!takeValue(v)) return r;
+            if (v != "arena" && v != "lane") {
+                r.error = "--scene: expected arena or lane, not '" + v + "'";
+                return r;
+            }
+            o.laneScene = v == "lane";
+            o.sceneGiven = true;
         } else if (arg == "--autoplay") {
             if (!noValue()) return r;
             o.autoplay = true;
@@ -229,10 +238,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     // A headless run draws nothing, so there would be no picture to write.
     else if (o.headless && !o.capturePath.empty())
         r.error = "--capture needs a window; it can't be used with --headless";
-    else if (o.sandbox && (o.autoplay || o.levels || o.startLevel))
-        r.error = std::string(o.autoplay ? "--autoplay"
-                              : o.levels ? "--levels"
-                                         : "--start-level") +
+    else if (o.sandbox && (o.autoplay || o.levels || o.startLevel || o.laneScene))
+        r.error = std::string(o.autoplay    ? "--autoplay"
+                              : o.levels    ? "--levels"
+                              : o.laneScene ? "--scene"
+                                            : "--start-level") +
                   " plays the game; it can't be used with --sandbox";
     else if (!o.recordPath.empty() && !o.replayPath.empty())
         r.error = "--record and --replay can't be used together";
@@ -244,6 +254,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         // disagree with it.
         const char* taken = o.seed                 ? "--seed"
                             : !o.arenaPath.empty() ? "--arena"
+                            : o.sceneGiven         ? "--scene"
                             : o.startLevel         ? "--start-level"
                             : o.fixedDt            ? "--fixed-dt"
                             : o.sizeGiven          ? "--size"

@@ -20,8 +20,10 @@ struct Options {
     int height = 960;
     bool sizeGiven = false;
     bool fullscreen = false;
-    std::string capturePath;       // a PNG of the last frame, written as the run ends
-    std::string arenaPath;         // the arena's layout; empty: assets/arena.json
+    std::string capturePath; // a PNG of the last frame, written as the run ends
+    std::string arenaPath;   // the arena's layout; empty: assets/arena.json
+    bool laneScene = false;  // start in the lane scene instead of the arena
+    bool sceneGiven = false;
     bool sandbox = false;          // the renderer's test scene instead of the game
     bool autoplay = false;         // the virtual player plays
     std::optional<long> levels;    // end when the start screen comes after this many level outcomes

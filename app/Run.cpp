@@ -26,7 +26,9 @@
 #include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
+#include "scene/LaneLayout.h"
 #include "scene/LevelLayout.h"
+#include "scene/SceneSwitch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -135,6 +137,52 @@ std::string Hex(uint64_t v) {
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
     return text;
 }
+
+struct LayoutFile {
+    std::string name; // as a recording keeps it
+    std::filesystem::path path;
+    bool own; // the game's own, found wherever the game is installed
+};
+
+// A replay plays in the layouts it was recorded in, and no others: each one the run reads must be
+// in the recording with the same bytes. Says why on stderr when not.
+bool MatchesRecordedLayouts(const std::string& file, const host::ReplayHeader& h,
+                            const std::vector<LayoutFile>& layouts) {
+    for (const host::ReplayHeader::Layout& recorded : h.layouts)
+        if (std::none_of(layouts.begin(), layouts.end(),
+                         [&](const LayoutFile& l) { return l.name == recorded.name; })) {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded with a layout '%s', which this program does not read\n",
+                         file.c_str(), recorded.name.c_str());
+            return false;
+        }
+    for (const LayoutFile& l : layouts) {
+        auto recorded = std::find_if(h.layouts.begin(), h.layouts.end(),
+                                     [&](const host::ReplayHeader::Layout& r) { return r.name == l.name; });
+        if (recorded == h.layouts.end()) {
+            std::fprintf(stderr, "shutter-run: %s: does not say which %s layout it was recorded with\n",
+                         file.c_str(), l.name.c_str());
+            return false;
+        }
+        uint64_t size = 0, fingerprint = 0;
+        std::string error;
+        if (!ReadLayoutIdentity(l.path, size, fingerprint, error)) {
+            std::fprintf(stderr, "shutter-run: %s: the %s it was recorded in cannot be read: %s\n",
+                         file.c_str(), l.name.c_str(), error.c_str());
+            return false;
+        }
+        if (size != recorded->size || fingerprint != recorded->fingerprint) {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded in another %s than %s (%llu bytes, fingerprint %s; "
+                         "recorded: %llu bytes, %s): it would play a different game\n",
+                         file.c_str(), l.name.c_str(), l.path.string().c_str(),
+                         static_cast<unsigned long long>(size), Hex(fingerprint).c_str(),
+                         static_cast<unsigned long long>(recorded->size), Hex(recorded->fingerprint).c_str());
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void StartAudio(bool windowed) {
@@ -190,7 +238,8 @@ int Run(const Options& given) {
             return 1;
         }
         const host::ReplayHeader& h = replay->Header();
-        if (h.scene != "arena") {
+        if (h.scene != SceneSwitch::NameOf(SceneSwitch::Which::Arena) &&
+            h.scene != SceneSwitch::NameOf(SceneSwitch::Which::Lane)) {
             std::fprintf(stderr,
                          "shutter-run: %s: recorded in the scene '%s', which this program does not have\n",
                          o.replayPath.c_str(), h.scene.c_str());
@@ -215,7 +264,9 @@ int Run(const Options& given) {
                 o.replayPath.c_str(), replay->FrameCount());
         o.seed = h.seed;
         o.headless = o.headless || h.headless;
-        o.arenaPath = h.layoutPath;
+        o.laneScene = h.scene == SceneSwitch::NameOf(SceneSwitch::Which::Lane);
+        for (const host::ReplayHeader::Layout& l : h.layouts)
+            if (l.name == "arena") o.arenaPath = l.path;
         o.width = h.screenWidth;
         o.height = h.screenHeight;
         o.fullscreen = false;
@@ -224,43 +275,41 @@ int Run(const Options& given) {
     }
     // Broken level data ends the start before anything is written or opened.
     LevelLayoutResult arena;
+    LaneLayoutResult lane;
     host::ReplayHeader header; // what a recording starts with
     if (!o.sandbox) {
-        const std::filesystem::path layoutPath =
+        // Every layout file the run reads, under the name a recording keeps it by.
+        const std::filesystem::path arenaPath =
             o.arenaPath.empty() ? FindAssetsDir() / "arena.json" : std::filesystem::path(o.arenaPath);
-        if (replay) {
-            const host::ReplayHeader& h = replay->Header();
-            uint64_t size = 0, fingerprint = 0;
-            std::string error;
-            if (!ReadLayoutIdentity(layoutPath, size, fingerprint, error)) {
-                std::fprintf(stderr, "shutter-run: %s: the arena it was recorded in cannot be read: %s\n",
-                             o.replayPath.c_str(), error.c_str());
-                return 1;
-            }
-            if (size != h.layoutSize || fingerprint != h.layoutFingerprint) {
-                std::fprintf(
-                    stderr,
-                    "shutter-run: %s: recorded in another arena than %s (%llu bytes, fingerprint %s; "
-                    "recorded: %llu bytes, %s): it would play a different game\n",
-                    o.replayPath.c_str(), layoutPath.string().c_str(), static_cast<unsigned long long>(size),
-                    Hex(fingerprint).c_str(), static_cast<unsigned long long>(h.layoutSize),
-                    Hex(h.layoutFingerprint).c_str());
-                return 1;
-            }
-        }
-        arena = LoadLevelLayout(layoutPath);
+        const std::filesystem::path lanePath = FindAssetsDir() / "lane.json";
+        const std::vector<LayoutFile> layouts = {{"arena", arenaPath, o.arenaPath.empty()},
+                                                 {"lane", lanePath, true}};
+        if (replay && !MatchesRecordedLayouts(o.replayPath, replay->Header(), layouts)) return 1;
+        arena = LoadLevelLayout(arenaPath);
         if (!arena.ok()) {
             std::fprintf(stderr, "shutter-run: %s\n", arena.error.c_str());
             return 1;
         }
+        // Either scene can be switched to from the other, so both are read before anything starts.
+        lane = LoadLaneLayout(lanePath);
+        if (!lane.ok()) {
+            std::fprintf(stderr, "shutter-run: %s\n", lane.error.c_str());
+            return 1;
+        }
         if (!o.recordPath.empty()) {
-            header.scene = "arena";
-            std::error_code ec;
-            if (!o.arenaPath.empty()) header.layoutPath = std::filesystem::absolute(layoutPath, ec).string();
-            std::string error;
-            if (!ReadLayoutIdentity(layoutPath, header.layoutSize, header.layoutFingerprint, error)) {
-                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
-                return 1;
+            header.scene =
+                SceneSwitch::NameOf(o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
+            for (const LayoutFile& l : layouts) {
+                host::ReplayHeader::Layout r;
+                r.name = l.name;
+                std::error_code ec;
+                if (!l.own) r.path = std::filesystem::absolute(l.path, ec).string();
+                std::string error;
+                if (!ReadLayoutIdentity(l.path, r.size, r.fingerprint, error)) {
+                    std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                    return 1;
+                }
+                header.layouts.push_back(std::move(r));
             }
         }
     }
@@ -406,10 +455,12 @@ int Run(const Options& given) {
             }
         }
         auto scene = std::make_unique<host::Scene>();
+        SceneSwitch::Reset();
+        SceneSwitch::SetLayouts(&arena.layout, &lane.layout);
         if (o.sandbox)
             SandboxScene::Build(*scene);
         else
-            GameScene::Build(*scene, arena.layout);
+            SceneSwitch::Load(*scene, o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
         // The screen is drawn every frame, even before anything in the scene asks for a camera.
         host::RenderSystem& renderer = scene->GetSystem<host::RenderSystem>();
         // The virtual player's own choices come from the run's seed, apart from the game's draws.
@@ -457,6 +508,8 @@ int Run(const Options& given) {
             recorder.Frame(dt);
             scene->RunFrame(dt);
             if (window) window->Present();
+            // A scene change asked for during the frame, between frames as the scene must be.
+            SceneSwitch::ApplyPending(*scene);
             ++frame;
             elapsed += host::Time::UnscaledDeltaTime(); // what the frame counted
             if (levels.Done()) break;
@@ -473,6 +526,7 @@ int Run(const Options& given) {
             }
         }
         QuitScene(*scene);
+        SceneSwitch::SetLayouts(nullptr, nullptr);
         if (!o.recordPath.empty()) {
             std::string error;
             if (!recorder.Finish(error)) {

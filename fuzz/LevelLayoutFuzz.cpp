@@ -1,7 +1,9 @@
-// Any bytes as an arena file: a layout or one error line, never a crash or a hang. An error is
-// "arena.json: <where>: expected <what>" and plain text (no control characters, whole UTF-8);
-// a layout it accepts has the six cameras in index order and enough start positions.
+// Any bytes as an arena file and as a lane file (the two readers share their JSON reading): a
+// layout or one error line, never a crash or a hang. An error is "<file>: <where>: expected <what>"
+// and plain text (no control characters, whole UTF-8); an arena it accepts has the six cameras in
+// index order and enough start positions, a lane leaves every gap a lane to run on.
 
+#include "scene/LaneLayout.h"
 #include "scene/LevelLayout.h"
 
 #include <cstdlib>
@@ -26,6 +28,15 @@ bool PlainText(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    LaneLayoutResult lane = ReadLaneLayout(text, "lane.json");
+    if (!lane.ok()) {
+        if (!lane.error.starts_with("lane.json: ") || lane.error.find(": expected ") == std::string::npos ||
+            !PlainText(lane.error))
+            std::abort();
+    } else {
+        for (const LaneLayout::Gap& g : lane.layout.gaps)
+            if (g.lanes.empty() || static_cast<int>(g.lanes.size()) >= lane.layout.road.lanes) std::abort();
+    }
     LevelLayoutResult r = ReadLevelLayout(text, "arena.json");
     if (!r.ok()) {
         if (!r.error.starts_with("arena.json: ") || r.error.find(": expected ") == std::string::npos)

@@ -1,12 +1,14 @@
 #include "autopilot/Autopilot.h"
 
 #include "characters/DynamicJoystick.h"
+#include "characters/InputManager.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
 #include "flow/GameStateName.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "framework/CharacterController.h"
 #include "host/core/GameObject.h"
 #include "host/core/Input.h"
 #include "host/core/Scene.h"
@@ -19,6 +21,9 @@
 #include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardLayout.h"
+#include "lane/LaneCourse.h"
+#include "lane/LaneOverState.h"
+#include "lane/LaneStartState.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
 #include "level/ShotClock.h"
@@ -141,6 +146,10 @@ host::Button* Autopilot::ControlFor(const std::string& screen, host::GameObject&
         named = loadout->StartButton.Get();
     else if (const auto* over = screenObject.GetComponent<GameOverState>())
         named = over->RestartButton.Get();
+    else if (const auto* laneStart = screenObject.GetComponent<LaneStartState>())
+        named = laneStart->StartButton.Get();
+    else if (const auto* laneOver = screenObject.GetComponent<LaneOverState>())
+        named = laneOver->RestartButton.Get();
     else if (const auto* win = screenObject.GetComponent<WinState>())
         return WonControl(*win);
     if (Tappable(named)) return named;
@@ -185,6 +194,10 @@ bool Autopilot::TapAt(host::Button* button) {
 
 void Autopilot::InPlay() {
     host::Scene* scene = host::Scene::Current();
+    if (LaneCourse* course = scene ? scene->FindFirstObjectOfType<LaneCourse>() : nullptr) {
+        SteerLane(*course);
+        return;
+    }
     ShotClock* clock = scene ? scene->FindFirstObjectOfType<ShotClock>() : nullptr;
     if (clock && clock->IsPhotoWaiting()) {
         if (_down) {
@@ -277,6 +290,57 @@ void Autopilot::Steer(Player& runner) {
     Move(_anchor + along * reach);
     _wanted = heading;
     _judgeTurn = true;
+}
+
+void Autopilot::SteerLane(LaneCourse& course) {
+    const auto* runner = course.Controller.Get();
+    const auto* input = QVEngine::Scripts::Managers::InputManager::Existing();
+    if (!runner || !runner->IsActiveAndEnabled() || !input || course.LaneX.empty()) {
+        if (_down) Lift();
+        return;
+    }
+    const Vector3 at = runner->GetTransform().Position();
+    const int lanes = static_cast<int>(course.LaneX.size());
+    const int here = course.LaneAt(at.x);
+    // What a player sees coming: holes in the next stretch, and the coins further on.
+    const float look = std::max(7.0f, runner->ForwardSpeed * 0.9f);
+    auto cost = [&](int lane) {
+        float c = 1.5f * static_cast<float>(std::abs(lane - here));
+        if (course.GapIn(lane, at.z - 0.5f, at.z + look)) c += 1000;
+        // Lanes crossed on the way must not open right under the runner.
+        for (int l = std::min(lane, here); l <= std::max(lane, here); ++l)
+            if (l != lane && course.GapIn(l, at.z - 0.5f, at.z + 3.5f)) c += 500;
+        for (const auto& coin : course.Coins) {
+            const host::GameObject* go = coin.Get();
+            if (!go || !go->ActiveInHierarchy()) continue;
+            const Vector3 p = go->GetTransform().Position();
+            if (p.z > at.z && p.z < at.z + 18 && course.LaneAt(p.x) == lane) c -= 1.0f;
+        }
+        return c;
+    };
+    if (_laneTarget < 0 || _laneTarget >= lanes) _laneTarget = here;
+    int best = _laneTarget;
+    for (int l = 0; l < lanes; ++l)
+        if (cost(l) < cost(best) - 0.5f) best = l; // a little better is not worth a swerve
+    _laneTarget = best;
+
+    const float off = course.LaneX[static_cast<size_t>(_laneTarget)] - at.x;
+    const float want = std::clamp(off * 0.7f, -1.0f, 1.0f);
+    const float touch = std::clamp(want + (want - runner->_currentMovement) * 1.5f, -1.0f, 1.0f);
+    const float w = static_cast<float>(host::Screen::Width());
+    const float h = static_cast<float>(host::Screen::Height());
+    if (!_down) {
+        if (std::fabs(touch) < 0.05f) return;
+        Press({w * _rng.Range(0.4f, 0.6f), h * _rng.Range(0.2f, 0.35f)});
+        return;
+    }
+    if (std::fabs(touch) < 0.05f) return; // the thumb rests
+    const Vector2 next = _finger + Vector2{touch * input->SensitivityX, 0};
+    if (next.x < w * 0.08f || next.x > w * 0.92f) {
+        Lift(); // out of room: the thumb comes back to swipe again
+        return;
+    }
+    Move(next);
 }
 
 Vector2 Autopilot::ScreenDirection(Vector3 from, Vector3 worldDir) const {

@@ -2,8 +2,9 @@
 // The virtual player. Between frames, where a window would feed its events, it looks at the
 // game's public state and moves one virtual finger through host::Input: it taps the screens'
 // buttons at their centres, drags the floating joystick along a nav-mesh path into the live
-// camera's view, and taps the album's control when a photo waits. It never sets game state; a
-// seed makes its choices and its human-like pauses repeat exactly.
+// camera's view, and taps the album's control when a photo waits. In the lane it swipes sideways,
+// as a thumb does, towards the lane ahead that is clear of gaps and holds the most coins. It never sets game
+// state; a seed makes its choices and its human-like pauses repeat exactly.
 
 #include "host/core/Math.h"
 #include "host/core/Object.h"
@@ -19,6 +20,7 @@ class Button;
 class GameObject;
 } // namespace host
 
+class LaneCourse;
 class Player;
 
 class Autopilot {
@@ -55,6 +57,7 @@ private:
     void OnScreen(const std::string& screen, host::GameObject& screenObject);
     void InPlay();
     void Steer(Player& runner);
+    void SteerLane(LaneCourse& course);
     bool TapAt(host::Button* button);
     void Press(host::Vector2 at);
     void Move(host::Vector2 to);
@@ -81,4 +84,5 @@ private:
     std::vector<host::Vector3> _corners;
     size_t _corner = 0;
     int _taps = 0;
+    int _laneTarget = -1;
 };

@@ -84,7 +84,45 @@ constexpr AnimatorTransitionRow kAiTransitions[] = {
     {"Pose", "Run", 0.1f, None, {{{"Run", Mode::If}}}},
 };
 
+// The lane character: each trigger takes any state to its own. A push, a jump and a spin play
+// once and run on; the dance loops until another trigger; death holds its last frame.
+constexpr AnimatorParameterRow kHumanoidParameters[] = {
+    {"Running", Type::Trigger}, {"DynIdle", Type::Trigger}, {"JogBox", Type::Trigger},
+    {"Jumping", Type::Trigger}, {"Spin", Type::Trigger},    {"WaveDance", Type::Trigger},
+    {"Death", Type::Trigger},
+};
+
+constexpr AnimatorStateRow kHumanoidStates[] = {
+    {"Idle", 2.0f},        {"Run", 0.62f},  {"Push", 0.9f, false},  {"Jump", 0.8f, false},
+    {"Spin", 0.7f, false}, {"Dance", 1.2f}, {"Death", 1.0f, false},
+};
+
+constexpr AnimatorEventRow kHumanoidEvents[] = {
+    {"Run", "PlayFootSound", 0.25f},
+    {"Run", "PlayFootSound", 0.75f},
+};
+
+constexpr AnimatorTransitionRow kHumanoidTransitions[] = {
+    {"Any State", "Run", 0.12f, None, {{{"Running", Mode::If}}}},
+    {"Any State", "Idle", 0.2f, None, {{{"DynIdle", Mode::If}}}},
+    {"Any State", "Push", 0.1f, None, {{{"JogBox", Mode::If}}}},
+    {"Any State", "Jump", 0.08f, None, {{{"Jumping", Mode::If}}}},
+    {"Any State", "Spin", 0.08f, None, {{{"Spin", Mode::If}}}},
+    {"Any State", "Dance", 0.2f, None, {{{"WaveDance", Mode::If}}}},
+    {"Any State", "Death", 0.08f, None, {{{"Death", Mode::If}}}},
+    {"Push", "Run", 0.15f, 1.0f},
+    {"Jump", "Run", 0.1f, 1.0f},
+    {"Spin", "Run", 0.1f, 1.0f},
+};
+
 } // namespace
+
+std::shared_ptr<const host::AnimatorController> CharacterControllers::Humanoid() {
+    static const std::shared_ptr<const host::AnimatorController> humanoid =
+        host::AnimatorController::FromTable(AnimatorControllerTable{
+            "Humanoid", kHumanoidParameters, kHumanoidStates, kHumanoidEvents, kHumanoidTransitions});
+    return humanoid;
+}
 
 std::shared_ptr<const host::AnimatorController> CharacterControllers::AiRunner() {
     static const std::shared_ptr<const host::AnimatorController> ai = host::AnimatorController::FromTable(

@@ -9,6 +9,10 @@
 // through. "Run" raises "PlayFootSound" at each foot fall; the get-up states raise "UnmuteSound"
 // as the runner is back on its feet.
 //
+// Humanoid (the lane character): triggers "Running", "DynIdle", "JogBox", "Jumping", "Spin",
+// "WaveDance", "Death", each taking any state to "Run", "Idle", "Push", "Jump", "Spin", "Dance",
+// "Death"; a push, jump or spin plays once and runs on; "Run" raises "PlayFootSound".
+//
 // Monster: bool "Walk"; states "Idle" (default) and "Walk".
 //
 // The scene's AI runner: bool "Run", trigger "Pose", int "VictoryPose" (-1 none, 1 to 3 a pose);
@@ -26,6 +30,7 @@ public:
     static std::shared_ptr<const host::AnimatorController> Runner();
     static std::shared_ptr<const host::AnimatorController> Monster();
     static std::shared_ptr<const host::AnimatorController> AiRunner();
+    static std::shared_ptr<const host::AnimatorController> Humanoid();
     // The runner's ragdoll: the states above and a get-up as long as its state.
     static host::RagdollSettings RunnerRagdoll();
 

@@ -198,6 +198,52 @@ void GetUpSupine(Pose& p, float t) {
     p.lift = 0.15f * (1 - stand);
 }
 
+// The lane character's moves. A push leans into the cube with both arms out, legs still driving.
+void PushPose(Pose& p, float t) {
+    Run(p, t * 2, 3.0f); // short, strong strides
+    Arms(p, {-80, 0, -12}, {-80, 0, 12}, -25, -25);
+    p.euler[RunnerModel::Chest].x = 28;
+    p.euler[RunnerModel::Head].x = -20;
+}
+
+// A tuck at the top of an arc.
+void Jump(Pose& p, float t) {
+    const float up = std::sin(host::Mathf::Clamp01(t) * host::Mathf::Pi);
+    p.lift = 1.1f * up;
+    p.euler[RunnerModel::HipL].x = p.euler[RunnerModel::HipR].x = -70 * up;
+    p.euler[RunnerModel::KneeL].x = p.euler[RunnerModel::KneeR].x = 110 * up;
+    Arms(p, {-40 * up, 0, -60 * up}, {-40 * up, 0, 60 * up}, -60, -60);
+}
+
+// One turn about the figure's own axis, arms out.
+void SpinPose(Pose& p, float t) {
+    p.euler[RunnerModel::Root].y = 360 * Smooth(t);
+    Arms(p, {0, 0, -80}, {0, 0, 80}, -10, -10);
+    p.lift = 0.15f * std::sin(host::Mathf::Clamp01(t) * host::Mathf::Pi);
+}
+
+// Both arms waving overhead, hips swaying.
+void Dance(Pose& p, float t) {
+    const float s = std::sin(t * TwoPi), s2 = std::sin(t * TwoPi * 2);
+    Arms(p, {0, 0, -140 - 25 * s}, {0, 0, 140 - 25 * s}, -30 * s2, 30 * s2);
+    p.euler[RunnerModel::Pelvis].z = 10 * s;
+    p.euler[RunnerModel::Chest].z = -8 * s;
+    p.euler[RunnerModel::Head].z = 6 * s;
+    p.euler[RunnerModel::KneeL].x = 20 * std::fmax(0.0f, s);
+    p.euler[RunnerModel::KneeR].x = 20 * std::fmax(0.0f, -s);
+    p.lift = -0.04f * std::fabs(s);
+}
+
+// Flung forward over the edge, arms reaching.
+void Death(Pose& p, float seconds) {
+    const float down = Phase(seconds, 0, 0.35f);
+    Arms(p, {-150 * down, 0, -30}, {-150 * down, 0, 30}, -10, -10);
+    p.euler[RunnerModel::Chest].x = 25 * down;
+    p.euler[RunnerModel::HipL].x = 20 * down;
+    p.euler[RunnerModel::HipR].x = -25 * down;
+    p.euler[RunnerModel::KneeL].x = p.euler[RunnerModel::KneeR].x = 45 * down;
+}
+
 host::GameObject& Part(host::Scene& scene, const char* name, host::Transform& parent, Vector3 at) {
     host::GameObject& o = scene.CreateGameObject(name, &parent);
     o.GetTransform().SetLocalPosition(at);
@@ -237,6 +283,16 @@ Pose RunnerModel::Evaluate(Kind kind, const PoseInput& in) {
         GetUpProne(p, host::Mathf::Clamp01(in.normalizedTime));
     } else if (in.state == "GetUpSupine") {
         GetUpSupine(p, host::Mathf::Clamp01(in.normalizedTime));
+    } else if (in.state == "Push") {
+        PushPose(p, cycle);
+    } else if (in.state == "Jump") {
+        Jump(p, in.normalizedTime);
+    } else if (in.state == "Spin") {
+        SpinPose(p, host::Mathf::Clamp01(in.normalizedTime));
+    } else if (in.state == "Dance") {
+        Dance(p, cycle);
+    } else if (in.state == "Death") {
+        Death(p, in.seconds);
     } else {
         Idle(p, cycle, false);
     }
@@ -407,7 +463,8 @@ void RunnerModel::UpdatePose() {
     in.normalizedTime = animator->CurrentStateNormalizedTime();
     in.seconds = animator->CurrentStateSeconds();
     in.speed = _speed;
-    in.victoryPose = _kind == Kind::Runner ? animator->GetInteger("VictoryPose") : -1;
+    // Only a pose reads it: the lane character's controller has no such parameter.
+    in.victoryPose = _kind == Kind::Runner && in.state == "Pose" ? animator->GetInteger("VictoryPose") : -1;
     in.onBack = ragdoll && ragdoll->LiesOnBack();
     Pose pose = Evaluate(_kind, in);
     if (animator->IsInTransition()) {

@@ -3,9 +3,10 @@
 // joints) built under the character's animated object and posed procedurally every frame from its
 // Animator's state, that state's time, the blend from the state before, and the body's speed. A
 // runner runs with a stride that follows its speed, breathes when idle, strikes one of ten victory
-// poses, falls and gets up (prone or supine) as its ragdoll says; the monster is bigger, walks with
-// its own heavy cycle and shows its hunting zone faintly on the floor. The player's runner stands
-// on a ring.
+// poses, falls and gets up (prone or supine) as its ragdoll says; the lane character (the same
+// figure, its own animator controller) also pushes, jumps, spins, dances and dies over a gap; the monster is
+// bigger, walks with its own heavy cycle and shows its hunting zone faintly on the floor. The player's runner
+// stands on a ring.
 //
 // Build makes the figure once; a copy of a built template carries the figure and its joints. The
 // same component forwards the character's events to Player's sound hooks: the animator's

@@ -50,6 +50,13 @@ void GameManager::Register() {
     PushState(CurrentState->GetName());
 }
 
+void GameManager::UseStates(std::vector<host::Ref<GameState>> sceneStates) {
+    states = std::move(sceneStates);
+    m_StateStack.clear();
+    CurrentState = nullptr;
+    Register();
+}
+
 void GameManager::PushState(const std::string& name) {
     auto it = m_StateDict.find(name);
     if (it == m_StateDict.end()) {

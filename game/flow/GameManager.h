@@ -49,6 +49,10 @@ public:
 
     const std::vector<GameState*>& StateStack() const { return m_StateStack; }
 
+    // A scene loaded after the first hands the surviving manager its own screens: they replace the
+    // old ones (gone with their scene) and the first is entered, as at start.
+    void UseStates(std::vector<host::Ref<GameState>> sceneStates);
+
 protected:
     void OnEnable() override;
     void OnStart() override;

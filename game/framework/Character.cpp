@@ -3,6 +3,8 @@
 #include "flow/GameManager.h"
 #include "flow/GameStateName.h"
 #include "framework/DataManager.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Collision.h"
 
 namespace QVEngine::Scripts::Characters {
 
@@ -35,6 +37,23 @@ bool Character::Unlock() {
     data->RemoveCoins(Price, false);
     data->UnlockPlayer(CharacterName, true);
     return true;
+}
+
+void Character::OnTriggerEnter(host::Collider& other) {
+    TriggerEnter(other.GetGameObject());
+}
+
+void Character::OnTriggerExit(host::Collider& other) {
+    TriggerExit(other.GetGameObject());
+}
+
+// The other collider's own object, not its body's: a part of a compound is told apart.
+void Character::OnCollisionEnter(host::Collision& collision) {
+    CollisionEnter(collision.GetCollider().GetGameObject());
+}
+
+void Character::OnCollisionExit(host::Collision& collision) {
+    CollisionExit(collision.GetCollider().GetGameObject());
 }
 
 void Character::Disable() {

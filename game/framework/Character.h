@@ -1,11 +1,18 @@
 #pragma once
-// A playable character: its identity, its price and its purchase with banked coins. The
-// contact hooks come with the lane-runner controller.
+// A playable character: its identity, its price and its purchase with banked coins, and hooks for
+// its contacts that a derived character fills in. Each contact moment hands the hook the other
+// collider's object.
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
 #include <string>
+
+namespace host {
+class Collider;
+class Collision;
+class GameObject;
+} // namespace host
 
 namespace QVEngine::Scripts::Characters {
 
@@ -26,6 +33,16 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnTriggerEnter(host::Collider& other) override;
+    void OnTriggerExit(host::Collider& other) override;
+    void OnCollisionEnter(host::Collision& collision) override;
+    void OnCollisionExit(host::Collision& collision) override;
+
+    // For derived characters; the base does nothing.
+    virtual void CollisionEnter(host::GameObject& /*collidingObject*/) {}
+    virtual void CollisionExit(host::GameObject& /*collidingObject*/) {}
+    virtual void TriggerEnter(host::GameObject& /*other*/) {}
+    virtual void TriggerExit(host::GameObject& /*other*/) {}
 };
 
 } // namespace QVEngine::Scripts::Characters

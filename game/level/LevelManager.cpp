@@ -41,6 +41,29 @@ void Switch(const std::string& state) {
 void LevelManager::OnCreate() {
     PersistentSingleton::OnCreate();
     if (IsMarkedForDestroy()) return;
+    SceneLoaded();
+}
+
+void LevelManager::ForgetScene() {
+    QuestPointer = nullptr;
+    Player = nullptr;
+    Players.clear();
+    PlayerStatus = nullptr;
+    PhotoAlbume = nullptr;
+    ActiveFovMeshCollider = nullptr;
+    Particals.clear();
+    Obstacles.clear();
+    Glasses.clear();
+    Laser = nullptr;
+    PunchButtons.clear();
+    HunterAnimationController = nullptr;
+    HunterStartPosition.clear();
+    Coins.clear();
+    _pools.clear();
+    _hasLevelData = false;
+}
+
+void LevelManager::SceneLoaded() {
     PhotoTextures.clear();
     if (DataManager* data = DataManager::Instance()) {
         data->LoadData();

@@ -112,6 +112,13 @@ public:
     // The position of a runner in Players; -1 when it is not listed.
     int IndexOf(const ::Player& runner) const;
 
+    // The scene is being loaded again around a manager that survived the last one: the old level's
+    // lists, photos and pools go; the builder fills the fields anew and then calls SceneLoaded.
+    void ForgetScene();
+    // What creation does once the fields are filled: the save read, the level taken, the effect
+    // pools made.
+    void SceneLoaded();
+
     int ResetCount() const { return _resetCount; }
     int FreePoolsCount() const { return _freePoolsCount; }
 

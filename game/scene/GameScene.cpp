@@ -54,6 +54,8 @@
 #include "presentation/Follower.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
+#include "scene/PersistentServices.h"
+#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -84,9 +86,14 @@ AudioSource& AddSource(Scene& scene, Transform& parent, const char* name, float 
     return source;
 }
 
-// The sound service with its three sources and the generated clips.
+} // namespace
+
+// The sound service with its three sources and the generated clips; one that survived the last
+// scene keeps its own, and its music plays on.
 void AddSoundManager(Scene& scene) {
     using namespace QVEngine::Scripts::Managers;
+    if (SoundManager* kept = SoundManager::Existing(); kept && kept->GetGameObject().IsDontDestroyOnLoad())
+        return;
     GameObject& go = scene.CreateGameObject("SoundManager");
     SoundManager& sound = go.AddComponent<SoundManager>();
     Transform& t = go.GetTransform();
@@ -114,6 +121,8 @@ void AddSoundManager(Scene& scene) {
         s.hits.push_back(make(c));
     sound.SetSounds(s);
 }
+
+namespace {
 
 // At the runner's feet, inside its body's footprint: water kills the runner once its middle is
 // over the edge, not when its side brushes past.
@@ -320,7 +329,9 @@ void AddViews(Scene& scene, const LevelBuild& level) {
 LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const LevelBuild& level,
                                const Screens& screens, Player& player,
                                const std::vector<Ref<GameObject>>& effects) {
-    LevelManager& levels = scene.CreateGameObject("LevelManager").AddComponent<LevelManager>();
+    bool kept = false;
+    LevelManager& levels = PersistentServices::Adopt<LevelManager>(scene, "LevelManager", &kept);
+    if (kept) levels.ForgetScene();
     levels.InitialObjectCount = layout.initialObjectCount;
     levels.Player = &player;
     levels.Players = {&player};
@@ -341,7 +352,7 @@ LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const Le
         scene.CreateGameObject("InputManager").AddComponent<QVEngine::Scripts::Managers::InputManager>();
     input.SensitivityX = layout.input.sensitivityX;
     input.SensitivityY = layout.input.sensitivityY;
-    scene.CreateGameObject("ScoreManager").AddComponent<ScoreManager>();
+    PersistentServices::Adopt<ScoreManager>(scene, "ScoreManager").ResetCoins();
     return levels;
 }
 
@@ -435,6 +446,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
         std::make_shared<const Quokka::Pattern::Random::PseudoPool>(DefaultPseudonyms::MakePool());
     screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
     screenOptions.templates = &templates.GetTransform();
+    screenOptions.laneButton = SceneSwitch::CanLoad(SceneSwitch::Which::Lane);
     out.screens = ScreensBuilder::Build(scene, screenOptions);
     if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;
 
@@ -445,6 +457,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     FollowRunner(layout, out.level, player);
     LevelManager& levels = AddLevelServices(scene, layout, out.level, out.screens, player, effects);
     out.levelManager = &levels;
+    const bool levelsKept = levels.IsCreated(); // a new one is created when the scene has loaded
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
     HazardsBuilder::Build(scene, layout, out.level.places, levels);
@@ -454,15 +467,24 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
     // every run loads the save file at start and writes it at quit.
-    scene.CreateGameObject("DataManager").AddComponent<QVEngine::Scripts::Managers::DataManager>();
+    PersistentServices::Adopt<QVEngine::Scripts::Managers::DataManager>(scene, "DataManager");
 
-    GameManager& gm = scene.CreateGameObject("GameManager").AddComponent<GameManager>();
-    gm.states = {out.screens.loadout, out.screens.play, out.screens.win, out.screens.over};
+    bool reloaded = false;
+    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager", &reloaded);
+    std::vector<Ref<GameManager::GameState>> states = {out.screens.loadout, out.screens.play, out.screens.win,
+                                                       out.screens.over};
+    if (!reloaded) gm.states = states;
 
     AddSoundManager(scene);
-    scene.CreateGameObject("AppInfo").AddComponent<QVEngine::Scripts::Managers::AppInfo>();
+    PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
     scene.EndLoad();
+    PersistentServices::KeepAcrossScenes<
+        GameManager, LevelManager, ScoreManager, QVEngine::Scripts::Managers::DataManager,
+        QVEngine::Scripts::Managers::SoundManager, QVEngine::Scripts::Managers::AppInfo>();
+    // Services that outlived the last scene take this one's level and screens now that it exists.
+    if (levelsKept) levels.SceneLoaded();
+    if (reloaded) gm.UseStates(std::move(states));
     return out;
 }
 

@@ -35,4 +35,7 @@ namespace GameScene {
 // accepted.
 GameBuild Build(host::Scene& scene, const LevelLayout& layout);
 
+// The sound service with its sources and the game's clips, unless one survived the last scene.
+void AddSoundManager(host::Scene& scene);
+
 } // namespace GameScene

@@ -6,13 +6,18 @@
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
+#include "host/render/Mesh.h"
 #include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/Texture.h"
 #include "presentation/PortraitFraming.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 
 using namespace host;
 
@@ -184,6 +189,150 @@ Vector3 LevelBuilder::StartAreaCenter(const LevelLayout& layout) {
         sum += p;
     return layout.startPositions.empty() ? sum
                                          : sum * (1.0f / static_cast<float>(layout.startPositions.size()));
+}
+
+// A unit box cut into `pieces` along z: the curved world bends a surface only at its vertices, so
+// a long strip of road must have them every few metres to lie on the curve beside its neighbours.
+std::shared_ptr<Mesh> StripMesh(int pieces) {
+    static std::map<int, std::shared_ptr<Mesh>> made;
+    std::shared_ptr<Mesh>& mesh = made[pieces];
+    if (mesh) return mesh;
+    mesh = Mesh::Create("Strip " + std::to_string(pieces));
+    std::vector<Vector3> v, n;
+    std::vector<int> t;
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
+        const int i = static_cast<int>(v.size());
+        for (Vector3 p : {a, b, c, d}) {
+            v.push_back(p);
+            n.push_back(normal);
+        }
+        // Wound both ways: the strip is drawn from either side.
+        t.insert(t.end(), {i, i + 1, i + 2, i, i + 2, i + 3, i, i + 2, i + 1, i, i + 3, i + 2});
+    };
+    for (int k = 0; k < pieces; ++k) {
+        const float a = -0.5f + static_cast<float>(k) / static_cast<float>(pieces);
+        const float b = -0.5f + static_cast<float>(k + 1) / static_cast<float>(pieces);
+        quad({-0.5f, 0.5f, a}, {-0.5f, 0.5f, b}, {0.5f, 0.5f, b}, {0.5f, 0.5f, a}, Vector3::up());
+        quad({-0.5f, -0.5f, a}, {-0.5f, -0.5f, b}, {-0.5f, 0.5f, b}, {-0.5f, 0.5f, a}, {-1, 0, 0});
+        quad({0.5f, -0.5f, a}, {0.5f, 0.5f, a}, {0.5f, 0.5f, b}, {0.5f, -0.5f, b}, {1, 0, 0});
+    }
+    quad({-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f},
+         Vector3::forward());
+    quad({-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0, 0, -1});
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles(std::move(t));
+    mesh->SetNormals(std::move(n));
+    return mesh;
+}
+
+LaneBuild LevelBuilder::BuildLane(Scene& scene, const LaneLayout& layout) {
+    constexpr float LineWidth = 0.08f, KerbWidth = 0.35f, KerbHeight = 0.12f;
+    constexpr float GapInset = 0.25f; // a brush past a hole's edge is no fall
+    LaneBuild out;
+    GameObject& root = scene.CreateGameObject("Lane");
+    out.root = root;
+    Transform& lane = root.GetTransform();
+    GameObject& sun = scene.CreateGameObject("Directional Light", &lane);
+    sun.GetTransform().SetRotation(Quaternion::Euler(SunRotation));
+    out.light = sun.AddComponent<Light>();
+
+    const LaneLayout::Road& road = layout.road;
+    const float z0 = -road.behind, z1 = road.length;
+    auto roadMaterial = Material::Create("Road", MaterialKind::Lit, layout.colors.road);
+    Color shade = layout.colors.road * 0.9f;
+    shade.a = 1;
+    auto roadShade = Material::Create("Road Shade", MaterialKind::Lit, shade);
+    auto lineMaterial = Material::Create("Lane Line", MaterialKind::Unlit, layout.colors.laneLine);
+    auto kerbMaterial = Material::Create("Kerb", MaterialKind::Lit, layout.colors.edge);
+    Transform& strips = scene.CreateGameObject("Road", &lane).GetTransform();
+    constexpr float PieceLength = 2.5f;
+    auto box = [&](const std::string& name, Transform& parent, Vector3 center, Vector3 size,
+                   const std::shared_ptr<Material>& material, bool solid) {
+        GameObject& o = scene.CreateGameObject(name, &parent);
+        o.AddComponent<MeshFilter>(StripMesh(std::max(1, static_cast<int>(std::ceil(size.z / PieceLength)))));
+        o.AddComponent<MeshRenderer>(material);
+        o.GetTransform().SetLocalPosition(center);
+        o.GetTransform().SetLocalScale(size);
+        if (solid) o.AddComponent<BoxCollider>();
+        return &o;
+    };
+    // Each lane is a strip from behind the start to the end, broken where a gap opens it.
+    for (int l = 0; l < road.lanes; ++l) {
+        std::vector<std::pair<float, float>> holes;
+        for (const LaneLayout::Gap& g : layout.gaps)
+            for (int open : g.lanes)
+                if (open == l) holes.push_back({g.z, g.z + g.length});
+        std::sort(holes.begin(), holes.end());
+        const float x = layout.LaneX(l);
+        float from = z0;
+        int piece = 0;
+        auto strip = [&](float a, float b) {
+            if (b - a < 1e-3f) return;
+            const std::string n = "Lane " + std::to_string(l) + "." + std::to_string(piece++);
+            box(n, strips, {x, -road.thickness * 0.5f, (a + b) * 0.5f},
+                {road.laneWidth, road.thickness, b - a}, l % 2 ? roadShade : roadMaterial, true);
+            if (l > 0)
+                box(n + " Line", strips, {x - road.laneWidth * 0.5f, 0.005f, (a + b) * 0.5f},
+                    {LineWidth, 0.01f, b - a}, lineMaterial, false);
+            if (l == 0 || l == road.lanes - 1) {
+                const float side = l == 0 ? -1.0f : 1.0f;
+                box(n + " Kerb", strips,
+                    {x + side * (road.laneWidth * 0.5f + KerbWidth * 0.5f),
+                     KerbHeight * 0.5f - road.thickness * 0.5f, (a + b) * 0.5f},
+                    {KerbWidth, road.thickness + KerbHeight, b - a}, kerbMaterial, false);
+            }
+        };
+        for (const auto& [a, b] : holes) {
+            strip(from, std::min(a, z1));
+            from = std::max(from, b);
+        }
+        strip(from, z1);
+    }
+
+    Transform& gaps = scene.CreateGameObject("Gaps", &lane).GetTransform();
+    auto trigger = [&](const std::string& name, Vector3 center, Vector3 size) {
+        GameObject& o = scene.CreateGameObject(name, &gaps);
+        o.SetLayer(std::string_view("Gap"));
+        o.GetTransform().SetLocalPosition(center);
+        BoxCollider& c = o.AddComponent<BoxCollider>();
+        c.SetSize(size);
+        c.SetIsTrigger(true);
+        out.gapTriggers.push_back(c);
+    };
+    for (size_t i = 0; i < layout.gaps.size(); ++i) {
+        const LaneLayout::Gap& g = layout.gaps[i];
+        for (int l : g.lanes)
+            trigger("Gap " + std::to_string(i) + "." + std::to_string(l),
+                    {layout.LaneX(l), -0.25f, g.z + g.length * 0.5f},
+                    {road.laneWidth - 2 * GapInset, 1.5f, std::max(0.05f, g.length - 2 * GapInset)});
+    }
+    trigger("Road End", {0, -0.25f, z1 + 5 + GapInset}, {layout.Width() + 2 * KerbWidth, 1.5f, 10});
+
+    Transform& places = scene.CreateGameObject("Places", &lane).GetTransform();
+    for (size_t i = 0; i < layout.cubes.size(); ++i) {
+        const auto& c = layout.cubes[i];
+        out.cubePlaces.push_back(
+            Marker(scene, "Cube " + std::to_string(i), places, {layout.LaneX(c.lane), 0, c.z})
+                .GetTransform());
+    }
+    const std::vector<Vector3> coins = layout.CoinPlaces(0);
+    for (size_t i = 0; i < coins.size(); ++i)
+        out.coinPlaces.push_back(Marker(scene, "Coin " + std::to_string(i), places, coins[i]).GetTransform());
+    out.start = {layout.LaneX(layout.character.startLane), 0, 0};
+
+    const LaneLayout::Camera& m = layout.camera;
+    GameObject& eye = scene.CreateGameObject("Main Camera", &lane);
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition(out.start + m.offset);
+    eye.GetTransform().SetRotation(Quaternion::Euler(m.rotation));
+    Camera& main = eye.AddComponent<Camera>();
+    main.SetFieldOfView(m.fieldOfView);
+    main.SetClipPlanes(m.nearClip, m.farClip);
+    PortraitFraming& framing = eye.AddComponent<PortraitFraming>();
+    framing.fieldOfView = m.fieldOfView;
+    framing.minHorizontalFieldOfView = m.minHorizontalFieldOfView;
+    out.mainCamera = main;
+    return out;
 }
 
 LevelBuild LevelBuilder::Build(Scene& scene, const LevelLayout& layout) {

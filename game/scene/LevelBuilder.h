@@ -10,6 +10,7 @@
 
 #include "host/core/Math.h"
 #include "host/core/Object.h"
+#include "scene/LaneLayout.h"
 #include "scene/LevelLayout.h"
 
 #include <memory>
@@ -63,8 +64,21 @@ struct LevelBuild {
     Places places;
 };
 
+// The lane scene's ground: the road's lanes with the gaps cut out, the lines and kerbs, a "Gap"
+// trigger in every hole (and across the road's end), the light and the main camera.
+struct LaneBuild {
+    host::Ref<host::GameObject> root; // "Lane"
+    host::Ref<host::Camera> mainCamera;
+    host::Ref<host::Light> light;
+    std::vector<host::Ref<host::BoxCollider>> gapTriggers; // layer "Gap", the layout's order, the end last
+    std::vector<host::Ref<host::Transform>> cubePlaces, coinPlaces; // on the road's top
+    host::Vector3 start;                                            // the character's feet
+};
+
 class LevelBuilder {
 public:
+    static LaneBuild BuildLane(host::Scene& scene, const LaneLayout& layout);
+
     // Makes the arena under a new root object of `scene`. The layout must be one the reader
     // accepted; it is copied where the result needs its values, so it need not outlive the call.
     static LevelBuild Build(host::Scene& scene, const LevelLayout& layout);

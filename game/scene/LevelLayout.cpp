@@ -2,6 +2,7 @@
 
 #include "host/core/Layers.h"
 #include "scene/GameLayers.h"
+#include "scene/LayoutJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,213 +17,13 @@
 #include <system_error>
 
 namespace {
+using namespace LayoutJson;
 
-using json = nlohmann::json;
-using host::Vector2;
-using host::Vector3;
-
-// Thrown inside the reader only, and caught where it starts, so that a check deep in the
-// document can end the read in one line.
-struct Failure {
-    std::string pointer;
-    std::string expected;
-};
-
-constexpr size_t MaxFileBytes = 4u << 20;
 constexpr double Far = 1000;            // no place in an arena lies further from its centre than this
 constexpr float MinStartSpacing = 0.8f; // two runners side by side
 
-std::string Text(float v);
-// Bounds taken from a float value the document gave print as the document wrote them.
-std::string Text(double v) {
-    if (static_cast<double>(static_cast<float>(v)) == v) return Text(static_cast<float>(v));
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-std::string Text(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-// One reference token of a JSON pointer, with control characters escaped so that a message
-// never carries them to a terminal.
-std::string Token(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xf];
-            out += hex[c & 0xf];
-        } else
-            out += c;
-    }
-    return out;
-}
-
-// The parser quotes what it last read, which may hold broken UTF-8 or control characters: such
-// bytes are written as \xNN so that a message is always plain text.
-std::string Printable(std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        bool whole = length > 0 && i + length <= s.size() && c >= 0x20 && c != 0x7f;
-        for (size_t k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
-        if (whole) {
-            out.append(s.substr(i, length));
-            i += length;
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::string ShowPointer(const std::string& pointer) {
-    return pointer.empty() ? "(root)" : pointer;
-}
-
-// A place in the document: the value there (none when the key is missing) and its pointer.
-struct Node {
-    const json* value = nullptr;
-    std::string pointer;
-
-    [[noreturn]] void Fail(const std::string& expected) const {
-        throw Failure{pointer, value ? expected : expected + " (the key is missing)"};
-    }
-    Node operator[](std::string_view key) const {
-        const json* child = nullptr;
-        if (value && value->is_object()) {
-            auto it = value->find(key);
-            if (it != value->end()) child = &*it;
-        }
-        return {child, pointer + "/" + Token(key)};
-    }
-    Node operator[](size_t i) const { return {&(*value)[i], pointer + "/" + std::to_string(i)}; }
-    size_t size() const { return value->size(); }
-};
-
-std::string KeyList(std::initializer_list<std::string_view> keys) {
-    std::string out;
-    for (std::string_view k : keys) {
-        if (!out.empty()) out += ", ";
-        out += k;
-    }
-    return out;
-}
-
-// The value must be an object holding none but the given keys: a misspelt key is an error, not
-// a value silently left at nothing.
-void Object(const Node& n, const std::string& what, std::initializer_list<std::string_view> keys) {
-    if (!n.value || !n.value->is_object()) n.Fail(what);
-    for (const auto& item : n.value->items()) {
-        if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
-            n[item.key()].Fail("a known key here (one of: " + KeyList(keys) + ")");
-    }
-}
-
-size_t Array(const Node& n, const std::string& what, size_t minCount = 0,
-             size_t maxCount = static_cast<size_t>(-1)) {
-    if (!n.value || !n.value->is_array() || n.size() < minCount || n.size() > maxCount) n.Fail(what);
-    return n.size();
-}
-
-struct Range {
-    double lo, hi;
-    bool loOpen = false, hiOpen = false;
-    bool Has(double v) const { return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi); }
-    std::string Show() const {
-        return std::string(loOpen ? "(" : "[") + Text(lo) + ", " + Text(hi) + (hiOpen ? ")" : "]");
-    }
-};
-Range Closed(double lo, double hi) {
-    return {lo, hi, false, false};
-}
-Range Above(double lo, double hi) {
-    return {lo, hi, true, false};
-}
-
-// Checked as the float the game keeps, so a tiny positive value that becomes 0 is refused.
-float Number(const Node& n, Range range) {
-    const std::string what = "a number in " + range.Show();
-    if (!n.value || !n.value->is_number()) n.Fail(what);
-    float v = static_cast<float>(n.value->get<double>());
-    if (!std::isfinite(v) || !range.Has(v)) n.Fail(what);
-    return v;
-}
-
-int Whole(const Node& n, int lo, int hi) {
-    const std::string what = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-    if (!n.value || !n.value->is_number()) n.Fail(what);
-    double v = n.value->get<double>();
-    if (n.value->is_number_integer()) {
-        // Large integers do not fit a double exactly; compare them as integers.
-        // An unsigned value is still below a lower bound above 0.
-        if (n.value->is_number_unsigned()
-                ? n.value->get<uint64_t>() > static_cast<uint64_t>(hi) ||
-                      (lo > 0 && n.value->get<uint64_t>() < static_cast<uint64_t>(lo))
-                : n.value->get<int64_t>() < lo || n.value->get<int64_t>() > hi)
-            n.Fail(what);
-        return static_cast<int>(n.value->get<int64_t>());
-    }
-    if (!(v >= lo && v <= hi) || v != std::floor(v)) n.Fail(what);
-    return static_cast<int>(v);
-}
-
-bool Bool(const Node& n) {
-    if (!n.value || !n.value->is_boolean()) n.Fail("true or false");
-    return n.value->get<bool>();
-}
-
-std::string Name(const Node& n) {
-    const std::string what = "a text of 1 to 64 bytes";
-    if (!n.value || !n.value->is_string()) n.Fail(what);
-    const std::string& s = n.value->get_ref<const std::string&>();
-    if (s.empty() || s.size() > 64) n.Fail(what);
-    return s;
-}
-
-Vector3 Vec3(const Node& n, Range each, const std::string& what = "an array of 3 numbers [x, y, z]") {
-    if (!n.value || !n.value->is_array() || n.size() != 3) n.Fail(what);
-    return {Number(n[0], each), Number(n[1], each), Number(n[2], each)};
-}
-
-Vector2 Size2(const Node& n, const std::string& what, Range each) {
-    if (!n.value || !n.value->is_array() || n.size() != 2) n.Fail(what);
-    return {Number(n[0], each), Number(n[1], each)};
-}
-
 Vector3 Point(const Node& n) {
     return Vec3(n, Closed(-Far, Far));
-}
-Vector3 Angles(const Node& n) {
-    return Vec3(n, Closed(-360, 360), "an array of 3 angles [x, y, z] in degrees");
-}
-float Heading(const Node& n) {
-    return Number(n, Closed(-360, 360));
-}
-
-host::Color Colour(const Node& n) {
-    const std::string what = "a colour as \"#rrggbb\" or \"#rrggbbaa\"";
-    if (!n.value || !n.value->is_string()) n.Fail(what);
-    const std::string& s = n.value->get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') n.Fail(what);
-    uint32_t bits = 0;
-    auto r = std::from_chars(s.data() + 1, s.data() + s.size(), bits, 16);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) n.Fail(what);
-    return host::Color::FromHex(bits, s.size() == 9);
 }
 
 class Reader {
@@ -592,101 +393,6 @@ private:
     }
 };
 
-// Builds the document from the parser's events, keeping the pointer of the value being read, so
-// that a syntax error and a repeated key can be placed like any other error.
-class DomBuilder {
-public:
-    explicit DomBuilder(json& root) : _root(root) {}
-
-    std::optional<Failure> failure;
-    size_t errorPosition = 0;
-    std::string errorDetail;
-
-    bool null() { return Put(nullptr); }
-    bool boolean(bool v) { return Put(v); }
-    bool number_integer(json::number_integer_t v) { return Put(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
-    bool number_float(json::number_float_t v, const json::string_t&) { return Put(v); }
-    bool string(json::string_t& v) { return Put(std::move(v)); }
-    bool binary(json::binary_t&) { return false; } // text JSON has none
-    bool start_object(size_t) { return Open(json::object()); }
-    bool start_array(size_t) { return Open(json::array()); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    bool key(json::string_t& k) {
-        Frame& f = _frames.back();
-        f.key = std::move(k);
-        f.hasKey = true;
-        f.valueDone = false;
-        if (f.container->contains(f.key)) {
-            failure = Failure{Pointer(), "each key once in an object (this one is repeated)"};
-            return false;
-        }
-        return true;
-    }
-    bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        errorPosition = position;
-        std::string_view what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-        if (size_t p = what.find("] "); p != std::string_view::npos) what.remove_prefix(p + 2);
-        if (what.starts_with("parse error"))
-            if (size_t p = what.find(": "); p != std::string_view::npos) what.remove_prefix(p + 2);
-        errorDetail = Printable(what);
-        failure = Failure{Pointer(), ""};
-        return false;
-    }
-
-private:
-    struct Frame {
-        json* container;
-        std::string key;
-        bool hasKey = false;
-        bool valueDone = false; // of an object: the value of `key` has been read
-        size_t next = 0;        // of an array: the index of the next element
-    };
-    json& _root;
-    std::vector<Frame> _frames;
-
-    json* Put(json v) {
-        if (_frames.empty()) {
-            _root = std::move(v);
-            return &_root;
-        }
-        Frame& f = _frames.back();
-        if (f.container->is_array()) {
-            f.container->push_back(std::move(v));
-            ++f.next;
-            return &f.container->back();
-        }
-        f.valueDone = true;
-        return &((*f.container)[f.key] = std::move(v));
-    }
-    bool Open(json v) {
-        json* at = Put(std::move(v));
-        _frames.push_back(Frame{at, {}, false, false, 0});
-        return true;
-    }
-    bool Close() {
-        _frames.pop_back();
-        return true;
-    }
-    std::string Pointer() const {
-        std::string p;
-        for (const Frame& f : _frames) {
-            bool innermost = &f == &_frames.back();
-            if (f.container->is_array())
-                p += "/" + std::to_string(f.next);
-            else if (f.hasKey && !(innermost && f.valueDone))
-                p += "/" + Token(f.key);
-        }
-        return p;
-    }
-};
-
-std::string Message(std::string_view fileName, const Failure& f) {
-    return std::string(fileName) + ": " + ShowPointer(f.pointer) + ": expected " + f.expected;
-}
-
 } // namespace
 
 LevelLayoutResult ReadLevelLayout(std::string_view text, std::string_view fileName) {
@@ -694,20 +400,9 @@ LevelLayoutResult ReadLevelLayout(std::string_view text, std::string_view fileNa
     GameLayers::Define();
     LevelLayoutResult result;
     json document;
-    DomBuilder builder(document);
-    if (!json::sax_parse(text, &builder, json::input_format_t::json, true, false)) {
-        Failure f = builder.failure.value_or(Failure{"", "valid JSON"});
-        if (f.expected.empty()) {
-            // The parser counts the offending byte as read.
-            size_t at = std::min(builder.errorPosition, text.size());
-            size_t last = at > 0 ? at - 1 : 0;
-            size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + last, '\n'));
-            size_t lineStart = text.rfind('\n', last == 0 ? 0 : last - 1);
-            size_t column = lineStart == std::string_view::npos || last == 0 ? last + 1 : last - lineStart;
-            f.expected = "valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + builder.errorDetail + ")";
-        }
-        result.error = Message(fileName, f);
+    Failure failure;
+    if (!Parse(text, document, failure)) {
+        result.error = Message(fileName, failure);
         return result;
     }
     try {
@@ -720,30 +415,8 @@ LevelLayoutResult ReadLevelLayout(std::string_view text, std::string_view fileNa
 }
 
 LevelLayoutResult LoadLevelLayout(const std::filesystem::path& path) {
-    const std::string name = path.string();
     LevelLayoutResult result;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = name + ": expected a file, not a folder";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = name + ": expected a readable file (" + std::strerror(errno) + ")";
-        return result;
-    }
     std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > MaxFileBytes) {
-            result.error = name + ": expected a file of at most 4 MiB";
-            return result;
-        }
-    }
-    if (in.bad()) {
-        result.error = name + ": expected a readable file (" + std::strerror(errno) + ")";
-        return result;
-    }
-    return ReadLevelLayout(text, name);
+    if (!LoadText(path, text, result.error)) return result;
+    return ReadLevelLayout(text, path.string());
 }

@@ -22,12 +22,17 @@
 #include "kit/LeaderboardFactory.h"
 #include "kit/TextTutorial.h"
 #include "kit/TutorialHints.h"
+#include "lane/LaneCourse.h"
+#include "lane/LaneOverState.h"
+#include "lane/LaneRunState.h"
+#include "lane/LaneStartState.h"
 #include "level/CoinCounter.h"
 #include "level/CoinIcon.h"
 #include "level/PhotoAlbume.h"
 #include "level/PlayerStatusImages.h"
 #include "level/QuestPointer.h"
 #include "level/ShotClock.h"
+#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -144,6 +149,13 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.HapticButton = haptics.GetGameObject().GetComponent<Image>();
     out.soundButton = &sound;
     out.hapticsButton = &haptics;
+
+    if (o.laneButton) {
+        Button& lane =
+            Action(screen, "LaneButton", UiLayout::At({0, 1}, {30, -30}, {280, 110}), "LANE RUN", Go);
+        lane.OnClickEvent().AddListener([] { SceneSwitch::Request(SceneSwitch::Which::Lane); });
+        out.laneButton = &lane;
+    }
 
     Image& countdown = UiFactory::CreateImage(screen, "Countdown", UiLayout::Centered({0, 0}, {380, 380}),
                                               ShapeSprites::Disc(256), {Ink.r, Ink.g, Ink.b, 0.7f});
@@ -438,6 +450,89 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     BuildWin(win, results, options, out);
     if (options.templates) BuildCoinIcon(*options.templates, out);
     loadout._shotClock = out.shotClock;
+    return out;
+}
+
+LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
+    Canvas& canvas = UiFactory::CreateCanvas(scene, "Lane Screens");
+    canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(Canvas::DefaultReferenceResolution);
+    canvas.SetMatchWidthOrHeight(0.5f);
+    Transform& root = canvas.GetTransform();
+    LaneScreens out;
+    out.canvas = &canvas;
+    auto& start = AddScreen<LaneStartState>(root, "LaneStartScreen");
+    auto& run = AddScreen<LaneRunState>(root, "LaneRunScreen");
+    auto& over = AddScreen<LaneOverState>(root, "LaneOverScreen");
+    out.start = &start;
+    out.run = &run;
+    out.over = &over;
+    start.Course = run.Course = over.Course = &course;
+
+    auto coinPanel = [](Transform& parent, const char* name, const UiLayout& layout) -> Text& {
+        Image& panel = UiFactory::CreateImage(parent, name, layout, UiFactory::RoundedBoxSprite(),
+                                              {Ink.r, Ink.g, Ink.b, 0.75f});
+        panel.SetType(Image::Type::Sliced);
+        panel.SetRaycastTarget(false);
+        CoinFace(panel.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {14, 0}, {72, 72}));
+        Text& count = Label(panel.GetTransform(), "Count", UiLayout::Stretch(100, 0, 16, 0), "0", 64);
+        count.SetAlignment(Text::Anchor::MiddleLeft);
+        return count;
+    };
+
+    {
+        Transform& s = start.GetTransform();
+        Ref<LaneStartState> self(start);
+        Backdrop(s, "Overlay", {0, 0, 0, 0.25f});
+        Label(s, "Title", UiLayout::At({0.5f, 1}, {0, -300}, {1000, 170}), "LANE RUN", 140, Gold);
+        start.CoinsText = &coinPanel(s, "Banked", UiLayout::At({0.5f, 1}, {0, -480}, {300, 96}));
+        Image& tapArea = UiFactory::CreateImage(s, "StartButton", UiLayout::Stretch(), nullptr, {1, 1, 1, 0});
+        Button& tap = tapArea.GetGameObject().AddComponent<Button>();
+        tap.SetTargetGraphic(&tapArea);
+        tap.OnClickEvent().AddListener([self] {
+            if (LaneStartState* st = self.Get()) st->Run();
+        });
+        start.StartButton = &tap;
+        out.startButton = &tap;
+        TutorialHints::CreateBlinkingText(s, UiLayout::At({0.5f, 0}, {0, 150}, {900, 150}), "Tap to Run", 96);
+        Label(s, "Hint", UiLayout::At({0.5f, 0}, {0, 300}, {1000, 80}), "Swipe to change lanes", 56);
+        Button& arena =
+            Action(s, "ArenaButton", UiLayout::At({0, 1}, {30, -30}, {260, 110}), "ARENA", Accent);
+        arena.OnClickEvent().AddListener([self] {
+            if (LaneStartState* st = self.Get()) st->GoToArena();
+        });
+        start.ArenaButton = &arena;
+        out.arenaButton = &arena;
+    }
+    {
+        Transform& s = run.GetTransform();
+        run.CoinsText = &coinPanel(s, "RunCoins", UiLayout::At({0, 1}, {IconInset, -IconInset}, {250, 96}));
+        run.DistanceText =
+            &Label(s, "Distance", UiLayout::At({1, 1}, {-IconInset, -IconInset}, {320, 96}), "0 m", 72);
+        run.DistanceText.Get()->SetAlignment(Text::Anchor::MiddleRight);
+        // Counters change all through a run: their pixels are kept for the longest number.
+        run.DistanceText.Get()->SetReservedSize({320, 96});
+        run.CoinsText.Get()->SetReservedSize({250, 96});
+    }
+    {
+        Transform& s = over.GetTransform();
+        Ref<LaneOverState> self(over);
+        Backdrop(s, "Dim", {0.05f, 0.05f, 0.08f, 0.65f});
+        Label(s, "Title", UiLayout::At({0.5f, 1}, {0, -260}, {1000, 170}), "YOU FELL!", 130, Lost);
+        Label(s, "RunLabel", UiLayout::Centered({0, 220}, {900, 80}), "COINS THIS RUN", 56);
+        GameObject& tally = UiFactory::CreateElement(s, "Tally", UiLayout::Centered({0, 100}, {600, 120}));
+        CoinFace(tally.GetTransform(), "Coin", UiLayout::At({0.5f, 0.5f}, {-110, 0}, {100, 100}));
+        over.RunCoinsText = &Label(tally.GetTransform(), "RunCoins",
+                                   UiLayout::At({0.5f, 0.5f}, {60, 0}, {260, 120}), "+0", 100, Gold);
+        over.TotalText = &Label(s, "Total", UiLayout::Centered({0, -40}, {900, 80}), "BANKED 0", 60);
+        Button& restart =
+            Action(s, "RestartButton", UiLayout::At({0.5f, 0}, {0, 160}, {520, 150}), "RESTART", Go);
+        restart.OnClickEvent().AddListener([self] {
+            if (LaneOverState* st = self.Get()) st->Restart();
+        });
+        over.RestartButton = &restart;
+        out.restartButton = &restart;
+    }
     return out;
 }
 

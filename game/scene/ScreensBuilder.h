@@ -56,6 +56,7 @@ struct Screens {
     host::Ref<QuestPointer> pointer;
     host::Ref<DynamicJoystick> joystick;
     host::Ref<host::Button> startButton, soundButton, hapticsButton, restartButton, nextLevelButton;
+    host::Ref<host::Button> laneButton; // to the lane scene, when it can be loaded
 
     host::Ref<host::Text> coinCounter;            // the level's coins during play
     host::Ref<host::RectTransform> coinTarget;    // ScoreManager.CoinPosition: the icons fly there
@@ -63,6 +64,20 @@ struct Screens {
     host::Ref<Quokka::Meta::Leaderboard> leaderboard;
     host::Ref<host::Button> boardContinue; // shown delaySkipBtn after the board comes up
     host::Ref<host::Button> savePhotosButton;
+};
+
+class LaneCourse;
+class LaneOverState;
+class LaneRunState;
+class LaneStartState;
+
+// The lane scene's three screens under their own canvas.
+struct LaneScreens {
+    host::Ref<host::Canvas> canvas;
+    host::Ref<LaneStartState> start;
+    host::Ref<LaneRunState> run;
+    host::Ref<LaneOverState> over;
+    host::Ref<host::Button> startButton, arenaButton, restartButton;
 };
 
 class ScreensBuilder {
@@ -73,11 +88,16 @@ public:
         std::shared_ptr<const Quokka::Pattern::Random::PseudoPool> names;
         std::shared_ptr<const Quokka::Pattern::Random::FlagPool> flags;
         host::Transform* templates = nullptr; // the inactive root the copied templates live under
+        bool laneButton = false;              // the start screen offers the lane scene
     };
 
     // Makes the canvas ("Screens") and the screens under it, each inactive until its state is
     // entered. The status row starts empty: one icon is added a runner.
     static Screens Build(host::Scene& scene, const Options& options);
+
+    // The lane's start screen ("Tap to Run", the banked coins, back to the arena), its run (the
+    // run's coins, the distance) and its lost screen (the coins banked, restart).
+    static LaneScreens BuildLane(host::Scene& scene, LaneCourse& course);
 
     // One more runner icon at the end of the status row.
     static void AddStatusIcon(Screens& screens);

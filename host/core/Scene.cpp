@@ -218,6 +218,13 @@ void TearDownComponent(Component& c, RoutineScheduler& routines) {
 }
 } // namespace
 
+void Scene::UnloadAllButPersistent() {
+    const std::vector<Transform*> roots = _roots;
+    for (Transform* t : roots)
+        if (!t->GetGameObject().IsDontDestroyOnLoad()) Destroy(t->GetGameObject());
+    FlushDestroyed();
+}
+
 void Scene::FlushDestroyed() {
     for (int pass = 0; pass < 16 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++pass) {
         std::vector<GameObject*> objects;

@@ -39,6 +39,10 @@ public:
     void Destroy(GameObject& object, float delaySeconds);
     // Removes marked objects now; the frame calls it last.
     void FlushDestroyed();
+    // Leaves the scene that is loaded: every root object not marked to survive scene changes goes
+    // now, with its moments; the marked ones and the scene's systems stay for the next scene.
+    // Call it between frames.
+    void UnloadAllButPersistent();
 
     // First component of type T on an object active in the hierarchy, in creation order.
     template <class T> T* FindFirstObjectOfType(bool includeInactive = false) const {

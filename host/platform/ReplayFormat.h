@@ -22,6 +22,12 @@
 namespace host {
 
 struct ReplayHeader {
+    struct Layout {
+        std::string name;         // what the program reads it as ("arena", "lane")
+        std::string path;         // as an absolute path; empty for the game's own
+        uint64_t size = 0;        // the file's length
+        uint64_t fingerprint = 0; // ReplayFormat::Fingerprint of its bytes
+    };
     struct File {
         std::string name;  // inside the data folder, '/' between parts: "GD/QV.dat"
         std::string bytes; // its whole content when the run started
@@ -36,13 +42,11 @@ struct ReplayHeader {
     int windowWidth = 540, windowHeight = 960; // the window asked for
     int screenWidth = 540, screenHeight = 960; // the screen as the first frame starts
     float screenDpi = 0;
-    int64_t clockTicks = 0;  // UTC ticks at the start; the run's clock goes on from there in frame time
-    int startLevel = 0;      // --start-level; 0 for none
-    std::string scene;       // the scene played ("arena")
-    std::string layoutPath;  // its layout file as an absolute path; empty for the game's own
-    uint64_t layoutSize = 0; // the layout file's length and ReplayFormat::Fingerprint of its bytes
-    uint64_t layoutFingerprint = 0;
-    std::vector<File> files; // the data folder's files the run reads; one that was absent is not listed
+    int64_t clockTicks = 0;      // UTC ticks at the start; the run's clock goes on from there in frame time
+    int startLevel = 0;          // --start-level; 0 for none
+    std::string scene;           // the scene the run started in ("arena", "lane")
+    std::vector<Layout> layouts; // every layout file the run read, one a name
+    std::vector<File> files;     // the data folder's files the run reads; one that was absent is not listed
 };
 
 struct ReplayFrame {
@@ -57,6 +61,8 @@ public:
 
     // Bounds checked before anything is allocated for a value.
     static constexpr size_t MaxHeaderBytes = 64u << 20;
+    static constexpr size_t MaxLayouts = 8;
+    static constexpr size_t MaxLayoutNameBytes = 64;
     static constexpr size_t MaxFiles = 16;
     static constexpr size_t MaxFileBytes = 16u << 20;
     static constexpr size_t MaxNameBytes = 255;

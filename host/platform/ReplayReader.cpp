@@ -302,10 +302,26 @@ bool ReadHeader(std::string_view block, ReplayHeader& h, std::string& error) {
         error = "header: a start time before the year 1";
         return false;
     }
-    if (!ReadString(c, ReplayFormat::MaxStringBytes, h.scene, "the scene's name", error) ||
-        !ReadString(c, ReplayFormat::MaxStringBytes, h.layoutPath, "the layout's path", error))
+    if (!ReadString(c, ReplayFormat::MaxLayoutNameBytes, h.scene, "the scene's name", error)) return false;
+    uint8_t layouts = 0;
+    if (!need(c.U8(layouts), "the layouts")) return false;
+    if (layouts > ReplayFormat::MaxLayouts) {
+        error = "header: " + std::to_string(layouts) + " layouts (at most 8)";
         return false;
-    if (!need(c.U64(h.layoutSize) && c.U64(h.layoutFingerprint), "the layout's identity")) return false;
+    }
+    for (uint8_t i = 0; i < layouts; ++i) {
+        ReplayHeader::Layout l;
+        if (!ReadString(c, ReplayFormat::MaxLayoutNameBytes, l.name, "a layout's name", error) ||
+            !ReadString(c, ReplayFormat::MaxStringBytes, l.path, "a layout's path", error))
+            return false;
+        if (!need(c.U64(l.size) && c.U64(l.fingerprint), "a layout's identity")) return false;
+        for (const ReplayHeader::Layout& other : h.layouts)
+            if (other.name == l.name) {
+                error = "header: the layout " + l.name + " is listed twice";
+                return false;
+            }
+        h.layouts.push_back(std::move(l));
+    }
     uint8_t files = 0;
     if (!need(c.U8(files), "the data files")) return false;
     if (files > ReplayFormat::MaxFiles) {

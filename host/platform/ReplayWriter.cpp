@@ -62,10 +62,14 @@ ReplayWriter::ReplayWriter(const ReplayHeader& h) {
     F32(b, h.screenDpi);
     U64(b, static_cast<uint64_t>(h.clockTicks));
     U32(b, static_cast<uint32_t>(h.startLevel));
-    Str(b, h.scene, ReplayFormat::MaxStringBytes);
-    Str(b, h.layoutPath, ReplayFormat::MaxStringBytes);
-    U64(b, h.layoutSize);
-    U64(b, h.layoutFingerprint);
+    Str(b, h.scene, ReplayFormat::MaxLayoutNameBytes);
+    U8(b, static_cast<uint8_t>(std::min(h.layouts.size(), ReplayFormat::MaxLayouts)));
+    for (size_t i = 0; i < h.layouts.size() && i < ReplayFormat::MaxLayouts; ++i) {
+        Str(b, h.layouts[i].name, ReplayFormat::MaxLayoutNameBytes);
+        Str(b, h.layouts[i].path, ReplayFormat::MaxStringBytes);
+        U64(b, h.layouts[i].size);
+        U64(b, h.layouts[i].fingerprint);
+    }
     U8(b, static_cast<uint8_t>(std::min(h.files.size(), ReplayFormat::MaxFiles)));
     for (size_t i = 0; i < h.files.size() && i < ReplayFormat::MaxFiles; ++i) {
         Str(b, h.files[i].name, ReplayFormat::MaxNameBytes);

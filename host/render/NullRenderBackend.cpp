@@ -43,6 +43,7 @@ void NullRenderBackend::BeginFrame(int screenWidth, int screenHeight, int scale)
 }
 
 void NullRenderBackend::DrawPass(const CameraPass& pass) {
+    _curveStrength = pass.curveStrength;
     if (!pass.target && pass.clearColor) _clear = pass.background;
 }
 

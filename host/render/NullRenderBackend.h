@@ -15,10 +15,13 @@ public:
     void EndFrame() override {}
     bool DrawsPixels() const override { return false; }
     const char* Name() const override { return "null"; }
+    // The "_CurveStrength" of the last pass drawn, into the screen or a texture.
+    float LastCurveStrength() const { return _curveStrength; }
 
 private:
     int _width = 0, _height = 0;
     Color _clear = Color::black();
+    float _curveStrength = 0;
 };
 
 } // namespace host

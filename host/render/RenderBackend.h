@@ -46,11 +46,15 @@ struct CameraPass {
     Color background;
     Matrix4x4 view, projection;
     Vector3 eye;
+    Vector3 forward{0, 0, 1}; // the camera's view direction, unit length
     LightState light;
     const std::vector<DrawItem>* opaque = nullptr;
     const std::vector<DrawItem>* transparent = nullptr; // far to near
     const std::vector<BlobItem>* blobs = nullptr;
     float time = 0; // seconds, for the water's ripples
+    // The scene's "_CurveStrength": a point d units ahead of the camera (along `forward`) is drawn
+    // curveStrength * d * d lower, so the world falls away with distance. 0: flat.
+    float curveStrength = 0;
 };
 
 class RenderBackend {

@@ -14,6 +14,7 @@
 #include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
+#include "host/render/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +62,51 @@ bool InFrustum(const ClipPlanes& clip, const Bounds& b) {
     }
     return true;
 }
+
+// The box as the curved world draws it: each point drops by curve * ahead^2, so the box reaches
+// down by the drop of its furthest corner and up to the drop of its nearest.
+Bounds Curved(const Bounds& b, Vector3 eye, Vector3 forward, float curve) {
+    const Vector3 mn = b.Min(), mx = b.Max();
+    float nearest = 0, furthest = 0;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
+        const float ahead = std::max(0.0f, Vector3::Dot(corner - eye, forward));
+        nearest = i == 0 ? ahead : std::min(nearest, ahead);
+        furthest = std::max(furthest, ahead);
+    }
+    const float lowDrop = curve * furthest * furthest, highDrop = curve * nearest * nearest;
+    // A negative strength lifts instead: the drops swap ends.
+    Bounds out;
+    out.SetMinMax({mn.x, mn.y - std::max(lowDrop, highDrop), mn.z},
+                  {mx.x, mx.y - std::min(lowDrop, highDrop), mx.z});
+    return out;
+}
 } // namespace
 
-RenderSystem::RenderSystem(Scene& scene) : _scene(scene) {
+RenderSystem::RenderSystem(Scene& scene)
+    : _scene(scene), _curveStrengthId(Shader::PropertyToID(Shader::CurveStrength)) {
     _cameras.Reserve(16);
     _renderers.Reserve(256);
     _order.reserve(16);
     _opaque.reserve(256);
     _transparent.reserve(64);
     _blobs.reserve(16);
+    _globalFloats.reserve(8);
+}
+
+void RenderSystem::SetGlobalFloat(int id, float value) {
+    for (auto& [key, v] : _globalFloats)
+        if (key == id) {
+            v = value;
+            return;
+        }
+    _globalFloats.emplace_back(id, value);
+}
+
+float RenderSystem::GetGlobalFloat(int id) const {
+    for (const auto& [key, v] : _globalFloats)
+        if (key == id) return v;
+    return 0;
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -132,7 +169,8 @@ void RenderSystem::Prepare() {
     });
 }
 
-void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
+void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
+                        float curveStrength) {
     _opaque.clear();
     _transparent.clear();
     const ClipPlanes clip(viewProjection);
@@ -142,7 +180,8 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
     for (const Drawable& d : _drawables) {
         if (!(camera.CullingMask() & d.layerBit)) continue;
-        if (!InFrustum(clip, d.bounds)) continue;
+        if (!InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds))
+            continue;
         d.renderer->SetVisible(true);
         DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
         // Glass shows its far side through the near one.
@@ -209,9 +248,11 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
         pass.view = camera->WorldToCameraMatrix();
         pass.projection = camera->ProjectionMatrix();
         pass.eye = camera->GetTransform().Position();
+        pass.forward = camera->GetTransform().Forward().Normalized();
         pass.light = light;
         pass.time = static_cast<float>(Time::TimeAsDouble());
-        Cull(*camera, pass.projection * pass.view, pass.eye);
+        pass.curveStrength = GetGlobalFloat(_curveStrengthId);
+        Cull(*camera, pass.projection * pass.view, pass.eye, pass.forward, pass.curveStrength);
         pass.opaque = &_opaque;
         pass.transparent = &_transparent;
         pass.blobs = &_blobs;

@@ -54,6 +54,11 @@ public:
     // source is another system of the same scene, so it lives as long as this one.
     void SetOverlay(OverlaySource* source) { _overlay = source; }
 
+    // Values every material of this scene sees at once, by Shader::PropertyToID number; 0 until set.
+    // Setting a value already set allocates nothing. "_CurveStrength" bends every pass of the scene.
+    void SetGlobalFloat(int id, float value);
+    float GetGlobalFloat(int id) const;
+
     Camera* MainCamera() const;
     // Write the screen as drawn at the next render to a PNG file, `scale` times the screen's size.
     void RequestCapture(std::string path, int scale);
@@ -70,7 +75,8 @@ private:
     // What a frame may draw, worked out once for all its cameras: each renderer's world matrix and
     // bounds.
     void Prepare();
-    void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
+    void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
+              float curveStrength);
     void WriteCaptures(RenderBackend& backend, int scale);
 
     Scene& _scene;
@@ -92,6 +98,8 @@ private:
     std::vector<DrawItem> _opaque, _transparent;
     std::vector<BlobItem> _blobs;
     std::vector<Capture> _captures;
+    std::vector<std::pair<int, float>> _globalFloats;
+    int _curveStrengthId;
     std::vector<uint8_t> _pixels;
     RenderStats _stats;
     uint64_t _frames = 0;

@@ -58,6 +58,16 @@ expect_same_file("replay's end save" "${WORK}/recorded-end.dat" "${WORK}/fresh/G
 run_case("replay over a player's folder" 1 --replay "${WORK}/run.rec" --data-dir "${player}")
 expect_contains("replay over a player's folder" "${LAST_ERR}" "--data-dir ${player} is not an empty folder")
 
+# A run started in the lane scene plays back in it.
+run_case("record the lane" 0 --headless --scene lane --autoplay --seconds 20 --seed 6 --data-dir "${WORK}/lane"
+         --trace "${WORK}/lane-recorded.jsonl" --record "${WORK}/lane.rec")
+file(STRINGS "${WORK}/lane-recorded.jsonl" scene REGEX "\"event\":\"scene\".*lane")
+if(NOT scene)
+  message(FATAL_ERROR "record the lane: the run did not start in the lane")
+endif()
+run_case("replay the lane" 0 --replay "${WORK}/lane.rec" --trace "${WORK}/lane-replayed.jsonl")
+expect_same_file("replay the lane" "${WORK}/lane-recorded.jsonl" "${WORK}/lane-replayed.jsonl")
+
 # A run killed on the way (as by a crash) leaves a recording that plays up to where it stopped:
 # the replay's trace up to there is the killed run's.
 execute_process(COMMAND ${PROG} --headless --autoplay --levels 1000 --seed 12 --data-dir "${WORK}/killed"
@@ -107,7 +117,7 @@ expect_contains("no arena" "${LAST_ERR}" "run.rec: the arena it was recorded in 
 
 # What a replay takes from its file cannot be given again: a bad command line.
 foreach(row "--seed;1|--seed can't be used with --replay" "--arena;x.json|--arena can't be used with --replay"
-            "--autoplay|--autoplay can't be used with --replay" "--size;100x100|--size can't be used with --replay"
+            "--autoplay|--autoplay can't be used with --replay" "--scene;arena|--scene can't be used with --replay" "--size;100x100|--size can't be used with --replay"
             "--record;b.rec|--record and --replay can't be used together"
             "--sandbox|can't be used with --sandbox")
   string(REPLACE "|" ";" row "${row}")

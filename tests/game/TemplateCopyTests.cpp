@@ -51,13 +51,17 @@
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
 #include "framework/AppInfo.h"
+#include "framework/AutoMover.h"
+#include "framework/AutoRotater.h"
 #include "framework/Character.h"
 #include "framework/CharacterManager.h"
 #include "framework/DailyRewardManager.h"
 #include "framework/DataManager.h"
+#include "framework/PickableObject.h"
 #include "framework/PoolableObject.h"
 #include "framework/SoundManager.h"
 #include "framework/Spawner.h"
+#include "framework/WorldCurver.h"
 #include "hazards/Die.h"
 #include "kit/AutoLooper.h"
 #include "kit/DirectionControl.h"
@@ -1023,6 +1027,82 @@ const std::vector<Case>& Cases() {
             [](Values& v, const PoolableObject& p) {
                 v("lifeTime", p.LifeTime);
                 v("poolName", p.PoolName);
+            }),
+        Row<QVEngine::Scripts::PickableObjects::PickableObject>(
+            "PickableObject",
+            [](QVEngine::Scripts::PickableObjects::PickableObject& p, Tree& t) {
+                p.PickEffect = &t.outside;
+                p.PickSoundFx = AudioClip::Create("Chime", std::vector<float>(64, 0.1f));
+            },
+            [](Values& v, const QVEngine::Scripts::PickableObjects::PickableObject& p) {
+                v("pickEffect", p.PickEffect);
+                v("pickSoundFx", p.PickSoundFx);
+            }),
+        Row<QVEngine::Scripts::Helpers::AutoMover>(
+            "AutoMover",
+            [](QVEngine::Scripts::Helpers::AutoMover& m, Tree&) {
+                m.Speed = 5;
+                m.Acceleration = 2;
+                m.Direction = {0, 0, 1};
+                m.MovementSpace = host::Space::Self;
+            },
+            [](Values& v, const QVEngine::Scripts::Helpers::AutoMover& m) {
+                v("speed", m.Speed);
+                v("acceleration", m.Acceleration);
+                v("direction", m.Direction);
+                v("movementSpace", m.MovementSpace);
+            }),
+        Row<QVEngine::Scripts::Helpers::AutoRotater>(
+            "AutoRotater",
+            [](QVEngine::Scripts::Helpers::AutoRotater& r, Tree& t) {
+                r.UpdateMode = QVEngine::Scripts::Helpers::AutoRotater::UpdateModes::PerPhysicsStep;
+                r.Rotating = false;
+                r.RotationSpace = host::Space::World;
+                r.RandomRotation = true;
+                r.MinRotationSpeed = {1, 2, 3};
+                r.MaxRotationSpeed = {4, 5, 6};
+                r.RotationSpeed = {7, 8, 9};
+                r.Orbiting = r.AdditiveOrbitRotation = true;
+                r.OrbitCenterTransform = &t.inner.GetTransform();
+                r.MinOrbitCenterOffset = {-1, 0, 0};
+                r.MaxOrbitCenterOffset = {1, 0, 0};
+                r.OrbitRotationAxis = {0, 0, 1};
+                r.OrbitRotationSpeed = 30;
+                r.OrbitCorrectionSpeed = 4;
+                r.RandomOrbitRadius = false;
+                r.MinOrbitRadius = 0.5f;
+                r.MaxOrbitRadius = 2;
+                r.OrbitRadius = 6;
+                r.ResetRandom = true;
+                r.ResetRandomInterval = 2;
+            },
+            [](Values& v, const QVEngine::Scripts::Helpers::AutoRotater& r) {
+                v("updateMode", r.UpdateMode);
+                v("rotating", r.Rotating);
+                v("rotationSpace", r.RotationSpace);
+                v("randomRotation", r.RandomRotation);
+                v("minRotationSpeed", r.MinRotationSpeed);
+                v("maxRotationSpeed", r.MaxRotationSpeed);
+                v("rotationSpeed", r.RotationSpeed);
+                v("orbiting", r.Orbiting);
+                v("additiveOrbitRotation", r.AdditiveOrbitRotation);
+                v("orbitCenterTransform", r.OrbitCenterTransform);
+                v("minOrbitCenterOffset", r.MinOrbitCenterOffset);
+                v("maxOrbitCenterOffset", r.MaxOrbitCenterOffset);
+                v("orbitRotationAxis", r.OrbitRotationAxis);
+                v("orbitRotationSpeed", r.OrbitRotationSpeed);
+                v("orbitCorrectionSpeed", r.OrbitCorrectionSpeed);
+                v("randomOrbitRadius", r.RandomOrbitRadius);
+                v("minOrbitRadius", r.MinOrbitRadius);
+                v("maxOrbitRadius", r.MaxOrbitRadius);
+                v("orbitRadius", r.OrbitRadius);
+                v("resetRandom", r.ResetRandom);
+                v("resetRandomInterval", r.ResetRandomInterval);
+            }),
+        Row<QVEngine::Scripts::Helpers::WorldCurver>(
+            "WorldCurver", [](QVEngine::Scripts::Helpers::WorldCurver& c, Tree&) { c.CurveStrength = 0.02f; },
+            [](Values& v, const QVEngine::Scripts::Helpers::WorldCurver& c) {
+                v("curveStrength", c.CurveStrength);
             }),
         Row<Managers::SoundManager>(
             "SoundManager",

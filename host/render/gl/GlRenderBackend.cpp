@@ -119,7 +119,7 @@ struct GpuTexture {
 
 struct SceneUniforms {
     GLint model, viewProjection, normalMatrix, time, color, emission, mainTex, emissionMap, lightDir,
-        lightColor, ambient, eye;
+        lightColor, ambient, eye, forward, curveStrength;
 };
 
 // The scene shader built for one kind of surface, and the pass its pass-wide values were set for.
@@ -163,7 +163,8 @@ public:
             auto u = [&](const char* name) { return gl.GetUniformLocation(p.id, name); };
             p.u = {u("uModel"),    u("uViewProjection"), u("uNormalMatrix"), u("uTime"),
                    u("uColor"),    u("uEmission"),       u("uMainTex"),      u("uEmissionMap"),
-                   u("uLightDir"), u("uLightColor"),     u("uAmbient"),      u("uEye")};
+                   u("uLightDir"), u("uLightColor"),     u("uAmbient"),      u("uEye"),
+                   u("uForward"),  u("uCurveStrength")};
             gl.UseProgram(p.id);
             gl.Uniform1i(p.u.mainTex, 0);
             gl.Uniform1i(p.u.emissionMap, 1);
@@ -572,6 +573,8 @@ private:
         gl.Uniform3f(p.u.ambient, pass.light.ambient.r, pass.light.ambient.g, pass.light.ambient.b);
         gl.Uniform3f(p.u.eye, pass.eye.x, pass.eye.y, pass.eye.z);
         gl.Uniform1f(p.u.time, pass.time);
+        gl.Uniform3f(p.u.forward, pass.forward.x, pass.forward.y, pass.forward.z);
+        gl.Uniform1f(p.u.curveStrength, pass.curveStrength);
     }
 
     void SetCulling(bool cull) {

@@ -26,6 +26,9 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform float uTime;
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform float uCurveStrength;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -34,6 +37,9 @@ void main() {
 #if KIND == 3
     world.y += 0.05 * sin(world.x * 1.7 + uTime * 1.9) * cos(world.z * 1.3 + uTime * 1.4);
 #endif
+    // The curved world: the further ahead of the camera, the lower, by the square of the distance.
+    float ahead = max(dot(world.xyz - uEye, uForward), 0.0);
+    world.y -= uCurveStrength * ahead * ahead;
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;

@@ -46,9 +46,7 @@ ReplayHeader SampleHeader() {
     h.clockTicks = 638000000000000000;
     h.startLevel = 12;
     h.scene = "arena";
-    h.layoutPath = "/somewhere/arena.json";
-    h.layoutSize = 8209;
-    h.layoutFingerprint = 0x0123456789ABCDEFull;
+    h.layouts = {{"arena", "/somewhere/arena.json", 8209, 0x0123456789ABCDEFull}, {"lane", "", 3000, 42}};
     h.files = {{"GD/QV.dat", std::string("\0\1\2save", 7)}, {"preferences.txt", ""}};
     return h;
 }
@@ -139,9 +137,13 @@ TEST(Replay, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(g.clockTicks, h.clockTicks);
     EXPECT_EQ(g.startLevel, 12);
     EXPECT_EQ(g.scene, "arena");
-    EXPECT_EQ(g.layoutPath, h.layoutPath);
-    EXPECT_EQ(g.layoutSize, h.layoutSize);
-    EXPECT_EQ(g.layoutFingerprint, h.layoutFingerprint);
+    ASSERT_EQ(g.layouts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(g.layouts[i].name, h.layouts[i].name);
+        EXPECT_EQ(g.layouts[i].path, h.layouts[i].path);
+        EXPECT_EQ(g.layouts[i].size, h.layouts[i].size);
+        EXPECT_EQ(g.layouts[i].fingerprint, h.layouts[i].fingerprint);
+    }
     ASSERT_EQ(g.files.size(), 2u);
     EXPECT_EQ(g.files[0].name, "GD/QV.dat");
     EXPECT_EQ(g.files[0].bytes, h.files[0].bytes);
@@ -276,6 +278,8 @@ TEST(Replay, ADamagedOrForeignFileIsRefusedAndSaysWhy) {
          "header: the data file name \"GD/../../x\" is not a plain path inside the data folder"},
         {"an absolute data file", withHeader([](ReplayHeader& h) { h.files[1].name = "/etc/x"; }),
          "is not a plain path"},
+        {"a layout twice", withHeader([](ReplayHeader& h) { h.layouts[1].name = "arena"; }),
+         "header: the layout arena is listed twice"},
         {"a data file twice", withHeader([](ReplayHeader& h) { h.files[1].name = "GD/QV.dat"; }),
          "header: the data file GD/QV.dat is listed twice"},
         {"a frame duration that is no number", withFrame(NAN, {}), "frame 1: a frame duration of nan"},

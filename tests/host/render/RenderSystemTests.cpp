@@ -5,12 +5,14 @@
 #include "host/render/Material.h"
 #include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/NullRenderBackend.h"
 #include "host/render/OverlaySource.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
+#include "host/render/Shader.h"
 #include "host/testing/World.h"
 
 #include <stb_image.h>
@@ -27,6 +29,7 @@ struct RecordingBackend final : RenderBackend {
         uint64_t target; // 0: the screen
         size_t opaque, transparent, blobs;
         std::vector<bool> backFacesHidden; // of the opaque draws, then the transparent ones
+        float curveStrength;
     };
     std::vector<Pass>* passes;
     size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
@@ -34,8 +37,12 @@ struct RecordingBackend final : RenderBackend {
         : passes(out), overlayAfterPasses(overlayAt) {}
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
-        Pass pass{
-            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}};
+        Pass pass{p.target ? p.target->Id() : 0,
+                  p.opaque->size(),
+                  p.transparent->size(),
+                  p.blobs->size(),
+                  {},
+                  p.curveStrength};
         for (const auto* list : {p.opaque, p.transparent})
             for (const DrawItem& d : *list)
                 pass.backFacesHidden.push_back(d.backFacesHidden);
@@ -130,6 +137,40 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(RenderFixture, TheCurvedWorldBendsEveryPassAndIsCulledWhereItIsDrawn) {
+    Record();
+    const int curve = Shader::PropertyToID(Shader::CurveStrength);
+    auto texture = RenderTexture::GetTemporary(960, 540, 16);
+    AddCamera("screen", 0, {0, 1, -10});
+    AddCamera("photo", -1, {0, 1, -10}).SetTargetTexture(texture);
+    // 70 ahead the world drops 49: below the view on the ground, into it from 60 up.
+    MeshRenderer& road = AddShape({0, 0, 60});
+    MeshRenderer& sky = AddShape({0, 60, 60});
+    MeshRenderer& near = AddShape({0, 0, -5});
+    world.Step();
+    EXPECT_TRUE(road.IsVisible());
+    EXPECT_FALSE(sky.IsVisible());
+    EXPECT_FLOAT_EQ(passes.back().curveStrength, 0);
+
+    auto& rs = world.GetScene().GetSystem<RenderSystem>();
+    rs.SetGlobalFloat(curve, 0.01f);
+    passes.clear();
+    world.Step();
+    EXPECT_FALSE(road.IsVisible());
+    EXPECT_TRUE(sky.IsVisible());
+    EXPECT_TRUE(near.IsVisible()) << "close by, the world barely drops";
+    ASSERT_EQ(passes.size(), 2u);
+    for (const auto& p : passes)
+        EXPECT_FLOAT_EQ(p.curveStrength, 0.01f) << "the texture's pass as the screen's";
+
+    RenderBackend::Uninstall(); // the null backend keeps the value too
+    world.Step();
+    EXPECT_FLOAT_EQ(static_cast<NullRenderBackend&>(RenderBackend::Current()).LastCurveStrength(), 0.01f);
+    rs.SetGlobalFloat(curve, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(static_cast<NullRenderBackend&>(RenderBackend::Current()).LastCurveStrength(), 0);
 }
 
 TEST_F(RenderFixture, OnlyOpaqueSolidsClearOfTheNearPlaneMaySkipTheirFarFaces) {

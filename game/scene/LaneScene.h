@@ -1,0 +1,22 @@
+#pragma once
+// Builds the lane scene: the road from the layout (LevelBuilder), the lane character with its
+// figure, the pushable cubes, the coins, the world's curve, the follow camera, its three screens and
+// the services, taking over those that survived the last scene.
+
+#include "host/core/Object.h"
+#include "scene/LevelBuilder.h"
+#include "scene/ScreensBuilder.h"
+
+class LaneCourse;
+
+struct LaneSceneBuild {
+    LaneBuild ground;
+    LaneScreens screens;
+    host::Ref<LaneCourse> course;
+};
+
+namespace LaneScene {
+
+LaneSceneBuild Build(host::Scene& scene, const LaneLayout& layout);
+
+} // namespace LaneScene
