@@ -52,7 +52,8 @@ std::string Usage() {
     return "usage: shutter-run [--headless] [--seed N] [--data-dir DIR] [--frames N | --seconds S]\n"
            "                   [--fixed-dt S] [--trace FILE] [--size WxH] [--fullscreen]\n"
            "                   [--capture FILE] [--arena FILE] [--scene arena|lane] [--autoplay]\n"
-           "                   [--levels N] [--start-level N] [--sandbox] [--help] [--version]\n"
+           "                   [--levels N] [--start-level N] [--record FILE | --replay FILE]\n"
+           "                   [--sandbox] [--help] [--version]\n"
            "\n"
            "  --headless       run without a window or audio device\n"
            "  --seed N         seed the game's random numbers (a whole number)\n"
@@ -69,6 +70,8 @@ std::string Usage() {
            "  --autoplay       let the built-in player play, through the same touches as a person\n"
            "  --levels N       end the run at the start screen after N levels won or lost\n"
            "  --start-level N  set the saved level to N before the first start screen\n"
+           "  --record FILE    write what the run depends on to FILE, to play it again\n"
+           "  --replay FILE    play the run recorded in FILE again, frame for frame\n"
            "  --sandbox        open the renderer's test scene instead of the game\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
@@ -173,6 +176,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "--size: expected WIDTHxHEIGHT in pixels, each in [64, 8192], not '" + v + "'";
                 return r;
             }
+            o.sizeGiven = true;
         } else if (arg == "--fullscreen") {
             if (!noValue()) return r;
             o.fullscreen = true;
@@ -197,6 +201,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.laneScene = v == "lane";
+            o.sceneGiven = true;
         } else if (arg == "--autoplay") {
             if (!noValue()) return r;
             o.autoplay = true;
@@ -211,6 +216,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 o.levels = static_cast<long>(n);
             else
                 o.startLevel = static_cast<int>(n);
+        } else if (arg == "--record" || arg == "--replay") {
+            if (!takeValue(v)) return r;
+            if (v.empty()) {
+                r.error = arg + " needs a file";
+                return r;
+            }
+            (arg == "--record" ? o.recordPath : o.replayPath) = v;
         } else if (arg == "--sandbox") {
             if (!noValue()) return r;
             o.sandbox = true;
@@ -232,6 +244,31 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                               : o.laneScene ? "--scene"
                                             : "--start-level") +
                   " plays the game; it can't be used with --sandbox";
+    else if (!o.recordPath.empty() && !o.replayPath.empty())
+        r.error = "--record and --replay can't be used together";
+    else if (o.sandbox && (!o.recordPath.empty() || !o.replayPath.empty()))
+        r.error = std::string(o.recordPath.empty() ? "--replay" : "--record") +
+                  " plays the game; it can't be used with --sandbox";
+    else if (!o.replayPath.empty()) {
+        // What the recorded run was started with comes from the file: given again, it could only
+        // disagree with it.
+        const char* taken = o.seed                 ? "--seed"
+                            : !o.arenaPath.empty() ? "--arena"
+                            : o.sceneGiven         ? "--scene"
+                            : o.startLevel         ? "--start-level"
+                            : o.fixedDt            ? "--fixed-dt"
+                            : o.sizeGiven          ? "--size"
+                            : o.fullscreen         ? "--fullscreen"
+                                                   : nullptr;
+        if (taken)
+            r.error = std::string(taken) + " can't be used with --replay: the replay takes it from its file";
+        // The recorded touches play; a virtual player or an end of its own would be another run.
+        else if (o.autoplay || o.levels || o.seconds)
+            r.error = std::string(o.autoplay ? "--autoplay"
+                                  : o.levels ? "--levels"
+                                             : "--seconds") +
+                      " can't be used with --replay: the replay plays the recorded run as it went";
+    }
     return r;
 }
 

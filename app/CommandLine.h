@@ -18,14 +18,18 @@ struct Options {
     std::string tracePath;
     int width = 540; // the window; phone portrait unless --size says otherwise
     int height = 960;
+    bool sizeGiven = false;
     bool fullscreen = false;
-    std::string capturePath;       // a PNG of the last frame, written as the run ends
-    std::string arenaPath;         // the arena's layout; empty: assets/arena.json
-    bool laneScene = false;        // start in the lane scene instead of the arena
+    std::string capturePath; // a PNG of the last frame, written as the run ends
+    std::string arenaPath;   // the arena's layout; empty: assets/arena.json
+    bool laneScene = false;  // start in the lane scene instead of the arena
+    bool sceneGiven = false;
     bool sandbox = false;          // the renderer's test scene instead of the game
     bool autoplay = false;         // the virtual player plays
     std::optional<long> levels;    // end when the start screen comes after this many level outcomes
     std::optional<int> startLevel; // the saved level before the first start screen
+    std::string recordPath;        // write what the run depends on, to play it again
+    std::string replayPath;        // play a recorded run again instead of a new one
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,8 @@
 #include "app/Run.h"
 
 #include "app/AssetPaths.h"
+#include "app/RunRecorder.h"
+#include "app/RunReplay.h"
 #include "app/SandboxScene.h"
 #include "autopilot/Autopilot.h"
 #include "flow/GameManager.h"
@@ -16,10 +18,12 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
+#include "host/platform/Clock.h"
 #include "host/platform/Files.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/Window.h"
 #include "host/render/RenderSystem.h"
+#include "host/render/Screen.h"
 #include "host/render/ScreenCapture.h"
 #include "scene/GameScene.h"
 #include "scene/LaneLayout.h"
@@ -78,6 +82,107 @@ private:
     long _outcomes = 0;
     std::string _last;
 };
+
+// A replay's data folder: --data-dir when it is new or empty (so the replay writes over nothing of
+// the player's), else a private one that goes when the run ends.
+class ReplayDataFolder {
+public:
+    ~ReplayDataFolder() {
+        if (_temporary.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(_temporary, ec);
+    }
+    bool Choose(const std::string& given, std::string& folder, std::string& error) {
+        std::error_code ec;
+        if (!given.empty()) {
+            if (std::filesystem::exists(given, ec) &&
+                (!std::filesystem::is_directory(given, ec) || !std::filesystem::is_empty(given, ec))) {
+                error = "--data-dir " + given +
+                        " is not an empty folder: a replay starts from the recording's save and "
+                        "preferences and would write over what is there; give a new or empty folder";
+                return false;
+            }
+            folder = given;
+            return true;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/shutter-run-replay-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder for the replay (" + pattern + "): " + std::strerror(errno);
+            return false;
+        }
+        folder = _temporary = pattern;
+        return true;
+    }
+
+private:
+    std::string _temporary;
+};
+
+// The layout file's bytes, for a recording's identity of the arena.
+bool ReadLayoutIdentity(const std::filesystem::path& path, uint64_t& size, uint64_t& fingerprint,
+                        std::string& error) {
+    std::string bytes;
+    if (host::Files::ReadAll(path.string(), size_t(64) << 20, bytes, &error) != host::Files::ReadStatus::Ok) {
+        if (error.empty()) error = path.string() + ": no such file";
+        return false;
+    }
+    size = bytes.size();
+    fingerprint = host::ReplayFormat::Fingerprint(bytes);
+    return true;
+}
+
+std::string Hex(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+struct LayoutFile {
+    std::string name; // as a recording keeps it
+    std::filesystem::path path;
+    bool own; // the game's own, found wherever the game is installed
+};
+
+// A replay plays in the layouts it was recorded in, and no others: each one the run reads must be
+// in the recording with the same bytes. Says why on stderr when not.
+bool MatchesRecordedLayouts(const std::string& file, const host::ReplayHeader& h,
+                            const std::vector<LayoutFile>& layouts) {
+    for (const host::ReplayHeader::Layout& recorded : h.layouts)
+        if (std::none_of(layouts.begin(), layouts.end(),
+                         [&](const LayoutFile& l) { return l.name == recorded.name; })) {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded with a layout '%s', which this program does not read\n",
+                         file.c_str(), recorded.name.c_str());
+            return false;
+        }
+    for (const LayoutFile& l : layouts) {
+        auto recorded = std::find_if(h.layouts.begin(), h.layouts.end(),
+                                     [&](const host::ReplayHeader::Layout& r) { return r.name == l.name; });
+        if (recorded == h.layouts.end()) {
+            std::fprintf(stderr, "shutter-run: %s: does not say which %s layout it was recorded with\n",
+                         file.c_str(), l.name.c_str());
+            return false;
+        }
+        uint64_t size = 0, fingerprint = 0;
+        std::string error;
+        if (!ReadLayoutIdentity(l.path, size, fingerprint, error)) {
+            std::fprintf(stderr, "shutter-run: %s: the %s it was recorded in cannot be read: %s\n",
+                         file.c_str(), l.name.c_str(), error.c_str());
+            return false;
+        }
+        if (size != recorded->size || fingerprint != recorded->fingerprint) {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded in another %s than %s (%llu bytes, fingerprint %s; "
+                         "recorded: %llu bytes, %s): it would play a different game\n",
+                         file.c_str(), l.name.c_str(), l.path.string().c_str(),
+                         static_cast<unsigned long long>(size), Hex(fingerprint).c_str(),
+                         static_cast<unsigned long long>(recorded->size), Hex(recorded->fingerprint).c_str());
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void StartAudio(bool windowed) {
@@ -106,8 +211,9 @@ std::string ResolveDataDir(const std::string& fromCommandLine) {
     return {};
 }
 
-int Run(const Options& o) {
-    if (o.help || o.version) {
+int Run(const Options& given) {
+    if (given.help || given.version) {
+        const Options& o = given;
         if (o.help)
             std::fputs(Usage().c_str(), stdout);
         else
@@ -120,26 +226,106 @@ int Run(const Options& o) {
         }
         return 0;
     }
+    // A replay is checked whole before anything starts; what the recorded run was started with
+    // comes from its file.
+    Options o = given;
+    std::unique_ptr<RunReplay> replay;
+    if (!o.replayPath.empty()) {
+        replay = std::make_unique<RunReplay>();
+        std::string error;
+        if (!replay->Load(o.replayPath, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+        const host::ReplayHeader& h = replay->Header();
+        if (h.scene != SceneSwitch::NameOf(SceneSwitch::Which::Arena) &&
+            h.scene != SceneSwitch::NameOf(SceneSwitch::Which::Lane)) {
+            std::fprintf(stderr,
+                         "shutter-run: %s: recorded in the scene '%s', which this program does not have\n",
+                         o.replayPath.c_str(), h.scene.c_str());
+            return 1;
+        }
+        if (!o.headless && h.headless && !o.capturePath.empty()) {
+            std::fprintf(stderr, "shutter-run: --capture needs a window; %s was recorded headless\n",
+                         o.replayPath.c_str());
+            return 1;
+        }
+        // Said on stderr, not logged: the replay's trace is the recording's.
+        if (h.programVersion != host::Application::Version())
+            std::fprintf(stderr,
+                         "shutter-run: warning: %s was recorded by shutter-run %s; this is %s and may play "
+                         "it differently\n",
+                         o.replayPath.c_str(), h.programVersion.c_str(), host::Application::Version());
+        if (!replay->Complete())
+            std::fprintf(
+                stderr,
+                "shutter-run: warning: %s stops after frame %ld without its end (the recorded run was "
+                "killed or crashed): replaying the frames it has\n",
+                o.replayPath.c_str(), replay->FrameCount());
+        o.seed = h.seed;
+        o.headless = o.headless || h.headless;
+        o.laneScene = h.scene == SceneSwitch::NameOf(SceneSwitch::Which::Lane);
+        for (const host::ReplayHeader::Layout& l : h.layouts)
+            if (l.name == "arena") o.arenaPath = l.path;
+        o.width = h.screenWidth;
+        o.height = h.screenHeight;
+        o.fullscreen = false;
+        o.startLevel = h.startLevel > 0 ? std::optional<int>(h.startLevel) : std::nullopt;
+        o.autoplay = false;
+    }
     // Broken level data ends the start before anything is written or opened.
     LevelLayoutResult arena;
     LaneLayoutResult lane;
+    host::ReplayHeader header; // what a recording starts with
     if (!o.sandbox) {
-        arena = LoadLevelLayout(o.arenaPath.empty() ? FindAssetsDir() / "arena.json"
-                                                    : std::filesystem::path(o.arenaPath));
+        // Every layout file the run reads, under the name a recording keeps it by.
+        const std::filesystem::path arenaPath =
+            o.arenaPath.empty() ? FindAssetsDir() / "arena.json" : std::filesystem::path(o.arenaPath);
+        const std::filesystem::path lanePath = FindAssetsDir() / "lane.json";
+        const std::vector<LayoutFile> layouts = {{"arena", arenaPath, o.arenaPath.empty()},
+                                                 {"lane", lanePath, true}};
+        if (replay && !MatchesRecordedLayouts(o.replayPath, replay->Header(), layouts)) return 1;
+        arena = LoadLevelLayout(arenaPath);
         if (!arena.ok()) {
             std::fprintf(stderr, "shutter-run: %s\n", arena.error.c_str());
             return 1;
         }
         // Either scene can be switched to from the other, so both are read before anything starts.
-        lane = LoadLaneLayout(FindAssetsDir() / "lane.json");
+        lane = LoadLaneLayout(lanePath);
         if (!lane.ok()) {
             std::fprintf(stderr, "shutter-run: %s\n", lane.error.c_str());
             return 1;
         }
+        if (!o.recordPath.empty()) {
+            header.scene =
+                SceneSwitch::NameOf(o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
+            for (const LayoutFile& l : layouts) {
+                host::ReplayHeader::Layout r;
+                r.name = l.name;
+                std::error_code ec;
+                if (!l.own) r.path = std::filesystem::absolute(l.path, ec).string();
+                std::string error;
+                if (!ReadLayoutIdentity(l.path, r.size, r.fingerprint, error)) {
+                    std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                    return 1;
+                }
+                header.layouts.push_back(std::move(r));
+            }
+        }
     }
     // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
     if (!o.sandbox) GeneratedSounds::Prepare();
-    std::string dataDir = ResolveDataDir(o.dataDir);
+    ReplayDataFolder replayFolder;
+    std::string dataDir;
+    if (replay) {
+        std::string error;
+        if (!replayFolder.Choose(o.dataDir, dataDir, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        dataDir = ResolveDataDir(o.dataDir);
+    }
     if (dataDir.empty()) {
         std::fprintf(stderr, "shutter-run: no folder for the game's files: set HOME or use --data-dir\n");
         return 1;
@@ -166,6 +352,28 @@ int Run(const Options& o) {
     host::Files::RemoveLeftovers(dataDir +
                                  QVEngine::Scripts::Managers::Helpers::SaveLoadManager::DefaultFolderName);
     host::Application::SetPersistentDataPath(dataDir);
+    if (replay) {
+        std::string error;
+        if (!replay->SeedDataFolder(dataDir, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // The save and preferences the run starts from, read before anything in the game reads them.
+    RunRecorder recorder;
+    if (!o.recordPath.empty()) {
+        std::string error;
+        if (!RunRecorder::ReadDataFiles(dataDir, header.files, error) ||
+            !recorder.Open(o.recordPath, error)) {
+            std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+            return 1;
+        }
+        // A recorded run is a seeded one, so that its replay draws the same numbers.
+        if (!o.seed) {
+            host::Pcg32 seeder = host::Random::NewClockSeeded();
+            o.seed = static_cast<uint64_t>(seeder.Next()) << 32 | seeder.Next();
+        }
+    }
 
     if (!o.tracePath.empty()) {
         std::string error;
@@ -185,6 +393,12 @@ int Run(const Options& o) {
     }
     host::Time::Reset();
     host::Application::SetIsPlaying(true);
+    if (replay) {
+        host::Clock::FollowRunTime(replay->Header().clockTicks);
+    } else if (!o.recordPath.empty()) {
+        header.clockTicks = host::Clock::UtcTicks();
+        host::Clock::FollowRunTime(header.clockTicks);
+    }
 
     // A closed terminal (SIGHUP) ends the run as a quit would, saving, like Ctrl-C and SIGTERM.
     std::signal(SIGINT, OnStopSignal);
@@ -198,6 +412,7 @@ int Run(const Options& o) {
         wo.width = o.width;
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
+        wo.feedsInput = !replay;
         std::string error;
         if (!window->Open(wo, error)) {
             std::fprintf(stderr, "shutter-run: %s (use --headless to run without a window)\n", error.c_str());
@@ -211,10 +426,34 @@ int Run(const Options& o) {
                     (o.headless ? "headless" : "in a window") + (o.sandbox ? " (sandbox)" : "") +
                     (o.seed ? ", seed " + std::to_string(*o.seed) : std::string()));
     StartAudio(!o.headless);
+    if (replay) {
+        // The screen the recording's first frame saw, whatever the window here got.
+        host::Screen::SetSize(replay->Header().screenWidth, replay->Header().screenHeight);
+        host::Screen::SetDpi(replay->Header().screenDpi);
+    }
     int exitCode = 0;
     // Read by the save service's first load, before the first start screen.
     QVEngine::Scripts::Managers::DataManager::SetStartLevel(o.startLevel);
     {
+        if (!o.recordPath.empty()) {
+            header.programVersion = host::Application::Version();
+            header.seed = *o.seed;
+            header.headless = o.headless;
+            header.autoplay = o.autoplay;
+            header.fullscreen = o.fullscreen;
+            header.fixedDt = o.fixedDt.value_or(0);
+            header.windowWidth = o.width;
+            header.windowHeight = o.height;
+            header.screenWidth = host::Screen::Width();
+            header.screenHeight = host::Screen::Height();
+            header.screenDpi = host::Screen::Dpi();
+            header.startLevel = o.startLevel.value_or(0);
+            std::string error;
+            if (!recorder.Start(header, error)) {
+                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
         auto scene = std::make_unique<host::Scene>();
         SceneSwitch::Reset();
         SceneSwitch::SetLayouts(&arena.layout, &lane.layout);
@@ -253,7 +492,9 @@ int Run(const Options& o) {
                 }
             }
             float dt = 1.0f / 60.0f;
-            if (o.fixedDt) {
+            if (replay) {
+                if (!replay->Feed(scene.get(), dt)) break;
+            } else if (o.fixedDt) {
                 dt = static_cast<float>(*o.fixedDt);
             } else if (window) {
                 // Real time between frames as measured; the frame bounds a stall (host/core/Frame.h).
@@ -264,6 +505,7 @@ int Run(const Options& o) {
             }
             // Where a window feeds its events: the virtual finger moves before the frame latches input.
             if (pilot) pilot->Act(dt);
+            recorder.Frame(dt);
             scene->RunFrame(dt);
             if (window) window->Present();
             // A scene change asked for during the frame, between frames as the scene must be.
@@ -285,6 +527,13 @@ int Run(const Options& o) {
         }
         QuitScene(*scene);
         SceneSwitch::SetLayouts(nullptr, nullptr);
+        if (!o.recordPath.empty()) {
+            std::string error;
+            if (!recorder.Finish(error)) {
+                std::fprintf(stderr, "shutter-run: %s\n", error.c_str());
+                exitCode = 1;
+            }
+        }
     }
     StopAudio();
     // Settings changed during the run are kept even when nothing saved them explicitly.

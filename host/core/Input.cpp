@@ -1,5 +1,7 @@
 #include "host/core/Input.h"
 
+#include "host/core/InputEvent.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -80,6 +82,17 @@ bool FireNow(int which) {
     return s.keys[static_cast<size_t>(KeyIndex(Key::LeftAlt))] || s.pointer[1] || s.controllerFire[1];
 }
 
+// Tells a listener (a recording) of a change the feeding side has taken.
+void Tell(InputEvent::Kind kind, int index, bool down, Vector2 position = {}) {
+    if (!InputEvent::Listening()) return;
+    InputEvent e;
+    e.kind = kind;
+    e.index = index;
+    e.down = down;
+    e.position = position;
+    InputEvent::Notify(e);
+}
+
 int ButtonIndex(std::string_view name) {
     if (name == "Fire1") return 0;
     if (name == "Fire2") return 1;
@@ -157,10 +170,12 @@ void Input::SetPointer(int b, bool down) {
     size_t i = static_cast<size_t>(b);
     if (down && !s.pointerPending[i]) ++s.pointerPresses[i];
     s.pointerPending[i] = down;
+    Tell(InputEvent::Kind::Pointer, b, down);
 }
 
 void Input::SetPointerPosition(Vector2 p) {
     S().pointerPositionPending = p;
+    Tell(InputEvent::Kind::PointerPosition, 0, false, p);
 }
 
 void Input::SetKey(Key k, bool down) {
@@ -169,24 +184,36 @@ void Input::SetKey(Key k, bool down) {
     size_t i = static_cast<size_t>(KeyIndex(k));
     if (down && !s.keysPending[i]) ++s.keyPresses[i];
     s.keysPending[i] = down;
+    Tell(InputEvent::Kind::Key, KeyIndex(k), down);
 }
 
 void Input::SetAxisOverride(std::string_view name, float value) {
     int a = AxisIndex(name);
-    if (a >= 0) S().axisOverride[a] = std::isnan(value) ? NAN : std::fmax(-1.0f, std::fmin(1.0f, value));
+    if (a < 0) return;
+    S().axisOverride[a] = std::isnan(value) ? NAN : std::fmax(-1.0f, std::fmin(1.0f, value));
+    Tell(InputEvent::Kind::Axis, a, false, {S().axisOverride[a], 0});
 }
 
 void Input::SetTouch(int fingerId, Vector2 position, bool down) {
     if (fingerId < 0 || fingerId >= MaxTouches) return;
     S().touchesPending[static_cast<size_t>(fingerId)] = {down, position};
+    Tell(InputEvent::Kind::Touch, fingerId, down, position);
 }
 
 void Input::SetControllerButton(int button, bool down) {
-    if (button == 0 || button == 1) S().controllerFire[button] = down;
+    if (button != 0 && button != 1) return;
+    S().controllerFire[button] = down;
+    Tell(InputEvent::Kind::ControllerButton, button, down);
 }
 
 void Input::AddText(std::string_view utf8) {
     S().textPending.append(utf8);
+    if (InputEvent::Listening() && !utf8.empty()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Text;
+        e.text = utf8;
+        InputEvent::Notify(e);
+    }
 }
 
 void Input::Latch() {

@@ -119,6 +119,7 @@ public:
     static std::string_view InputString();
 
     // --- Feeding side: the platform layer and test injection. Applies at the next latch. ---
+    // Each change taken is told to InputEvent's listener (a recording); one ignored is not.
     static void SetPointer(int button, bool down);
     static void SetPointerPosition(Vector2 pixels);
     static void SetKey(Key key, bool down);

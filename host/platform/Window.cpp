@@ -2,6 +2,7 @@
 
 #include "host/core/Application.h"
 #include "host/core/Input.h"
+#include "host/core/InputEvent.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
@@ -89,6 +90,7 @@ struct Window::Impl {
     bool focused = true;
     bool paused = false;
     bool vsync = false;
+    bool feedsInput = true;
     // Fingers by SDL id in the host's ten slots; the first finger down is also the pointer.
     std::array<SDL_FingerID, Input::MaxTouches> fingers{};
     std::array<bool, Input::MaxTouches> fingerUsed{};
@@ -123,6 +125,10 @@ struct Window::Impl {
         bool shouldPause = minimized || !focused;
         if (shouldPause == paused) return;
         paused = shouldPause;
+        InputEvent pause;
+        pause.kind = InputEvent::Kind::Pause;
+        pause.down = paused;
+        InputEvent::Notify(pause);
         Application::SetPaused(paused);
         if (scene) scene->SendApplicationPause(paused);
     }
@@ -207,6 +213,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     w.fullscreen = false; // switched on below, once the renderer runs
     w.byHand = false;
+    w.feedsInput = options.feedsInput;
 
     std::string glError;
     auto backend = CreateGlRenderBackend(&LoadGl, glError);
@@ -307,6 +314,16 @@ void Window::PollEvents(Scene* scene) {
     if (!w.window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!w.feedsInput) {
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                Application::Quit();
+            else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                w.minimized = true;
+            else if (e.type == SDL_WINDOWEVENT &&
+                     (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+                w.minimized = false;
+            continue;
+        }
         switch (e.type) {
         case SDL_QUIT:
             Application::Quit();
@@ -412,6 +429,7 @@ void Window::PollEvents(Scene* scene) {
             break;
         }
     }
+    if (!w.feedsInput) return;
     // A size can change with no event for it (a display change, a window manager that sends none):
     // the picture is drawn at the size the window has now.
     int dw = 0, dh = 0;

@@ -16,6 +16,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false; // benchmarks draw without showing anything
+    // False for a replay, where the recording feeds the game: the window then only shows the frames,
+    // minimises and closes; input, size changes, F11 and focus reach nothing.
+    bool feedsInput = true;
     std::string title = "Shutter Run";
 };
 

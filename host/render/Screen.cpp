@@ -1,5 +1,7 @@
 #include "host/render/Screen.h"
 
+#include "host/core/InputEvent.h"
+
 #include <algorithm>
 
 namespace host {
@@ -19,12 +21,25 @@ int Screen::Height() {
 void Screen::SetSize(int width, int height) {
     g_width = std::max(1, width);
     g_height = std::max(1, height);
+    if (InputEvent::Listening()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::ScreenSize;
+        e.width = g_width;
+        e.height = g_height;
+        InputEvent::Notify(e);
+    }
 }
 float Screen::Dpi() {
     return g_dpi;
 }
 void Screen::SetDpi(float dpi) {
     g_dpi = dpi;
+    if (InputEvent::Listening()) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::ScreenDpi;
+        e.position.x = dpi;
+        InputEvent::Notify(e);
+    }
 }
 
 } // namespace host

@@ -1,6 +1,6 @@
 #pragma once
 // The size of the screen the game draws to, in pixels. The window sets it; headless runs keep the
-// phone-portrait default.
+// phone-portrait default. A change is told to InputEvent's listener, as input is.
 
 namespace host {
 
