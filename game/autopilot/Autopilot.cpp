@@ -48,33 +48,35 @@ constexpr float WaitLonger = 2.0f;                // s before a beam, then it th
 
 // World units. A runner is 0.4 wide each side of its centre; it runs about 5.5 a second.
 constexpr float CornerReached = 0.5f;
-constexpr float Arrived = 0.5f;     // from the spot: the finger lifts
-constexpr float Drifted = 1.2f;     // from the spot: steer again
-constexpr float Grid = 0.75f;       // between the spots tried in a view
-constexpr float MinInside = 1.0f;   // from the view's outline: nearer is lost to a small push
-constexpr float WellInside = 2.0f;  // from the outline: nearer costs a little
-constexpr float WaterClear = 1.6f;  // a spot from the water's edge
-constexpr float WaterEdge = 0.5f;   // on the way: the water probe falls in at 0.15
-constexpr float BeamClear = 2.0f;   // a spot from the beam: runners push
-constexpr float BeamBand = 0.75f;   // from the beam's middle: the runner touches it nearer than 0.5
-constexpr float HoldBack = 0.8f;    // waiting this far before the band
-constexpr float LookAhead = 6.0f;   // along the path, for the beam ahead
-constexpr float BeamWait = 22.0f;   // the running a wait for the beam is worth
-constexpr float BeamRisk = 2.0f;    // the running a crossing of a beam that is off is worth
-constexpr float HunterReach = 2.5f; // its touch reaches 1.4 from its centre
-constexpr float HunterComfort = 9.0f;
-constexpr float HunterWeight = 3.0f; // the running each unit nearer than comfort is worth
-constexpr float HunterOnWay = 30.0f; // the running a way past the monster is worth
-constexpr float Flee = 5.0f;         // the monster this near the runner or its spot: a new spot
-constexpr float BotWay = 3.0f;       // the running a spot on a bot's way is worth
-constexpr float BotWidth = 1.3f;     // a bot's way, each side of its line
-constexpr float Late = 40.0f;        // the running a spot reached after the shot is worth
-constexpr float Caught = 8.0f;       // the running a spot the monster reaches before the shot is worth
-constexpr float Keep = 3.0f;         // the running staying on the spot it has is worth
-constexpr float Stuck = 0.7f;        // s with little headway: something stands in the way
-constexpr float LastMoment = 1.0f;   // s before the shot: a runner in view keeps still
-constexpr float Slack = 1.0f;        // spots this near the best cost are as good to a person
-constexpr int MaxPaths = 32;         // paths asked for a pick
+constexpr float Arrived = 0.5f;       // from the spot: the finger lifts
+constexpr float Drifted = 1.2f;       // from the spot: steer again
+constexpr float Grid = 0.75f;         // between the spots tried in a view
+constexpr float MinInside = 1.0f;     // from the view's outline: nearer is lost to a small push
+constexpr float WellInside = 2.0f;    // from the outline: nearer costs a little
+constexpr float WaterClear = 1.6f;    // a spot from the water's edge
+constexpr float WaterEdge = 0.5f;     // on the way: the water probe falls in at 0.15
+constexpr float BeamClear = 2.0f;     // a spot from the beam: runners push
+constexpr float BeamBand = 0.75f;     // from the beam's middle: the runner touches it nearer than 0.5
+constexpr float HoldBack = 0.8f;      // waiting this far before the band
+constexpr float LookAhead = 6.0f;     // along the path, for the beam ahead
+constexpr float BeamWait = 22.0f;     // the running a wait for the beam is worth
+constexpr float BeamHope = 4.0f;      // s: a wait for the beam shorter than this may come too late
+constexpr float BeamRisk = 2.0f;      // the running a crossing of a beam that is off is worth
+constexpr float HunterReach = 2.5f;   // its touch reaches 1.4 from its centre
+constexpr float HunterComfort = 9.0f; // a spot nearer the monster than this costs
+constexpr float HunterWeight = 3.0f;  // the running each unit nearer than comfort is worth
+constexpr float HunterOnWay = 30.0f;  // the running a way past the monster is worth
+constexpr float Flee = 5.0f;          // the monster this near the runner or its spot: a new spot
+constexpr float BotWay = 3.0f;        // the running a spot on a bot's way is worth
+constexpr float BotWidth = 1.3f;      // a bot's way, each side of its line
+constexpr float Taken = 1.1f;         // a bot standing this near a spot has it
+constexpr float BotNear = 7.0f;       // a bot this near that will run through the spot moves it
+constexpr float Late = 40.0f;         // the running a spot reached after the shot is worth
+constexpr float Caught = 8.0f;        // the running a spot the monster reaches before the shot is worth
+constexpr float Keep = 3.0f;          // the running staying on the spot it has is worth
+constexpr float LastMoment = 1.0f;    // s before the shot: a runner in view keeps still
+constexpr float Slack = 1.0f;         // spots this near the best cost are as good to a person
+constexpr int MaxPaths = 32;          // paths asked for a pick
 
 float Flat(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
@@ -140,12 +142,12 @@ host::NavigationSystem* Navigation() {
     return scene ? &scene->GetSystem<host::NavigationSystem>() : nullptr;
 }
 
-// What a way costs beyond its length: water beside it, the monster near it by the time the
-// runner passes (it walks `hunterPace` of the runner's speed; `run` has been run before the way
-// starts), a bot's way. And whether it crosses the beam.
+// What a way costs in running: its length, and more for water beside it and for the monster near
+// it by the time the runner passes (it walks `hunterPace` of the runner's speed; `run` has been
+// run before the way starts). And whether it crosses the beam.
 struct Walk {
     float length = 0;
-    float risk = 0;
+    float cost = 0; // in running: the length and what the risks are worth
     bool crossesBeam = false;
     bool hunterMet = false;
     bool waterMet = false;
@@ -164,19 +166,19 @@ Walk Judge(const std::vector<Vector3>& corners, const Autopilot::Surroundings& a
             if (around.hunter && !w.hunterMet &&
                 Vector2::Distance(p, around.hunterAt) < HunterReach + around.hunterPace * s) {
                 w.hunterMet = true;
-                w.risk += HunterOnWay;
+                w.cost += HunterOnWay;
             }
             if (!w.waterMet)
                 for (const Autopilot::Patch& water : around.water)
                     if (water.Distance(p) < WaterEdge * 0.6f) {
                         w.waterMet = true;
-                        w.risk += 2 * HunterOnWay;
+                        w.cost += 2 * HunterOnWay;
                         break;
                     }
         }
         w.length += length;
     }
-    w.risk += w.length;
+    w.cost += w.length;
     return w;
 }
 
@@ -497,6 +499,10 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
             // Bots run through whoever stands on their way, and crowd where they stop.
             for (const Bot& bot : around.bots)
                 if (ToSegment(p, bot.at, bot.to) < BotWidth) fixed += BotWay;
+            // A spot a bot stands on is taken.
+            for (const Bot& bot : around.bots)
+                if (bot.velocity.SqrMagnitude() < 0.25f && Vector2::Distance(p, bot.at) < Taken)
+                    fixed += 3 * BotWay;
             candidates.push_back({p, fixed, Vector2::Distance(start, p) + fixed});
         }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -525,8 +531,11 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
             corners = {from, onMesh};
         }
         const Walk w = Judge(corners, around);
-        Choice choice{{onMesh, false, {}}, w.risk + c.fixed, c.fixed, w.hunterMet || w.waterMet};
+        Choice choice{{onMesh, false, {}, {}}, w.cost + c.fixed, c.fixed, w.hunterMet || w.waterMet};
         if (w.crossesBeam) choice.cost += around.beamLive ? BeamWait : BeamRisk;
+        // Whoever holds the beam on may hold it past the shot.
+        if (w.crossesBeam && around.beamLive && w.length > (secondsLeft - BeamHope) * around.runSpeed)
+            choice.cost += Late;
         if (w.length > (secondsLeft - 0.4f) * around.runSpeed) choice.cost += Late;
         if (keep && Flat(*keep, onMesh) < Grid) choice.cost -= Keep;
         best = std::min(best, choice.cost);
@@ -566,7 +575,7 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
             if (!OnMesh(nav, place, from.y, turn) || !nav->FindPath(from, turn, corners)) continue;
             const Walk w = Judge(corners, around);
             if (w.crossesBeam && around.beamLive) continue;
-            if (w.risk < choices[0].cost) legs.push_back({turn, w});
+            if (w.cost < choices[0].cost) legs.push_back({turn, w});
         }
         const size_t tried = std::min<size_t>(choices.size(), 4);
         for (size_t i = 0; i < tried; ++i) {
@@ -575,13 +584,14 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
                 if (!nav->FindPath(leg.at, choice.plan.spot, corners)) continue;
                 const Walk rest = Judge(corners, around, leg.walk.length);
                 if (rest.crossesBeam && around.beamLive) continue;
-                float cost = leg.walk.risk + rest.risk + (rest.crossesBeam ? BeamRisk : 0) +
+                float cost = leg.walk.cost + rest.cost + (rest.crossesBeam ? BeamRisk : 0) +
                              (leg.walk.crossesBeam ? BeamRisk : 0) + choice.fixed;
                 if (leg.walk.length + rest.length > (secondsLeft - 0.4f) * around.runSpeed) cost += Late;
                 if (cost < choice.cost) {
                     choice.cost = cost;
                     choice.plan.round = true;
                     choice.plan.via = leg.at;
+                    choice.plan.after = corners;
                 }
             }
         }
@@ -648,7 +658,8 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
         return;
     }
 
-    // What moves the spot: the monster coming near, the beam switching, a long wait before it.
+    // What moves the spot: the monster coming near, a bot taking it, the beam switching, a long
+    // wait before it.
     bool hunted = false;
     if (_around.hunter) {
         const float near = std::min(Vector2::Distance(here, _around.hunterAt),
@@ -659,9 +670,18 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
                                  near - HunterReach < walk * (secondsLeft + ShotClock::FreezeDelay + 0.5f));
         _hunterWas = near;
     }
+    // A bot stands on the spot, or comes through it soon.
+    bool taken = false;
+    const Vector2 spot = Ground(_plan.spot);
+    for (const Bot& bot : _around.bots) {
+        const bool still = bot.velocity.SqrMagnitude() < 0.25f;
+        if (still && Vector2::Distance(bot.at, spot) < Taken && Flat(at, _plan.spot) > Arrived) taken = true;
+        if (!still && Vector2::Distance(bot.at, spot) < BotNear && ToSegment(spot, bot.at, bot.to) < BotWidth)
+            taken = true;
+    }
     const bool beamChanged = _around.beamLive != _planBeamLive;
     const bool waitedLong = _doing == Doing::Waiting && _waited > WaitLonger;
-    if ((hunted || beamChanged || waitedLong) && _rethink <= 0) {
+    if ((hunted || taken || beamChanged || waitedLong) && _rethink <= 0) {
         _rethink = Rethink;
         if (waitedLong) _waited = 0;
         Replan(runner, *view, false, secondsLeft);
@@ -695,6 +715,13 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
         host::NavigationSystem* nav = Navigation();
         _replan = PathEvery;
         if (!nav || !nav->FindPath(at, target, _corners)) _corners = {at, target};
+        // Past the turning point the shortest way may lead back through the beam: the way that
+        // was planned from there does not.
+        if (!_plan.round && !_plan.after.empty() && _around.beamLive &&
+            Judge(_corners, _around).crossesBeam) {
+            _corners = _plan.after;
+            _corners.front() = at;
+        }
         _corner = 1;
     }
     while (_corner + 1 < _corners.size() && Flat(at, _corners[_corner]) < CornerReached)
@@ -732,7 +759,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     Drive(runner, at, next);
 }
 
-Vector2 Autopilot::Clear(Vector2 from, Vector2 heading) {
+Vector2 Autopilot::Clear(Vector2 from, Vector2 heading, bool crossing) {
     // A step that brings the runner nearer to a hazard than it may come is not taken: the nearest
     // turn of it that is clear is. Moving away from one is always clear.
     auto safe = [&](Vector2 d) {
@@ -740,7 +767,8 @@ Vector2 Autopilot::Clear(Vector2 from, Vector2 heading) {
             const Vector2 p = from + d * ahead;
             for (const Patch& water : _around.water)
                 if (water.Distance(p) < WaterEdge && water.Distance(p) < water.Distance(from)) return false;
-            if (_around.beam && _around.beamLive && _around.beamPatch.Distance(p) < BeamBand &&
+            // The band is crossed only where the way crosses it, and then only while the beam is off.
+            if (_around.beam && (_around.beamLive || !crossing) && _around.beamPatch.Distance(p) < BeamBand &&
                 _around.beamPatch.Distance(p) < _around.beamPatch.Distance(from))
                 return false;
             if (_around.hunter) {
@@ -775,7 +803,8 @@ Vector2 Autopilot::Clear(Vector2 from, Vector2 heading) {
 void Autopilot::Drive(Player& runner, Vector3 at, Vector3 towards) {
     Vector2 flat{towards.x - at.x, towards.z - at.z};
     if (flat.SqrMagnitude() < 1e-6f) return;
-    flat = Clear(Ground(at), flat.Normalized());
+    const bool crossing = _around.beam && _around.beamPatch.Entry(Ground(at), Ground(towards), BeamBand) >= 0;
+    flat = Clear(Ground(at), flat.Normalized(), crossing);
     const Vector3 heading{flat.x, 0, flat.y};
 
     // The joystick says where the runner went for the last drag: learn how the finger maps.

@@ -86,8 +86,9 @@ private:
     enum class Doing { Looking, Tapping, Steering, Standing, Waiting };
     struct Plan {
         host::Vector3 spot;
-        bool round = false; // by way of `via`, round the beam
+        bool round = false; // by way of `via`, round what bars the way
         host::Vector3 via;
+        std::vector<host::Vector3> after; // the way planned from `via` to the spot
     };
 
     void OnScreen(const std::string& screen, host::GameObject& screenObject);
@@ -95,7 +96,8 @@ private:
     void Steer(Player& runner, float secondsLeft);
     bool Replan(Player& runner, const host::MeshCollider& view, bool freshLook, float secondsLeft);
     void Drive(Player& runner, host::Vector3 at, host::Vector3 towards);
-    host::Vector2 Clear(host::Vector2 from, host::Vector2 heading);
+    // `crossing`: the way ahead crosses the beam's band.
+    host::Vector2 Clear(host::Vector2 from, host::Vector2 heading, bool crossing);
     bool TapAt(host::Button* button);
     void Press(host::Vector2 at);
     void Move(host::Vector2 to);
