@@ -1,6 +1,7 @@
 #include "autopilot/Autopilot.h"
 
 #include "characters/DynamicJoystick.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/InputManager.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
@@ -9,10 +10,14 @@
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
 #include "framework/CharacterController.h"
+#include "hazards/Laser.h"
+#include "hazards/Sea.h"
 #include "host/core/GameObject.h"
 #include "host/core/Input.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavigationSystem.h"
+#include "host/physics/BoxCollider.h"
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/ui/Button.h"
@@ -31,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using QVEngine::Scripts::Managers::GameManager;
 namespace Names = QVEngine::Scripts::Variables;
@@ -41,14 +47,47 @@ namespace {
 // How a person plays, in seconds of real time and in parts of the screen.
 constexpr float LookMin = 0.35f, LookMax = 0.8f;  // from a new screen to the first tap
 constexpr float HoldMin = 0.06f, HoldMax = 0.14f; // a tap's finger down
-constexpr float Replan = 0.5f;                    // the path is asked for again this often
-constexpr float CornerReached = 0.5f;             // world units
-constexpr float Arrived = 0.6f;                   // world units from the spot: the finger lifts
-constexpr float Drifted = 1.6f;                   // world units from the spot: steer again
-constexpr float WellInside = 1.5f;                // world units from the view's outline
+constexpr float PathEvery = 0.5f;                 // s: the path is asked for again this often
+constexpr float Rethink = 0.5f;                   // a threat moves the spot at most this often
+constexpr float WaitLonger = 2.0f;                // s before a beam, then it thinks again
+
+// World units. A runner is 0.4 wide each side of its centre; it runs about 5.5 a second.
+constexpr float CornerReached = 0.5f;
+constexpr float Arrived = 0.5f;       // from the spot: the finger lifts
+constexpr float Drifted = 1.2f;       // from the spot: steer again
+constexpr float Grid = 0.75f;         // between the spots tried in a view
+constexpr float MinInside = 1.0f;     // from the view's outline: nearer is lost to a small push
+constexpr float WellInside = 2.0f;    // from the outline: nearer costs a little
+constexpr float WaterClear = 1.6f;    // a spot from the water's edge
+constexpr float WaterEdge = 0.5f;     // on the way: the water probe falls in at 0.15
+constexpr float BeamClear = 2.0f;     // a spot from the beam: runners push
+constexpr float BeamBand = 0.75f;     // from the beam's middle: the runner touches it nearer than 0.5
+constexpr float HoldBack = 0.8f;      // waiting this far before the band
+constexpr float LookAhead = 6.0f;     // along the path, for the beam ahead
+constexpr float BeamWait = 22.0f;     // the running a wait for the beam is worth
+constexpr float BeamHope = 4.0f;      // s: a wait for the beam shorter than this may come too late
+constexpr float BeamRisk = 2.0f;      // the running a crossing of a beam that is off is worth
+constexpr float HunterReach = 2.5f;   // its touch reaches 1.4 from its centre
+constexpr float HunterComfort = 9.0f; // a spot nearer the monster than this costs
+constexpr float HunterWeight = 3.0f;  // the running each unit nearer than comfort is worth
+constexpr float HunterOnWay = 30.0f;  // the running a way past the monster is worth
+constexpr float Flee = 5.0f;          // the monster this near the runner or its spot: a new spot
+constexpr float BotWay = 3.0f;        // the running a spot on a bot's way is worth
+constexpr float BotWidth = 1.3f;      // a bot's way, each side of its line
+constexpr float Taken = 1.1f;         // a bot standing this near a spot has it
+constexpr float BotNear = 7.0f;       // a bot this near that will run through the spot moves it
+constexpr float Late = 40.0f;         // the running a spot reached after the shot is worth
+constexpr float Caught = 8.0f;        // the running a spot the monster reaches before the shot is worth
+constexpr float Keep = 3.0f;          // the running staying on the spot it has is worth
+constexpr float LastMoment = 1.0f;    // s before the shot: a runner in view keeps still
+constexpr float Slack = 1.0f;         // spots this near the best cost are as good to a person
+constexpr int MaxPaths = 32;          // paths asked for a pick
 
 float Flat(Vector3 a, Vector3 b) {
     return Vector2::Distance({a.x, a.z}, {b.x, b.z});
+}
+Vector2 Ground(Vector3 v) {
+    return {v.x, v.z};
 }
 
 // Distance from p to the segment ab, on the floor plane.
@@ -57,6 +96,15 @@ float ToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const float len2 = ab.SqrMagnitude();
     const float t = len2 > 1e-12f ? std::clamp(Vector2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     return Vector2::Distance(p, a + ab * t);
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    auto side = [](Vector2 o, Vector2 u, Vector2 v) {
+        return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+    };
+    const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
 }
 
 Vector2 Rotated(Vector2 v, float degrees) {
@@ -93,8 +141,103 @@ host::Button* WonControl(const WinState& win) {
         if (Tappable(b)) return b;
     return nullptr;
 }
+
+host::NavigationSystem* Navigation() {
+    host::Scene* scene = host::Scene::Current();
+    return scene ? &scene->GetSystem<host::NavigationSystem>() : nullptr;
+}
+
+// What a way costs in running: its length, and more for water beside it and for the monster near
+// it by the time the runner passes (it walks `hunterPace` of the runner's speed; `run` has been
+// run before the way starts). And whether it crosses the beam.
+struct Walk {
+    float length = 0;
+    float cost = 0; // in running: the length and what the risks are worth
+    bool crossesBeam = false;
+    bool hunterMet = false;
+    bool waterMet = false;
+};
+Walk Judge(const std::vector<Vector3>& corners, const Autopilot::Surroundings& around, float run = 0) {
+    Walk w;
+    for (size_t c = 1; c < corners.size(); ++c) {
+        const Vector2 a = Ground(corners[c - 1]), b = Ground(corners[c]);
+        const float length = Vector2::Distance(a, b);
+        if (around.beam && around.beamPatch.Entry(a, b, BeamBand) >= 0) w.crossesBeam = true;
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.5f)));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            const Vector2 p = a + (b - a) * t;
+            const float s = run + w.length + length * t;
+            if (around.hunter && !w.hunterMet &&
+                Vector2::Distance(p, around.hunterAt) < HunterReach + around.hunterPace * s) {
+                w.hunterMet = true;
+                w.cost += HunterOnWay;
+            }
+            if (!w.waterMet)
+                for (const Autopilot::Patch& water : around.water)
+                    if (water.Distance(p) < WaterEdge * 0.6f) {
+                        w.waterMet = true;
+                        w.cost += 2 * HunterOnWay;
+                        break;
+                    }
+        }
+        w.length += length;
+    }
+    w.cost += w.length;
+    return w;
+}
+
+// A point on the nav mesh right under p, or none (under a wall, off the floor).
+bool OnMesh(host::NavigationSystem* nav, Vector2 p, float y, Vector3& onMesh) {
+    if (!nav) {
+        onMesh = {p.x, y, p.y};
+        return true;
+    }
+    return nav->SamplePosition({p.x, y, p.y}, 2.0f, onMesh) && Vector2::Distance(Ground(onMesh), p) < 0.2f;
+}
 } // namespace
 
+Autopilot::Patch Autopilot::Patch::Of(const host::BoxCollider& box) {
+    const host::Transform& t = box.GetTransform();
+    const Vector3 c = t.TransformPoint(box.Center());
+    const Vector3 half = Vector3::Scale(box.Size(), Vector3::Abs(t.LossyScale())) * 0.5f;
+    const Vector3 x = t.Rotation() * Vector3::right(), z = t.Rotation() * Vector3::forward();
+    Patch p;
+    p.centre = Ground(c);
+    if (Vector2{x.x, x.z}.SqrMagnitude() > 1e-6f) p.axisX = Vector2{x.x, x.z}.Normalized();
+    if (Vector2{z.x, z.z}.SqrMagnitude() > 1e-6f) p.axisZ = Vector2{z.x, z.z}.Normalized();
+    p.half = {half.x, half.z};
+    return p;
+}
+
+float Autopilot::Patch::Distance(Vector2 p) const {
+    const Vector2 d = p - centre;
+    const float dx = std::max(0.0f, std::fabs(Vector2::Dot(d, axisX)) - half.x);
+    const float dz = std::max(0.0f, std::fabs(Vector2::Dot(d, axisZ)) - half.y);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float Autopilot::Patch::Entry(Vector2 a, Vector2 b, float margin) const {
+    // The segment clipped against the patch grown by the margin, in the patch's own axes.
+    const Vector2 la{Vector2::Dot(a - centre, axisX), Vector2::Dot(a - centre, axisZ)};
+    const Vector2 lb{Vector2::Dot(b - centre, axisX), Vector2::Dot(b - centre, axisZ)};
+    float t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float from = axis == 0 ? la.x : la.y, to = axis == 0 ? lb.x : lb.y;
+        const float reach = (axis == 0 ? half.x : half.y) + margin;
+        const float d = to - from;
+        if (std::fabs(d) < 1e-9f) {
+            if (std::fabs(from) > reach) return -1;
+            continue;
+        }
+        float enter = (-reach - from) / d, leave = (reach - from) / d;
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
 Autopilot::Autopilot(uint64_t seed) : _rng(seed, 0x5eed0a17u) {}
 
 Autopilot::~Autopilot() {
@@ -112,6 +255,7 @@ void Autopilot::Act(float dt) {
         if (_down) Lift();
         _doing = Doing::Looking;
         _view = nullptr;
+        _stillForAlbum = false;
         Pause(LookMin, LookMax);
     }
     if (_doing == Doing::Tapping) {
@@ -119,11 +263,18 @@ void Autopilot::Act(float dt) {
         if (_held >= _holdFor) {
             Lift();
             _doing = Doing::Looking;
-            Pause(LookMin, LookMax); // the screen answers the tap before the next look
+            // The screen answers the tap before the next look; in play the thumb goes straight
+            // back to the joystick, the monster does not wait.
+            if (screen == Names::GameStateName::GameInProgress)
+                Pause(0.05f, 0.12f);
+            else
+                Pause(LookMin, LookMax);
         }
         return;
     }
     _replan -= dt;
+    _rethink -= dt;
+    if (_doing == Doing::Waiting) _waited += dt;
     if (_wait > 0) {
         _wait -= dt;
         return;
@@ -199,7 +350,13 @@ void Autopilot::InPlay() {
         return;
     }
     ShotClock* clock = scene ? scene->FindFirstObjectOfType<ShotClock>() : nullptr;
+    // From a shot to the album's close the runner is judged where it stands: it keeps still.
+    if (clock) {
+        if (clock->CurrentPhotoCount() < _shotsLeft) _stillForAlbum = true;
+        _shotsLeft = clock->CurrentPhotoCount();
+    }
     if (clock && clock->IsPhotoWaiting()) {
+        _stillForAlbum = false;
         if (_down) {
             Lift();
             Pause(LookMin, LookMax);
@@ -213,14 +370,271 @@ void Autopilot::InPlay() {
     }
     LevelManager* level = LevelManager::Existing();
     Player* runner = level ? level->Player.Get() : nullptr;
-    if (!runner || !runner->IsActiveAndEnabled()) {
+    if (!runner || !runner->IsActiveAndEnabled() || _stillForAlbum) {
         if (_down) Lift();
         return;
     }
-    Steer(*runner);
+    Steer(*runner, clock ? clock->CurrentTime() : std::numeric_limits<float>::max());
 }
 
-void Autopilot::Steer(Player& runner) {
+std::vector<Autopilot::Patch> Autopilot::WaterIn(const host::Scene& scene) {
+    std::vector<Patch> water;
+    for (const Sea* sea : scene.FindObjectsOfType<Sea>())
+        if (const auto* box = sea->GetComponent<host::BoxCollider>()) water.push_back(Patch::Of(*box));
+    return water;
+}
+
+void Autopilot::Look(const Player* me, Surroundings& out) {
+    out.beam = out.beamLive = out.hunter = false;
+    LevelManager* level = LevelManager::Existing();
+    if (!level) return;
+    if (!me) me = level->Player.Get();
+    // The runner's speed is a factor of the frame's duration: a frame of 1/60 s.
+    if (me && me->_currentMoveSpeed > 6) out.runSpeed = me->_currentMoveSpeed / 60.0f;
+    if (const Laser* laser = level->Laser.Get()) {
+        const host::GameObject* beam = laser->_laser.Get();
+        const auto* kill = beam ? beam->GetComponent<host::BoxCollider>() : nullptr;
+        if (kill) {
+            out.beam = true;
+            out.beamPatch = Patch::Of(*kill);
+            out.beamLive = laser->IsOn() || !laser->_gameObjects.empty();
+            // A runner at the button is about to sink it.
+            if (const auto* button = laser->GetComponent<host::BoxCollider>(); button && !out.beamLive) {
+                const Patch area = Patch::Of(*button);
+                for (const auto& ref : level->Players) {
+                    const Player* p = ref.Get();
+                    if (p && p != me && p->GetGameObject().ActiveInHierarchy() &&
+                        area.Distance(Ground(p->GetTransform().Position())) < 0.8f)
+                        out.beamLive = true;
+                }
+            }
+        }
+    }
+    out.bots.clear();
+    for (const auto& ref : level->Players) {
+        const Player* p = ref.Get();
+        const host::NavMeshAgent* agent = p ? p->NavigationAgent.Get() : nullptr;
+        if (!agent || p == me || !p->GetGameObject().ActiveInHierarchy()) continue;
+        const Vector3 v = agent->Velocity();
+        const Vector2 at = Ground(p->GetTransform().Position());
+        out.bots.push_back({at, {v.x, v.z}, agent->HasPath() ? Ground(agent->Destination()) : at});
+    }
+    if (const HunterAnimationController* hunter = level->HunterAnimationController.Get();
+        hunter && hunter->GetGameObject().ActiveInHierarchy()) {
+        out.hunter = true;
+        out.hunterAt = Ground(hunter->GetTransform().Position());
+        const host::NavMeshAgent* agent = hunter->_navigationAgent.Get();
+        const float run = out.runSpeed;
+        const float walk = agent ? agent->Speed() : HunterAnimationController::Speed;
+        out.hunterPace = std::max(walk, HunterAnimationController::Speed) / run;
+    }
+}
+
+bool Autopilot::PickSpot(const host::MeshCollider& view, Vector3 from, Vector3& spot, host::Pcg32* rng) {
+    Surroundings around;
+    if (const host::Scene* scene = host::Scene::Current()) around.water = WaterIn(*scene);
+    Look(nullptr, around);
+    Plan plan;
+    if (!Choose(view, from, around, plan, rng, std::numeric_limits<float>::max(), nullptr)) return false;
+    spot = plan.spot;
+    return true;
+}
+
+bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surroundings& around, Plan& plan,
+                       host::Pcg32* rng, float secondsLeft, const Vector3* keep) {
+    const host::Mesh* mesh = view.SharedMesh().get();
+    if (!mesh || mesh->Vertices().size() < 3 || mesh->Triangles().size() < 3) return false;
+    const host::Transform& t = view.GetTransform();
+    std::vector<Vector2> points;
+    for (const Vector3& v : mesh->Vertices())
+        points.push_back(Ground(t.TransformPoint(v)));
+    const float height = t.TransformPoint(mesh->Vertices()[0]).y;
+    // The outline: the edges only one triangle has.
+    const std::vector<int>& tris = mesh->Triangles();
+    std::vector<std::pair<int, int>> edges;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const int a = tris[i + static_cast<size_t>(k)], b = tris[i + static_cast<size_t>((k + 1) % 3)];
+            edges.emplace_back(std::min(a, b), std::max(a, b));
+        }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<Vector2, Vector2>> outline;
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i])
+            ++j;
+        if (j - i == 1)
+            outline.emplace_back(points[static_cast<size_t>(edges[i].first)],
+                                 points[static_cast<size_t>(edges[i].second)]);
+        i = j;
+    }
+    Vector2 lo = points[0], hi = points[0];
+    for (const Vector2& p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+
+    // Every grid point well inside the view and clear of the hazards, cheapest-looking first: the
+    // straight line is the shortest a path can be.
+    struct Candidate {
+        Vector2 at;
+        float fixed; // what the spot costs wherever the runner comes from
+        float bound; // the least it can cost in all
+    };
+    std::vector<Candidate> candidates;
+    const Vector2 start = Ground(from);
+    for (float z = lo.y + Grid / 2; z < hi.y; z += Grid)
+        for (float x = lo.x + Grid / 2; x < hi.x; x += Grid) {
+            const Vector2 p{x, z};
+            bool inside = false;
+            for (size_t i = 0; i + 2 < tris.size() && !inside; i += 3)
+                inside = InTriangle(p, points[static_cast<size_t>(tris[i])],
+                                    points[static_cast<size_t>(tris[i + 1])],
+                                    points[static_cast<size_t>(tris[i + 2])]);
+            if (!inside) continue;
+            float margin = std::numeric_limits<float>::max();
+            for (const auto& [a, b] : outline)
+                margin = std::min(margin, ToSegment(p, a, b));
+            if (margin < MinInside) continue;
+            bool wet = false;
+            for (const Patch& water : around.water)
+                wet = wet || water.Distance(p) < WaterClear;
+            if (wet || (around.beam && around.beamPatch.Distance(p) < BeamClear)) continue;
+            float fixed = 4.0f * std::max(0.0f, WellInside - margin);
+            if (around.hunter) {
+                const float near = Vector2::Distance(p, around.hunterAt);
+                fixed += HunterWeight * std::max(0.0f, HunterComfort - near);
+                // Where the monster gets to before the shot (and the freeze), it will have to be left.
+                const float walk = around.hunterPace * around.runSpeed;
+                if (near - HunterReach < walk * (std::min(secondsLeft, 8.0f) + ShotClock::FreezeDelay))
+                    fixed += Caught;
+            }
+            // Bots run through whoever stands on their way, and crowd where they stop.
+            for (const Bot& bot : around.bots)
+                if (ToSegment(p, bot.at, bot.to) < BotWidth) fixed += BotWay;
+            // A spot a bot stands on is taken.
+            for (const Bot& bot : around.bots)
+                if (bot.velocity.SqrMagnitude() < 0.25f && Vector2::Distance(p, bot.at) < Taken)
+                    fixed += 3 * BotWay;
+            candidates.push_back({p, fixed, Vector2::Distance(start, p) + fixed});
+        }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
+
+    host::NavigationSystem* nav = Navigation();
+    struct Choice {
+        Plan plan;
+        float cost;
+        float fixed;
+        bool barred; // by the monster or water on the way
+    };
+    std::vector<Choice> choices;
+    float best = std::numeric_limits<float>::max();
+    std::vector<Vector3> corners;
+    int asked = 0;
+    for (const Candidate& c : candidates) {
+        if (c.bound > best + Slack || asked >= MaxPaths) break;
+        Vector3 onMesh;
+        if (!OnMesh(nav, c.at, from.y, onMesh)) continue;
+        if (nav) {
+            ++asked;
+            if (!nav->FindPath(from, onMesh, corners)) continue;
+        } else {
+            onMesh.y = height;
+            corners = {from, onMesh};
+        }
+        const Walk w = Judge(corners, around);
+        Choice choice{{onMesh, false, {}, {}}, w.cost + c.fixed, c.fixed, w.hunterMet || w.waterMet};
+        if (w.crossesBeam) choice.cost += around.beamLive ? BeamWait : BeamRisk;
+        // Whoever holds the beam on may hold it past the shot.
+        if (w.crossesBeam && around.beamLive && w.length > (secondsLeft - BeamHope) * around.runSpeed)
+            choice.cost += Late;
+        if (w.length > (secondsLeft - 0.4f) * around.runSpeed) choice.cost += Late;
+        if (keep && Flat(*keep, onMesh) < Grid) choice.cost -= Keep;
+        best = std::min(best, choice.cost);
+        choices.push_back(choice);
+    }
+    if (choices.empty()) return false;
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const Choice& a, const Choice& b) { return a.cost < b.cost; });
+
+    // Ways round what bars the best ways: past either end of a live beam along its line, past the
+    // corners of water, or through points about the monster. Tried for the best few spots.
+    const bool barred = choices[0].barred || (around.beamLive && choices[0].cost >= BeamWait);
+    if (nav && barred) {
+        std::vector<Vector2> turns;
+        if (around.beamLive)
+            for (float side : {-1.0f, 1.0f})
+                for (float off = around.beamPatch.half.x + 1.2f; off < 40.0f; off += 1.5f)
+                    turns.push_back(around.beamPatch.centre + around.beamPatch.axisX * (side * off));
+        for (const Patch& water : around.water)
+            for (float sx : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f})
+                    turns.push_back(water.centre + water.axisX * (sx * (water.half.x + 1.0f)) +
+                                    water.axisZ * (sz * (water.half.y + 1.0f)));
+        if (around.hunter)
+            for (float radius : {4.5f, 8.0f, 12.0f, 17.0f})
+                for (int k = 0; k < 12; ++k) {
+                    const float r = static_cast<float>(k) * 3.14159265f / 6.0f;
+                    turns.push_back(around.hunterAt + Vector2{std::cos(r), std::sin(r)} * radius);
+                }
+        struct Leg {
+            Vector3 at;
+            Walk walk;
+        };
+        std::vector<Leg> legs;
+        for (const Vector2& place : turns) {
+            Vector3 turn;
+            if (!OnMesh(nav, place, from.y, turn) || !nav->FindPath(from, turn, corners)) continue;
+            const Walk w = Judge(corners, around);
+            if (w.crossesBeam && around.beamLive) continue;
+            if (w.cost < choices[0].cost) legs.push_back({turn, w});
+        }
+        const size_t tried = std::min<size_t>(choices.size(), 4);
+        for (size_t i = 0; i < tried; ++i) {
+            Choice& choice = choices[i];
+            for (const Leg& leg : legs) {
+                if (!nav->FindPath(leg.at, choice.plan.spot, corners)) continue;
+                const Walk rest = Judge(corners, around, leg.walk.length);
+                if (rest.crossesBeam && around.beamLive) continue;
+                float cost = leg.walk.cost + rest.cost + (rest.crossesBeam ? BeamRisk : 0) +
+                             (leg.walk.crossesBeam ? BeamRisk : 0) + choice.fixed;
+                if (leg.walk.length + rest.length > (secondsLeft - 0.4f) * around.runSpeed) cost += Late;
+                if (cost < choice.cost) {
+                    choice.cost = cost;
+                    choice.plan.round = true;
+                    choice.plan.via = leg.at;
+                    choice.plan.after = corners;
+                }
+            }
+        }
+        std::stable_sort(choices.begin(), choices.end(),
+                         [](const Choice& a, const Choice& b) { return a.cost < b.cost; });
+    }
+    // Not always the very best: among the spots nearly as good, a person picks one.
+    size_t near = 1;
+    while (near < choices.size() && near < 3 && choices[near].cost < choices[0].cost + Slack)
+        ++near;
+    const size_t pick = rng ? static_cast<size_t>(rng->Range(0, static_cast<int>(near))) : 0;
+    plan = choices[pick].plan;
+    return true;
+}
+
+bool Autopilot::Replan(Player& runner, const host::MeshCollider& view, bool freshLook, float secondsLeft) {
+    Plan plan;
+    // A new view is a fresh choice; a threat's is the best spot, so that it does not wander.
+    if (!Choose(view, runner.GetTransform().Position(), _around, plan, freshLook ? &_rng : nullptr,
+                secondsLeft, freshLook ? nullptr : &_plan.spot))
+        return false;
+    _plan = plan;
+    _planBeamLive = _around.beamLive;
+    _corners.clear();
+    _replan = 0;
+    if (_doing == Doing::Standing || _doing == Doing::Waiting) _doing = Doing::Steering;
+    return true;
+}
+
+void Autopilot::Steer(Player& runner, float secondsLeft) {
     LevelManager* level = LevelManager::Existing();
     host::MeshCollider* view = level->ActiveFovMeshCollider.Get();
     if (!view || !view->IsActiveAndEnabled()) {
@@ -230,44 +644,181 @@ void Autopilot::Steer(Player& runner) {
         return;
     }
     const Vector3 at = runner.GetTransform().Position();
+    const Vector2 here = Ground(at);
     if (view != _view.Get()) {
         // A new camera: its view is where to go.
         _view = view;
-        if (!PickSpot(*view, at, _spot, &_rng)) {
+        if (host::Scene* scene = host::Scene::Current()) _around.water = WaterIn(*scene);
+        Look(&runner, _around);
+        _doing = Doing::Steering;
+        if (!Replan(runner, *view, true, secondsLeft)) {
             _view = nullptr;
             Pause(0.3f, 0.5f);
             return;
         }
-        _corners.clear();
-        _replan = 0;
-        _doing = Doing::Steering;
         Pause(0.15f, 0.35f); // the time it takes to see where the camera looks
         return;
     }
+    Look(&runner, _around);
+
+    // In view as the shot comes, it keeps still: only the monster's touch before the freeze moves it.
+    const bool touchSoon =
+        _around.hunter && Vector2::Distance(here, _around.hunterAt) - HunterReach <
+                              HunterAnimationController::Speed * (secondsLeft + ShotClock::FreezeDelay);
+    if (secondsLeft < LastMoment && runner.IsAlive && !touchSoon) {
+        if (_down) Lift();
+        if (_doing == Doing::Steering) _doing = Doing::Standing;
+        return;
+    }
+
+    // What moves the spot: the monster coming near, a bot taking it, the beam switching, a long
+    // wait before it.
+    bool hunted = false;
+    if (_around.hunter) {
+        const float near = std::min(Vector2::Distance(here, _around.hunterAt),
+                                    Vector2::Distance(Ground(_plan.spot), _around.hunterAt));
+        // Near, or nearing and there before the shot: better gone early than late.
+        const float walk = _around.hunterPace * _around.runSpeed;
+        hunted = near < Flee || (near < _hunterWas - 0.01f && near < 12.0f &&
+                                 near - HunterReach < walk * (secondsLeft + ShotClock::FreezeDelay + 0.5f));
+        _hunterWas = near;
+    }
+    // A bot stands on the spot, or comes through it soon.
+    bool taken = false;
+    const Vector2 spot = Ground(_plan.spot);
+    for (const Bot& bot : _around.bots) {
+        const bool still = bot.velocity.SqrMagnitude() < 0.25f;
+        if (still && Vector2::Distance(bot.at, spot) < Taken && Flat(at, _plan.spot) > Arrived) taken = true;
+        if (!still && Vector2::Distance(bot.at, spot) < BotNear && ToSegment(spot, bot.at, bot.to) < BotWidth)
+            taken = true;
+    }
+    const bool beamChanged = _around.beamLive != _planBeamLive;
+    const bool waitedLong = _doing == Doing::Waiting && _waited > WaitLonger;
+    if ((hunted || taken || beamChanged || waitedLong) && _rethink <= 0) {
+        _rethink = Rethink;
+        if (waitedLong) _waited = 0;
+        Replan(runner, *view, false, secondsLeft);
+    }
+
     if (_doing == Doing::Standing) {
-        if (Flat(at, _spot) < Drifted) return;
+        if (_down) Lift();
+        if (Flat(at, _plan.spot) < Drifted) return;
         _doing = Doing::Steering; // pushed off the spot
+        _replan = 0;
+    }
+    if (_doing == Doing::Waiting) {
+        if (_down) Lift();
+        if (_around.beamLive) return;
+        _doing = Doing::Steering;
         _replan = 0;
     }
     if (_doing != Doing::Steering) return;
 
-    if (Flat(at, _spot) < Arrived) {
+    if (_plan.round && Flat(at, _plan.via) < 1.0f) {
+        _plan.round = false; // round the end of the beam: on to the spot
+        _replan = 0;
+    }
+    const Vector3 target = _plan.round ? _plan.via : _plan.spot;
+    if (!_plan.round && Flat(at, _plan.spot) < Arrived) {
         if (_down) Lift();
         _doing = Doing::Standing;
         return;
     }
     if (_replan <= 0 || _corners.empty()) {
-        host::NavigationSystem* nav = &host::Scene::Current()->GetSystem<host::NavigationSystem>();
-        _replan = Replan;
-        if (!nav || !nav->FindPath(at, _spot, _corners)) _corners = {at, _spot};
+        host::NavigationSystem* nav = Navigation();
+        _replan = PathEvery;
+        if (!nav || !nav->FindPath(at, target, _corners)) _corners = {at, target};
+        // Past the turning point the shortest way may lead back through the beam: the way that
+        // was planned from there does not.
+        if (!_plan.round && !_plan.after.empty() && _around.beamLive &&
+            Judge(_corners, _around).crossesBeam) {
+            _corners = _plan.after;
+            _corners.front() = at;
+        }
         _corner = 1;
     }
     while (_corner + 1 < _corners.size() && Flat(at, _corners[_corner]) < CornerReached)
         ++_corner;
-    const Vector3 next = _corners[std::min(_corner, _corners.size() - 1)];
-    Vector3 heading{next.x - at.x, 0, next.z - at.z};
-    if (heading.SqrMagnitude() < 1e-6f) return;
-    heading = heading.Normalized();
+    Vector3 next = _corners[std::min(_corner, _corners.size() - 1)];
+
+    // A beam that is on or about to come on: stop short of it and wait, unless already crossing.
+    if (_around.beam && _around.beamLive && _around.beamPatch.Distance(here) > BeamBand) {
+        float run = 0;
+        Vector2 a = here;
+        for (size_t c = _corner; c < _corners.size() && run < LookAhead; ++c) {
+            const Vector2 b = Ground(_corners[c]);
+            const float length = Vector2::Distance(a, b);
+            const float entry = _around.beamPatch.Entry(a, b, BeamBand);
+            if (entry >= 0) {
+                const float stop = run + entry * length - HoldBack;
+                if (stop < 0.3f) {
+                    if (_down) Lift();
+                    _doing = Doing::Waiting;
+                    _waited = 0;
+                    return;
+                }
+                if (stop < run + length * entry) {
+                    // Head for the waiting place on this stretch (or the last one).
+                    const float back = std::max(0.0f, stop - run);
+                    const Vector2 hold = length > 1e-4f ? a + (b - a) * (back / length) : a;
+                    if (c == _corner || back > 0) next = {hold.x, at.y, hold.y};
+                }
+                break;
+            }
+            run += length;
+            a = b;
+        }
+    }
+    Drive(runner, at, next);
+}
+
+Vector2 Autopilot::Clear(Vector2 from, Vector2 heading, bool crossing) {
+    // A step that brings the runner nearer to a hazard than it may come is not taken: the nearest
+    // turn of it that is clear is. Moving away from one is always clear.
+    auto safe = [&](Vector2 d) {
+        for (float ahead : {0.4f, 0.8f, 1.2f}) {
+            const Vector2 p = from + d * ahead;
+            for (const Patch& water : _around.water)
+                if (water.Distance(p) < WaterEdge && water.Distance(p) < water.Distance(from)) return false;
+            // The band is crossed only where the way crosses it, and then only while the beam is off.
+            if (_around.beam && (_around.beamLive || !crossing) && _around.beamPatch.Distance(p) < BeamBand &&
+                _around.beamPatch.Distance(p) < _around.beamPatch.Distance(from))
+                return false;
+            if (_around.hunter) {
+                const float near = Vector2::Distance(p, _around.hunterAt);
+                if (near < HunterReach && near < Vector2::Distance(from, _around.hunterAt)) return false;
+            }
+            // A bot standing still is a post: the runner cannot push it.
+            for (const Bot& bot : _around.bots)
+                if (bot.velocity.SqrMagnitude() < 0.25f && Vector2::Distance(p, bot.at) < 0.9f &&
+                    Vector2::Distance(p, bot.at) < Vector2::Distance(from, bot.at))
+                    return false;
+        }
+        return true;
+    };
+    if (safe(heading)) {
+        _side = 0;
+        return heading;
+    }
+    // Round an edge on one side until it is passed: turning either way by turns goes nowhere.
+    const float first = _side != 0 ? _side : 1.0f;
+    for (float side : {first, -first})
+        for (float turn = 20; turn <= 160; turn += 20) {
+            const Vector2 d = Rotated(heading, side * turn);
+            if (safe(d)) {
+                _side = side;
+                return d;
+            }
+        }
+    return heading;
+}
+
+void Autopilot::Drive(Player& runner, Vector3 at, Vector3 towards) {
+    Vector2 flat{towards.x - at.x, towards.z - at.z};
+    if (flat.SqrMagnitude() < 1e-6f) return;
+    const bool crossing = _around.beam && _around.beamPatch.Entry(Ground(at), Ground(towards), BeamBand) >= 0;
+    flat = Clear(Ground(at), flat.Normalized(), crossing);
+    const Vector3 heading{flat.x, 0, flat.y};
 
     // The joystick says where the runner went for the last drag: learn how the finger maps.
     DynamicJoystick* joystick = runner._dynamicJoystick.Get();
@@ -352,65 +903,6 @@ Vector2 Autopilot::ScreenDirection(Vector3 from, Vector3 worldDir) const {
         if (a.z > 0 && b.z > 0 && d.SqrMagnitude() > 1e-6f) return d.Normalized();
     }
     return Vector2{worldDir.x, worldDir.z}.Normalized();
-}
-
-bool Autopilot::PickSpot(const host::MeshCollider& view, Vector3 from, Vector3& spot, host::Pcg32* rng) {
-    const host::Mesh* mesh = view.SharedMesh().get();
-    if (!mesh || mesh->Vertices().size() < 3) return false;
-    const host::Transform& t = view.GetTransform();
-    // The fan: vertex 0 is its apex, the others its outline in order.
-    std::vector<Vector2> outline;
-    for (const Vector3& v : mesh->Vertices()) {
-        const Vector3 w = t.TransformPoint(v);
-        outline.push_back({w.x, w.z});
-    }
-    const float height = t.TransformPoint(mesh->Vertices()[0]).y;
-    auto margin = [&](Vector2 p) {
-        float m = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < outline.size(); ++i)
-            m = std::min(m, ToSegment(p, outline[i], outline[(i + 1) % outline.size()]));
-        return m;
-    };
-    host::NavigationSystem* nav =
-        host::Scene::Current() ? &host::Scene::Current()->GetSystem<host::NavigationSystem>() : nullptr;
-    struct Candidate {
-        Vector3 at;
-        float cost;
-    };
-    std::vector<Candidate> candidates;
-    std::vector<Vector3> corners;
-    for (size_t i = 1; i < outline.size(); ++i) {
-        for (float share : {0.3f, 0.45f, 0.6f, 0.75f}) {
-            const Vector2 p = outline[0] + (outline[i] - outline[0]) * share;
-            const float inside = margin(p);
-            if (inside < 0.5f) continue;
-            Vector3 onMesh{p.x, height, p.y};
-            float length = Flat(from, onMesh);
-            if (nav) {
-                // Off the walkable floor (under a partition, in a wall) or cut off from the runner.
-                if (!nav->SamplePosition({p.x, from.y, p.y}, 2.0f, onMesh) ||
-                    Flat(onMesh, {p.x, 0, p.y}) > 0.2f)
-                    continue;
-                if (!nav->FindPath(from, onMesh, corners)) continue;
-                length = 0;
-                for (size_t c = 1; c < corners.size(); ++c)
-                    length += Flat(corners[c - 1], corners[c]);
-            }
-            // A spot near the outline is lost to a small push; a far one to the clock.
-            const float cost = length + 4.0f * std::max(0.0f, WellInside - inside);
-            candidates.push_back({onMesh, cost});
-        }
-    }
-    if (candidates.empty()) return false;
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-    // Not always the very best: among the spots nearly as good, a person picks one.
-    size_t near = 1;
-    while (near < candidates.size() && near < 4 && candidates[near].cost < candidates[0].cost + 1.5f)
-        ++near;
-    const size_t pick = rng ? static_cast<size_t>(rng->Range(0, static_cast<int>(near))) : 0;
-    spot = candidates[pick].at;
-    return true;
 }
 
 void Autopilot::Press(Vector2 at) {

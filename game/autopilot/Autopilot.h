@@ -5,6 +5,10 @@
 // camera's view, and taps the album's control when a photo waits. In the lane it swipes sideways,
 // as a thumb does, towards the lane ahead that is clear of gaps and holds the most coins. It never sets game
 // state; a seed makes its choices and its human-like pauses repeat exactly.
+//
+// It plays as a careful person does: it stands well inside the view, away from water, the beam
+// and the monster; it waits before a beam that is on (or about to come on) or goes round it; it
+// leaves its spot when the monster comes near; it steers clear of water's edge on the way.
 
 #include "host/core/Math.h"
 #include "host/core/Object.h"
@@ -16,8 +20,10 @@
 #include <vector>
 
 namespace host {
+class BoxCollider;
 class Button;
 class GameObject;
+class Scene;
 } // namespace host
 
 class LaneCourse;
@@ -35,7 +41,8 @@ public:
     void Act(float dt);
 
     // Where it would stand for the live view: a reachable nav-mesh point well inside the view
-    // surface, the shortest walk from the runner. False when no point of the view can be reached.
+    // surface, the cheapest walk from `from` counting the level's hazards as they stand (water,
+    // the beam, the monster). False when no point of the view can be reached.
     static bool PickSpot(const host::MeshCollider& view, host::Vector3 from, host::Vector3& spot,
                          host::Pcg32* rng = nullptr);
     // A screen's button to tap, in the order a player looks for one: the control the screen names
@@ -50,20 +57,63 @@ public:
     bool FingerDown() const { return _down; }
     host::Vector2 FingerPosition() const { return _finger; }
     int Taps() const { return _taps; }
+    // Standing still before a beam that is on or about to come on.
+    bool WaitingForBeam() const { return _doing == Doing::Waiting; }
+
+    // A box's footprint on the floor, as far as a hazard reaches.
+    struct Patch {
+        host::Vector2 centre, axisX{1, 0}, axisZ{0, 1}, half;
+        static Patch Of(const host::BoxCollider& box);
+        float Distance(host::Vector2 p) const; // 0 inside
+        // The share of the way from a to b at which it first comes within `margin`; -1 if never.
+        float Entry(host::Vector2 a, host::Vector2 b, float margin) const;
+    };
+    struct Bot {
+        host::Vector2 at, velocity, to; // `to`: where its agent heads, else where it stands
+    };
+    // What the level holds that kills or pushes, as it stands now.
+    struct Surroundings {
+        std::vector<Patch> water;
+        bool beam = false;
+        Patch beamPatch;
+        bool beamLive = false; // on, sinking, or a runner at its button
+        bool hunter = false;
+        host::Vector2 hunterAt;
+        float hunterPace = 0;  // the monster's speed over the runner's
+        float runSpeed = 5.5f; // units a second
+        std::vector<Bot> bots;
+    };
 
 private:
-    enum class Doing { Looking, Tapping, Steering, Standing };
+    enum class Doing { Looking, Tapping, Steering, Standing, Waiting };
+    struct Plan {
+        host::Vector3 spot;
+        bool round = false; // by way of `via`, round what bars the way
+        host::Vector3 via;
+        std::vector<host::Vector3> after; // the way planned from `via` to the spot
+    };
 
     void OnScreen(const std::string& screen, host::GameObject& screenObject);
     void InPlay();
-    void Steer(Player& runner);
     void SteerLane(LaneCourse& course);
+    void Steer(Player& runner, float secondsLeft);
+    bool Replan(Player& runner, const host::MeshCollider& view, bool freshLook, float secondsLeft);
+    void Drive(Player& runner, host::Vector3 at, host::Vector3 towards);
+    // `crossing`: the way ahead crosses the beam's band.
+    host::Vector2 Clear(host::Vector2 from, host::Vector2 heading, bool crossing);
     bool TapAt(host::Button* button);
     void Press(host::Vector2 at);
     void Move(host::Vector2 to);
     void Lift();
     void Pause(float minSeconds, float maxSeconds);
     host::Vector2 ScreenDirection(host::Vector3 from, host::Vector3 worldDir) const;
+
+    static std::vector<Patch> WaterIn(const host::Scene& scene);
+    // All but the water, which the caller keeps. `me` is the runner it plays (by default the
+    // level's player runner): it does not count as someone at the beam's button.
+    static void Look(const Player* me, Surroundings& out);
+    static bool Choose(const host::MeshCollider& view, host::Vector3 from, const Surroundings& around,
+                       Plan& plan, host::Pcg32* rng, float secondsLeft, const host::Vector3* keep);
 
     host::Pcg32 _rng;
     std::string _screen;
@@ -72,15 +122,23 @@ private:
     float _held = 0;    // s the finger has been down in a tap
     float _holdFor = 0; // s a tap keeps the finger down
     float _replan = 0;  // s until the path is asked for again
+    float _rethink = 0; // s until the spot may be chosen again for a threat
+    float _waited = 0;  // s stood before the beam
     bool _down = false;
     host::Vector2 _finger;
     host::Vector2 _anchor; // where the joystick drag began
+    float _side = 0;       // the way it turns to round an edge: 1 left, -1 right, 0 none
     float _turn = 0;       // degrees: learned from the joystick, between finger and runner heading
     host::Vector3 _wanted; // the world heading the last drag asked for
     bool _judgeTurn = false;
     host::Ref<host::Button> _tapping;
     host::Ref<host::MeshCollider> _view; // the view the plan was made for
-    host::Vector3 _spot;
+    Plan _plan;
+    Surroundings _around; // the water read once a view (it does not move), the rest every look
+    bool _planBeamLive = false;
+    int _shotsLeft = 0;
+    float _hunterWas = 0;        // the monster's distance at the last look
+    bool _stillForAlbum = false; // a shot was taken: still until the album is shown
     std::vector<host::Vector3> _corners;
     size_t _corner = 0;
     int _taps = 0;

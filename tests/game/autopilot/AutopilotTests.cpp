@@ -1,6 +1,8 @@
 #include "autopilot/Autopilot.h"
 
-#include "LevelArena.h"
+#include "HazardArena.h"
+#include "characters/AreaControl.h"
+#include "characters/HunterAnimationController.h"
 #include "host/navigation/NavigationSystem.h"
 #include "host/render/Screen.h"
 #include "host/ui/Button.h"
@@ -16,24 +18,50 @@ using namespace host;
 
 constexpr float Pi = 3.14159265f;
 
-// The level arena with a real joystick under a screen canvas, a wall that stands between the
-// player's runner and the view, and a view surface shaped as a camera's: a fan of `angle` degrees
-// from its apex.
+// The hazard arena with a real joystick under a screen canvas, by default a wall that stands
+// between the player's runner and the view, and a view surface shaped as a camera's: a fan of
+// `angle` degrees from its apex.
 struct Pilot {
-    arena::LevelArena a{0};
+    hazards::HazardArena a;
     Canvas* canvas = nullptr;
     MeshCollider* view = nullptr;
+    GameObject* walls = nullptr;
 
-    Pilot() {
+    explicit Pilot(bool wall = true, int bots = 0) : a(bots) {
         Screen::SetSize(540, 960);
         canvas = &UiFactory::CreateCanvas(a.w.GetScene());
         a.Runner(0)._dynamicJoystick = &DynamicJoystick::Create(*canvas);
-        GameObject& walls = a.w.Create("Walls");
-        walls.AddComponent<NavMeshStatic>(NavArea::Blocking);
-        GameObject& wall = a.w.Create("Wall", &walls.GetTransform());
-        wall.GetTransform().SetPosition({-4, 1.5f, 0});
-        wall.AddComponent<BoxCollider>().SetSize({20, 3, 1});
+        walls = &a.w.Create("Walls");
+        walls->AddComponent<NavMeshStatic>(NavArea::Blocking);
+        if (wall) Wall({-4, 0}, 20);
         a.Place(0, {-4, 0, -10});
+    }
+    // A wall 3 high and 1 deep across x, `length` long, centred at (x, z).
+    void Wall(Vector2 centre, float length) {
+        GameObject& wall = a.w.Create("Wall", &walls->GetTransform());
+        wall.GetTransform().SetPosition({centre.x, 1.5f, centre.y});
+        wall.AddComponent<BoxCollider>().SetSize({length, 3, 1});
+    }
+    // The monster as the arena has it, walking at its own pace after whoever is in its zone.
+    HunterAnimationController& Monster(Vector3 at) {
+        GameObject& monster = a.w.Create("Monster");
+        monster.GetTransform().SetPosition(at);
+        auto& touch = monster.AddComponent<SphereCollider>();
+        touch.SetRadius(1);
+        touch.SetCenter({0, 1.2f, 0});
+        touch.SetIsTrigger(true);
+        monster.AddComponent<Animator>(QVEngine::Scripts::Characters::CharacterControllers::Monster());
+        auto& agent = monster.AddComponent<NavMeshAgent>();
+        agent.SetSpeed(HunterAnimationController::Speed);
+        agent.SetRadius(0.8f);
+        GameObject& area = a.w.Create("Zone", &monster.GetTransform());
+        area.AddComponent<SphereCollider>().SetIsTrigger(true);
+        area.GetComponent<SphereCollider>()->SetRadius(40);
+        auto& hunter = monster.AddComponent<HunterAnimationController>();
+        hunter._navigationAgent = &agent;
+        hunter._areaControl = &area.AddComponent<AreaControl>();
+        a.levels->HunterAnimationController = &hunter;
+        return hunter;
     }
     MeshCollider& Fan(Vector3 apex, float headingDegrees, float radius, float angle) {
         GameObject& go = a.w.Create("View");
@@ -57,6 +85,7 @@ struct Pilot {
         return *view;
     }
     Vector3 RunnerAt() { return a.Runner(0).GetTransform().Position(); }
+    bool Dead() { return !a.Root(0).ActiveSelf(); }
     // Plays until the predicate holds, the autopilot acting before every frame.
     bool PlayUntil(Autopilot& pilot, const std::function<bool()>& done, float seconds,
                    std::vector<Vector3>* track = nullptr) {
@@ -192,6 +221,116 @@ TEST(Autopilot, OneSeedPlaysTheSameWayTwice) {
     for (size_t i = 0; i < first.size(); ++i)
         ASSERT_EQ(first[i], again[i]) << "frame " << i;
     EXPECT_NE(play(10), first);
+}
+
+// A wall across the floor at z = 0 with a gap at x in [-2, 2] that a beam spans; its button lies
+// beyond, where a bot stands. The view is beyond the wall too.
+TEST(Autopilot, NeverStepsIntoALiveBeamItWaitsForItOrGoesRound) {
+    for (bool wayRound : {false, true}) {
+        SCOPED_TRACE(wayRound ? "a gap further along: it goes round" : "the only way: it waits");
+        Pilot p(false, 1);
+        p.Wall({-16, 0}, 28);
+        if (wayRound) {
+            p.Wall({6, 0}, 8);
+            p.Wall({22, 0}, 18); // the way round: x in [10, 13]
+        } else {
+            p.Wall({16, 0}, 28);
+        }
+        p.a.Begin();
+        hazards::LaserRig rig = p.a.MakeLaser({-8, 0, 6}, {0, 1, 0}, 4);
+        p.a.End();
+        p.Fan({0, 0.2f, 13}, 180, 9, 66);
+        p.a.Place(0, {0, 0, -8});
+        p.a.Play();
+        Player& bot = p.a.Runner(1);
+        bot.NavigationAgent->SetEnabled(false);
+        p.a.Place(1, {-8, 0, 6});
+
+        Autopilot pilot(5);
+        bool waited = false;
+        std::vector<Vector3> track;
+        auto inView = [&] { return p.a.Runner(0).IsAlive && !pilot.FingerDown(); };
+        const bool there = p.PlayUntil(
+            pilot,
+            [&] {
+                waited = waited || pilot.WaitingForBeam();
+                return p.Dead() || inView();
+            },
+            wayRound ? 14 : 5, &track);
+        ASSERT_TRUE(rig.laser->IsOn());
+        ASSERT_FALSE(p.Dead()) << "it stepped into the beam";
+        if (wayRound) {
+            ASSERT_TRUE(there) << "ended at " << p.RunnerAt().x << ", " << p.RunnerAt().z;
+            for (size_t i = 1; i < track.size(); ++i) {
+                if (track[i - 1].z < 0 && track[i].z >= 0) {
+                    EXPECT_GT(track[i].x, 9.5f) << "crossed at the beam";
+                }
+            }
+            continue;
+        }
+        EXPECT_FALSE(there);
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(pilot.WaitingForBeam());
+        EXPECT_LT(p.RunnerAt().z, -0.8f) << "it waits short of the beam";
+        // The bot steps off: the beam goes off and the way is free.
+        p.a.Place(1, {-14, 0, 8});
+        EXPECT_TRUE(p.PlayUntil(pilot, inView, 5));
+        EXPECT_FALSE(p.Dead());
+    }
+}
+
+// A pool the nav mesh does not keep out (a way in): on the way to the view, or under part of it.
+TEST(Autopilot, KeepsOutOfWaterOnTheWayAndStandsClearOfIt) {
+    struct Case {
+        const char* name;
+        Vector3 water;
+        Vector2 size;
+    };
+    for (const Case& c : {Case{"water across the way", {0, 0, -1}, {9, 3}},
+                          Case{"water under the view's near end", {0, 0, 6}, {6, 4}}}) {
+        SCOPED_TRACE(c.name);
+        Pilot p(false);
+        p.a.Begin();
+        p.a.MakeWater(c.water, c.size);
+        p.a.End();
+        p.Fan({0, 0.2f, 15}, 180, 11, 66);
+        p.a.Place(0, {0, 0, -8});
+        p.a.Play();
+        Autopilot pilot(2);
+        ASSERT_TRUE(p.PlayUntil(
+            pilot, [&] { return p.Dead() || (p.a.Runner(0).IsAlive && !pilot.FingerDown()); }, 12))
+            << "ended at " << p.RunnerAt().x << ", " << p.RunnerAt().z;
+        ASSERT_FALSE(p.Dead()) << "it fell in";
+        const Vector3 at = p.RunnerAt();
+        const float dx = std::max(0.0f, std::fabs(at.x - c.water.x) - c.size.x / 2);
+        const float dz = std::max(0.0f, std::fabs(at.z - c.water.z) - c.size.y / 2);
+        EXPECT_GT(std::hypot(dx, dz), 1.2f) << "it stands by the edge";
+    }
+}
+
+// The monster walks at a quarter of the runner's pace after the one runner in its zone: standing
+// still in the view the runner is caught in a few seconds; the autopilot keeps moving within it.
+TEST(Autopilot, StaysInTheViewOutOfTheMonstersReach) {
+    Pilot p(false);
+    p.Fan({0, 0.2f, 16}, 180, 16, 90);
+    HunterAnimationController& hunter = p.Monster({6, 0, 12});
+    p.a.Place(0, {0, 0, 6});
+    p.a.Play();
+    Autopilot pilot(4);
+    float nearest = 100;
+    int inView = 0, frames = 0;
+    p.PlayUntil(
+        pilot,
+        [&] {
+            nearest = std::min(nearest, Vector3::Distance(hunter.GetTransform().Position(), p.RunnerAt()));
+            ++frames;
+            if (p.a.Runner(0).IsAlive) ++inView;
+            return p.Dead();
+        },
+        25);
+    EXPECT_FALSE(p.Dead());
+    EXPECT_LT(nearest, 7.0f) << "the monster came after it";
+    EXPECT_GT(inView, frames * 9 / 10);
 }
 
 } // namespace

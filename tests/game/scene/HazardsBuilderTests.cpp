@@ -30,8 +30,11 @@ using QVEngine::Scripts::Managers::GameManager;
 
 struct Arena {
     host::testing::World w{OneStepAFrame()};
-    GameBuild b = GameScene::Build(w.GetScene(), TheArena());
-    LevelManager& levels = *b.levelManager.Get();
+    GameBuild b;
+    LevelManager& levels;
+
+    explicit Arena(const LevelLayout& layout = TheArena())
+        : b(GameScene::Build(w.GetScene(), layout)), levels(*b.levelManager.Get()) {}
 
     void EnterLevel(int level) {
         DataManager::Instance()->Level = level;
@@ -76,21 +79,30 @@ TEST(HazardsBuilder, TheArenaHasEnoughObstaclesForEveryLevelAndEachHazardIsListe
     EXPECT_EQ(a.levels.PunchButtons.size(), layout.punchPads.size());
 }
 
-// A bot's path from one side of a pool to the other goes round it, unless the pool has a way in.
+// A bot's path from one side of a pool to the other goes round it, unless the pool has a way in:
+// the arena's own pools have none, so bots drown only when something knocks them in.
 TEST(HazardsBuilder, BotsPathsKeepOutOfWaterWithoutAWayIn) {
-    Arena a;
-    a.w.Step();
-    host::NavigationSystem& nav = a.w.GetScene().GetSystem<host::NavigationSystem>();
-    const LevelLayout& layout = TheArena();
-    ASSERT_FALSE(layout.water.empty());
-    for (const LevelLayout::Water& water : layout.water) {
-        SCOPED_TRACE(water.wayIn ? "with a way in" : "without a way in");
-        const LevelLayout::Pad& area = water.area;
-        const host::Vector3 from = area.position - host::Vector3(0, 0, area.size.y / 2 + 1.5f);
-        const host::Vector3 to = area.position + host::Vector3(0, 0, area.size.y / 2 + 1.5f);
-        std::vector<host::Vector3> corners;
-        ASSERT_TRUE(nav.FindPath(from, to, corners));
-        EXPECT_EQ(Crosses(corners, area), water.wayIn);
+    LevelLayout opened = TheArena();
+    for (LevelLayout::Water& water : opened.water)
+        water.wayIn = true;
+    for (const LevelLayout* layout : std::vector<const LevelLayout*>{&TheArena(), &opened}) {
+        Arena a(*layout);
+        a.w.Step();
+        host::NavigationSystem& nav = a.w.GetScene().GetSystem<host::NavigationSystem>();
+        ASSERT_FALSE(layout->water.empty());
+        for (const LevelLayout::Water& water : layout->water) {
+            SCOPED_TRACE(water.wayIn ? "with a way in" : "without a way in");
+            const LevelLayout::Pad& area = water.area;
+            const host::Vector3 from = area.position - host::Vector3(0, 0, area.size.y / 2 + 1.5f);
+            const host::Vector3 to = area.position + host::Vector3(0, 0, area.size.y / 2 + 1.5f);
+            std::vector<host::Vector3> corners;
+            ASSERT_TRUE(nav.FindPath(from, to, corners));
+            EXPECT_EQ(Crosses(corners, area), water.wayIn);
+            if (!water.wayIn) {
+                for (const host::Vector3& c : corners)
+                    EXPECT_FALSE(InArea(c, area, 0.4f)) << "a bot's probe would touch the water";
+            }
+        }
     }
 }
 
