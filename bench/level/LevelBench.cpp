@@ -3,7 +3,9 @@
 // five bots on agents, played through its screens. The live camera renders into its 960 x 540
 // texture (with the null renderer: culled and counted) and its view surface lies on the floor. The
 // same runners also run on bare Bullet and a bare Detour crowd in the same process
-// (bench/common/BareWorld.h), so that the game's and the host's own cost shows as level_vs_bare.
+// (bench/common/BareWorld.h), with the bodies of the same hazards from the same layout switched in
+// and out as the game's are, so that the game's and the host's own cost shows as level_vs_bare
+// (colliders and bare_objects say both sides carried as much).
 // Timed are the steady frames of a countdown: its camera live, the game running, no shot in the
 // frame, and half a second on from the camera going live or play resuming. Every heap allocation
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
