@@ -2,11 +2,14 @@
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourTileCacheBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace bench {
 
@@ -28,7 +31,63 @@ btVector3 Bt(Vector3 v) {
 btTransform Pose(const BareBox& b) {
     return btTransform(btQuaternion(btVector3(0, 1, 0), b.rotationY * host::Mathf::Deg2Rad), Bt(b.center));
 }
+
+// The host's nav mesh settings: its default walker, tiles of 48 cells.
+constexpr float CellSize = 0.3f, CellHeight = 0.2f, MeshAgentRadius = 0.5f, MeshAgentHeight = 2.0f,
+                MaxClimb = 0.4f;
+constexpr int TileCells = 48, LayersPerTile = 4, MaxObstacles = 256;
+constexpr float ObstacleMargin = MeshAgentRadius + CellSize;
+
+// Layers kept as they are, as the host keeps them.
+struct PassThrough final : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int,
+                      int* compressedSize) override {
+        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int, int* bufferSize) override {
+        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+struct WalkFlags final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            const bool walk = areas[i] == DT_TILECACHE_WALKABLE_AREA;
+            areas[i] = 0;
+            flags[i] = walk ? 1 : 0;
+        }
+    }
+};
+
+float YawOf(const btTransform& t) {
+    const btVector3 f = t.getBasis().getColumn(2);
+    return f.x() * f.x() + f.z() * f.z() < 1e-8f ? 0.0f : std::atan2(f.x(), f.z());
+}
 } // namespace
+
+// A rebuild's scratch, reserved once, as a hand-written loop would keep it.
+struct BareWorld::TileMemory {
+    struct Scratch final : dtTileCacheAlloc {
+        std::vector<unsigned char> buffer = std::vector<unsigned char>(1 << 20);
+        size_t top = 0;
+        void reset() override { top = 0; }
+        void* alloc(const size_t size) override {
+            const size_t aligned = (size + 15) & ~size_t(15);
+            if (top + aligned > buffer.size()) return nullptr;
+            top += aligned;
+            return buffer.data() + top - aligned;
+        }
+        void free(void*) override {}
+    } scratch;
+    PassThrough compressor;
+    WalkFlags flags;
+};
 
 BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
                      float runnerHeight)
@@ -42,6 +101,7 @@ BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking,
 BareWorld::~BareWorld() {
     dtFreeCrowd(_crowd);
     dtFreeNavMeshQuery(_query);
+    dtFreeTileCache(_tileCache);
     dtFreeNavMesh(_navMesh);
     for (auto& o : _objects)
         _world.removeCollisionObject(o.get());
@@ -63,14 +123,52 @@ btRigidBody* BareWorld::AddBody(btCollisionShape* shape, const btTransform& pose
     if (kinematic) {
         raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         raw->setActivationState(DISABLE_DEACTIVATION);
-        _world.addRigidBody(raw, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+        AddObject(raw, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
     } else if (mass > 0) {
-        _world.addRigidBody(raw, DynamicGroup, btBroadphaseProxy::AllFilter);
+        AddObject(raw, DynamicGroup, btBroadphaseProxy::AllFilter);
     } else {
-        _world.addRigidBody(raw, StaticGroup, DynamicGroup | ProbeGroup);
+        AddObject(raw, StaticGroup, DynamicGroup | ProbeGroup);
     }
     _objects.push_back(std::move(body));
     return raw;
+}
+
+void BareWorld::AddObject(btCollisionObject* object, int group, int mask) {
+    _filters.push_back({object, group, mask});
+    SetInWorld(object, true);
+}
+
+void BareWorld::SetInWorld(btCollisionObject* object, bool in) {
+    if ((object->getBroadphaseHandle() != nullptr) == in) return;
+    btRigidBody* body = btRigidBody::upcast(object);
+    if (!in) {
+        if (body)
+            _world.removeRigidBody(body);
+        else
+            _world.removeCollisionObject(object);
+        return;
+    }
+    for (const Filter& f : _filters)
+        if (f.object == object) {
+            if (body)
+                _world.addRigidBody(body, f.group, f.mask);
+            else
+                _world.addCollisionObject(object, f.group, f.mask);
+            return;
+        }
+}
+
+btRigidBody* BareWorld::AddDynamicSphere(Vector3 center, float radius, float mass) {
+    _shapes.push_back(std::make_unique<btSphereShape>(radius));
+    return AddBody(_shapes.back().get(), btTransform(btQuaternion::getIdentity(), Bt(center)), mass, false);
+}
+
+btRigidBody* BareWorld::AddKinematicBox(const BareBox& box) {
+    return AddBody(BoxShape(box.size), Pose(box), 0, true);
+}
+
+void BareWorld::MoveKinematic(btRigidBody* body, const btTransform& pose) {
+    body->getMotionState()->setWorldTransform(pose);
 }
 
 btRigidBody* BareWorld::AddStaticBox(const BareBox& box) {
@@ -96,7 +194,18 @@ btCollisionObject* BareWorld::AddTriggerBox(const BareBox& box) {
     o->setCollisionShape(BoxShape(box.size));
     o->setWorldTransform(Pose(box));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    _world.addCollisionObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    _objects.push_back(std::move(o));
+    return _objects.back().get();
+}
+
+btCollisionObject* BareWorld::AddTriggerSphere(Vector3 center, float radius) {
+    _shapes.push_back(std::make_unique<btSphereShape>(radius));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(_shapes.back().get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -117,7 +226,7 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                          btCollisionObject::CF_STATIC_OBJECT);
-    _world.addCollisionObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -138,7 +247,7 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     // A runner's probe does not report its own body.
     o->setIgnoreCollisionCheck(body, true);
     body->setIgnoreCollisionCheck(o.get(), true);
-    _world.addCollisionObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
+    AddObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
     int agent = -1;
     for (size_t i = 0; i < _agentBodies.size(); ++i)
         if (_agentBodies[i] == body) agent = static_cast<int>(i);
@@ -269,21 +378,103 @@ dtPolyRef BareWorld::Place(Vector3 at, float* out) const {
     return ref;
 }
 
+int BareWorld::AddNavObstacle(btRigidBody* body, bool box, Vector3 size) {
+    const btVector3 at = body->getWorldTransform().getOrigin();
+    _obstacles.push_back({body, box, size, true, 0, at, at, 0, 0});
+    return static_cast<int>(_obstacles.size()) - 1;
+}
+
+void BareWorld::AddBlockingVolume(const BareBox& box) {
+    _volumes.push_back(box);
+}
+
+void BareWorld::SetObstacleActive(int i, bool active, const btTransform& pose) {
+    Obstacle& o = _obstacles[static_cast<size_t>(i)];
+    if (o.ref) {
+        _tileCache->removeObstacle(o.ref);
+        o.ref = 0;
+        _tilesUpToDate = false;
+    }
+    o.active = active;
+    o.body->setWorldTransform(pose);
+    o.body->setInterpolationWorldTransform(pose);
+    o.body->setLinearVelocity(btVector3(0, 0, 0));
+    o.body->setAngularVelocity(btVector3(0, 0, 0));
+    SetInWorld(o.body, active);
+    if (active) {
+        o.body->activate(true);
+        Cut(i);
+    }
+}
+
+void BareWorld::Cut(int i) {
+    Obstacle& o = _obstacles[static_cast<size_t>(i)];
+    const btTransform& t = o.body->getWorldTransform();
+    const btVector3 c = t.getOrigin();
+    dtStatus st;
+    if (o.box) {
+        const float center[3] = {c.x(), c.y(), c.z()};
+        const float half[3] = {o.size.x * 0.5f + ObstacleMargin, o.size.y * 0.5f,
+                               o.size.z * 0.5f + ObstacleMargin};
+        o.cutYaw = YawOf(t);
+        st = _tileCache->addBoxObstacle(center, half, o.cutYaw, &o.ref);
+    } else {
+        const float base[3] = {c.x(), c.y() - o.size.y * 0.5f, c.z()};
+        st = _tileCache->addObstacle(base, o.size.x * 0.5f + ObstacleMargin, o.size.y, &o.ref);
+    }
+    if (dtStatusFailed(st)) o.ref = 0;
+    o.cutAt = o.last = c;
+    o.stillFor = 0;
+    _tilesUpToDate = false;
+}
+
+void BareWorld::UpdateObstacles(float dt) {
+    for (size_t i = 0; i < _obstacles.size(); ++i) {
+        Obstacle& o = _obstacles[i];
+        if (!o.active) continue;
+        const btTransform& t = o.body->getWorldTransform();
+        const btVector3 at = t.getOrigin();
+        o.stillFor = at.distance(o.last) < 1e-3f ? o.stillFor + dt : 0.0f;
+        o.last = at;
+        bool moved = at.distance(o.cutAt) > 0.1f;
+        if (!moved && o.box) {
+            const float turn = std::remainder(YawOf(t) - o.cutYaw, 2 * host::Mathf::Pi);
+            moved = std::fabs(turn) > 5 * host::Mathf::Deg2Rad;
+        }
+        if (!moved || o.stillFor < 0.5f) continue;
+        if (o.ref) _tileCache->removeObstacle(o.ref);
+        Cut(static_cast<int>(i));
+    }
+    if (_tilesUpToDate) return;
+    bool upToDate = false;
+    for (int i = 0; i < 256 && !upToDate; ++i)
+        if (dtStatusFailed(_tileCache->update(dt, _navMesh, &upToDate))) break;
+    _tilesUpToDate = upToDate;
+    ++_tileRebuilds;
+}
+
 void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
-    // One tile over the whole floor; the blocking boxes are cut out as the host cuts them.
+    // The floor walks on its top; the blocking boxes are rasterised and their footprints, and the
+    // volumes', are cut out with a cell more all round, as the host cuts them.
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    auto addBox = [&](const BareBox& b, unsigned char area) {
-        const int base = static_cast<int>(verts.size() / 3);
+    auto corners = [](const BareBox& b, float grow, float* out) {
         const float a = b.rotationY * host::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
         for (int i = 0; i < 8; ++i) {
-            const float x = ((i & 1) ? 0.5f : -0.5f) * b.size.x, z = ((i & 4) ? 0.5f : -0.5f) * b.size.z;
+            const float x = ((i & 1) ? 0.5f : -0.5f) * b.size.x + ((i & 1) ? grow : -grow);
+            const float z = ((i & 4) ? 0.5f : -0.5f) * b.size.z + ((i & 4) ? grow : -grow);
             // A yaw from +z towards +x, as the host's rotations.
-            verts.push_back(b.center.x + c * x + s * z);
-            verts.push_back(b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y);
-            verts.push_back(b.center.z - s * x + c * z);
+            out[i * 3] = b.center.x + c * x + s * z;
+            out[i * 3 + 1] = b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y;
+            out[i * 3 + 2] = b.center.z - s * x + c * z;
         }
+    };
+    auto addBox = [&](const BareBox& b, unsigned char area) {
+        const int base = static_cast<int>(verts.size() / 3);
+        float v[24];
+        corners(b, 0, v);
+        verts.insert(verts.end(), v, v + 24);
         static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
         for (int f = 0; f < 12; ++f) {
@@ -296,83 +487,134 @@ void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
     addBox(_floor, RC_WALKABLE_AREA);
     for (const BareBox& b : blocking)
         addBox(b, RC_NULL_AREA);
+    std::vector<BareBox> cut = blocking;
+    cut.insert(cut.end(), _volumes.begin(), _volumes.end());
+    std::vector<std::vector<float>> footprints;
+    for (const BareBox& b : cut) {
+        float v[24];
+        corners(b, CellSize, v);
+        // The bottom four, in order round the box.
+        const int ring[4] = {0, 1, 5, 4};
+        std::vector<float> f;
+        for (int k : ring)
+            f.insert(f.end(), {v[k * 3], v[k * 3 + 1], v[k * 3 + 2]});
+        footprints.push_back(std::move(f));
+    }
 
     rcContext ctx(false);
     rcConfig cfg{};
-    cfg.cs = 0.3f;
-    cfg.ch = 0.2f;
+    cfg.cs = CellSize;
+    cfg.ch = CellHeight;
     cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = 10;
-    cfg.walkableClimb = 2;
-    cfg.walkableRadius = static_cast<int>(std::ceil(AgentRadius / cfg.cs));
-    cfg.maxEdgeLen = 40;
+    cfg.walkableHeight = static_cast<int>(std::ceil(MeshAgentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(MaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(MeshAgentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 64;
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 1.8f;
-    cfg.detailSampleMaxError = 0.2f;
+    cfg.tileSize = TileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
     rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
     cfg.bmax[1] += 2;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                         static_cast<int>(areas.size()), *hf, cfg.walkableClimb);
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    const int tw = (gw + TileCells - 1) / TileCells, th = (gh + TileCells - 1) / TileCells;
 
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = 2.0f;
-    params.walkableRadius = AgentRadius;
-    params.walkableClimb = 0.4f;
-    dtVcopy(params.bmin, pmesh->bmin);
-    dtVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
+    _tileMemory = std::make_unique<TileMemory>();
+    dtTileCacheParams tcp{};
+    dtVcopy(tcp.orig, cfg.bmin);
+    tcp.cs = cfg.cs;
+    tcp.ch = cfg.ch;
+    tcp.width = tcp.height = TileCells;
+    tcp.walkableHeight = MeshAgentHeight;
+    tcp.walkableRadius = MeshAgentRadius;
+    tcp.walkableClimb = MaxClimb;
+    tcp.maxSimplificationError = cfg.maxSimplificationError;
+    tcp.maxTiles = tw * th * LayersPerTile;
+    tcp.maxObstacles = MaxObstacles;
+    _tileCache = dtAllocTileCache();
+    dtNavMeshParams nmp{};
+    dtVcopy(nmp.orig, cfg.bmin);
+    nmp.tileWidth = nmp.tileHeight = TileCells * cfg.cs;
+    nmp.maxTiles = tcp.maxTiles;
+    nmp.maxPolys = 1 << 14;
+    _navMesh = dtAllocNavMesh();
+    bool ok = dtStatusSucceed(_tileCache->init(&tcp, &_tileMemory->scratch, &_tileMemory->compressor,
+                                               &_tileMemory->flags)) &&
+              dtStatusSucceed(_navMesh->init(&nmp));
+
+    for (int ty = 0; ty < th && ok; ++ty)
+        for (int tx = 0; tx < tw && ok; ++tx) {
+            rcConfig tc = cfg;
+            tc.bmin[0] = cfg.bmin[0] + (tx * TileCells - cfg.borderSize) * cfg.cs;
+            tc.bmin[2] = cfg.bmin[2] + (ty * TileCells - cfg.borderSize) * cfg.cs;
+            tc.bmax[0] = cfg.bmin[0] + ((tx + 1) * TileCells + cfg.borderSize) * cfg.cs;
+            tc.bmax[2] = cfg.bmin[2] + ((ty + 1) * TileCells + cfg.borderSize) * cfg.cs;
+            rcHeightfield* hf = rcAllocHeightfield();
+            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+            ok = rcCreateHeightfield(&ctx, *hf, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch) &&
+                 rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                                      areas.data(), static_cast<int>(areas.size()), *hf, tc.walkableClimb);
+            if (ok) {
+                rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *hf);
+                rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *hf);
+                rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *hf);
+                ok = rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *hf, *chf);
+            }
+            if (ok) {
+                for (size_t k = 0; k < cut.size(); ++k) {
+                    const BareBox& b = cut[k];
+                    rcMarkConvexPolyArea(&ctx, footprints[k].data(), 4, b.center.y - b.size.y / 2 - cfg.ch,
+                                         b.center.y + b.size.y / 2, RC_NULL_AREA, *chf);
+                }
+                ok = rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf) &&
+                     rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
+            }
+            for (int i = 0; ok && i < std::min(lset->nlayers, LayersPerTile); ++i) {
+                const rcHeightfieldLayer& layer = lset->layers[i];
+                dtTileCacheLayerHeader header{};
+                header.magic = DT_TILECACHE_MAGIC;
+                header.version = DT_TILECACHE_VERSION;
+                header.tx = tx;
+                header.ty = ty;
+                header.tlayer = i;
+                dtVcopy(header.bmin, layer.bmin);
+                dtVcopy(header.bmax, layer.bmax);
+                header.width = static_cast<unsigned char>(layer.width);
+                header.height = static_cast<unsigned char>(layer.height);
+                header.minx = static_cast<unsigned char>(layer.minx);
+                header.maxx = static_cast<unsigned char>(layer.maxx);
+                header.miny = static_cast<unsigned char>(layer.miny);
+                header.maxy = static_cast<unsigned char>(layer.maxy);
+                header.hmin = static_cast<unsigned short>(layer.hmin);
+                header.hmax = static_cast<unsigned short>(layer.hmax);
+                unsigned char* data = nullptr;
+                int size = 0;
+                ok = dtStatusSucceed(dtBuildTileCacheLayer(&_tileMemory->compressor, &header, layer.heights,
+                                                           layer.areas, layer.cons, &data, &size)) &&
+                     dtStatusSucceed(_tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+            }
+            rcFreeHeightfieldLayerSet(lset);
+            rcFreeCompactHeightfield(chf);
+            rcFreeHeightField(hf);
+        }
+    for (int ty = 0; ty < th && ok; ++ty)
+        for (int tx = 0; tx < tw && ok; ++tx)
+            ok = dtStatusSucceed(_tileCache->buildNavMeshTilesAt(tx, ty, _navMesh));
+    if (!ok) {
         std::fprintf(stderr, "the bare nav mesh could not be built\n");
         std::abort();
     }
-    _navMesh = dtAllocNavMesh();
-    _navMesh->init(data, size, DT_TILE_FREE_DATA);
-    rcFreePolyMeshDetail(dmesh);
-    rcFreePolyMesh(pmesh);
-    rcFreeContourSet(cset);
-    rcFreeCompactHeightfield(chf);
-    rcFreeHeightField(hf);
     _query = dtAllocNavMeshQuery();
     _query->init(_navMesh, 4096);
     _filter.setIncludeFlags(1);
+    for (size_t i = 0; i < _obstacles.size(); ++i)
+        if (_obstacles[i].active) Cut(static_cast<int>(i));
+    UpdateObstacles(0);
 }
 
 void BareWorld::StepPhysics(float frameSeconds) {
@@ -399,6 +641,7 @@ void BareWorld::StepPhysics(float frameSeconds) {
 }
 
 void BareWorld::UpdateAgents(float frameSeconds) {
+    UpdateObstacles(frameSeconds);
     _crowd->update(frameSeconds, nullptr);
     for (int i = 0; i < AgentCount(); ++i) {
         if (!AgentActive(i)) continue;

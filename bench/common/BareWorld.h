@@ -6,8 +6,13 @@
 // agent without avoidance looking for no neighbours, one exact step per fixed step, and the
 // touching pairs read after each step as the host reads them to report.
 //
+// The nav mesh is tiled and kept in a tile cache as the host's is, and bodies that the host cuts
+// out as obstacles are cut here by the same rule (again where they come to rest), so that a
+// pushed crate costs both sides the same tile rebuilds.
+//
 // A benchmark builds the world from its own data, then runs its frame from the pieces: the
-// steps due, its own steering (RequestMove), the crowd update and the agents' bodies following.
+// steps due, its own steering (RequestMove), the obstacles' cuts, the crowd update and the
+// agents' bodies following.
 
 #include "host/core/Math.h"
 
@@ -15,6 +20,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourTileCache.h>
 
 #include <memory>
 #include <vector>
@@ -53,10 +59,14 @@ public:
     // Bodies, added before BuildNavigation.
     btRigidBody* AddStaticBox(const BareBox& box);
     btRigidBody* AddDynamicBox(const BareBox& box, float mass);
+    btRigidBody* AddDynamicSphere(host::Vector3 center, float radius, float mass);
+    // Moved by the benchmark (MoveKinematic); it pushes dynamic bodies and meets triggers.
+    btRigidBody* AddKinematicBox(const BareBox& box);
     // A dynamic capsule standing on `foot`, turning only about y: the player's runner.
     btRigidBody* AddDynamicCapsule(host::Vector3 foot);
     // A static trigger volume, a box or a triangle mesh (kept by the world).
     btCollisionObject* AddTriggerBox(const BareBox& box);
+    btCollisionObject* AddTriggerSphere(host::Vector3 center, float radius);
     btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,
                                       const std::vector<int>& triangles);
     // A trigger that moves with `body`, `offset` from its centre: a capsule when `height` is more
@@ -65,15 +75,29 @@ public:
     // One more probe on agent `i` (after BuildNavigation), `offset` from its foot.
     btCollisionShape* AddAgentProbe(int i, host::Vector3 offset, float radius, float height = 0);
 
-    // The nav mesh from the floor and the blocking boxes (extra ones, such as the host's
-    // run-time obstacles, cut it too), and the crowd with its agents, each with a kinematic
-    // capsule that follows it.
+    // A body agents go around, cut as the host cuts a NavMeshObstacle (with the agents' radius and
+    // a cell of margin): once it has moved 0.1 m from its cut, or a box has turned 5 degrees, and
+    // stood still for 0.5 s, it is cut again where it stands. A box turns with its body about y;
+    // a ball is cut as an upright cylinder. `size` is a box's size, or a ball's diameter (x) and
+    // height (y). Before BuildNavigation.
+    int AddNavObstacle(btRigidBody* body, bool box, host::Vector3 size);
+    // In the world and cut, or out of both: an obstacle a level leaves out. Back at `pose`, still.
+    void SetObstacleActive(int i, bool active, const btTransform& pose);
+    // A volume the nav mesh leaves out with the agents' margin, such as water. Before
+    // BuildNavigation.
+    void AddBlockingVolume(const BareBox& box);
+
+    // The nav mesh from the floor and the blocking boxes (extra ones cut it too), and the crowd
+    // with its agents, each with a kinematic capsule that follows it.
     void BuildNavigation(const std::vector<BareAgent>& agents, const std::vector<BareBox>& alsoBlocking = {});
 
     // Runs the fixed steps that `frameSeconds` makes due and reads the touching pairs after each.
     void StepPhysics(float frameSeconds);
-    // The crowd's update and the agents' capsules moved to it.
+    // The obstacles' cuts brought up to date, the crowd's update and the agents' capsules moved
+    // to it.
     void UpdateAgents(float frameSeconds);
+    // A kinematic body to its new pose for the next step.
+    static void MoveKinematic(btRigidBody* body, const btTransform& pose);
 
     int AgentCount() const { return static_cast<int>(_agentBodies.size()); }
     const dtCrowdAgent& Agent(int i) const { return *_crowd->getAgent(i); }
@@ -93,17 +117,25 @@ public:
     bool AgentActive(int i) const { return _crowd->getAgent(i)->active; }
     // Takes a trigger (or any object this world made) out of the world.
     void Remove(btCollisionObject* object);
+    // Puts an object this world made back in, or takes it out, with its own pair rules.
+    void SetInWorld(btCollisionObject* object, bool in);
     // Puts a dynamic body standing on `foot`, at rest.
     void Teleport(btRigidBody* body, host::Vector3 foot);
     // The share of agents moving faster than 0.1 m/s.
     double WalkingShare() const;
     // Touching pairs (a contact point at distance <= 0) after the last step.
     int TouchingPairs() const { return _touching; }
+    int ObjectCount() const { return _world.getNumCollisionObjects(); }
+    // Tile rebuilds so far, for obstacles cut again.
+    long TileRebuilds() const { return _tileRebuilds; }
 
 private:
     btRigidBody* AddBody(btCollisionShape* shape, const btTransform& pose, float mass, bool kinematic);
     btCollisionShape* BoxShape(host::Vector3 size);
+    void AddObject(btCollisionObject* object, int group, int mask);
     void BuildNavMesh(const std::vector<BareBox>& blocking);
+    void Cut(int i);
+    void UpdateObstacles(float dt);
     dtPolyRef Place(host::Vector3 at, float* out) const;
     dtCrowdAgentParams Params(const BareAgent& a) const;
 
@@ -128,6 +160,28 @@ private:
     std::vector<btRigidBody*> _agentBodies;
     std::vector<BareAgent> _agents;
     std::vector<std::unique_ptr<btRigidBody>> _carriers; // of the agents without a body
+    struct Filter {
+        const btCollisionObject* object;
+        int group, mask;
+    };
+    std::vector<Filter> _filters;
+    struct Obstacle {
+        btRigidBody* body;
+        bool box;
+        host::Vector3 size;
+        bool active = true;
+        dtObstacleRef ref = 0;
+        btVector3 cutAt, last;
+        float cutYaw = 0;
+        float stillFor = 0;
+    };
+    std::vector<Obstacle> _obstacles;
+    std::vector<BareBox> _volumes;
+    struct TileMemory;
+    std::unique_ptr<TileMemory> _tileMemory;
+    dtTileCache* _tileCache = nullptr;
+    bool _tilesUpToDate = true;
+    long _tileRebuilds = 0;
     BareBox _floor;
     std::vector<BareBox> _blocking;
     dtNavMesh* _navMesh = nullptr;

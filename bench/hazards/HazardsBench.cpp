@@ -2,13 +2,15 @@
 // explosion force on every shard, and the first frame the shards fly in. The pane is restored
 // between iterations outside the timing, so every iteration breaks a whole pane.
 //
-// allocs_first_break is what the pane's first break allocates (the shards' Bullet shapes, bodies
-// and broadphase entries are made then); allocs_per_break what each break after a restore does,
-// once the shards keep all that while switched off: 0 in play.
+// allocs_first_break is what the pane's first break allocates: nothing, once the shards' Bullet
+// shapes, bodies and broadphase entries are made with the level (PhysicsWorld::Prepare), as the
+// arena makes them; allocs_per_break what each break after a restore does, the shards keeping all
+// that while switched off: 0 in play.
 
 #include "hazards/Glass.h"
 #include "host/core/Scene.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/render/MeshRenderer.h"
 #include "host/testing/World.h"
@@ -52,6 +54,8 @@ struct PaneWorld {
                 glass->_glasses.emplace_back(&body);
             }
         s.EndLoad();
+        // As the arena's builder does: the shards' Bullet objects made ahead of the first break.
+        host::PhysicsWorld::Of(s).Prepare(shards);
         world.Step(3);
     }
     void Restore() {

@@ -3,7 +3,9 @@
 // five bots on agents, played through its screens. The live camera renders into its 960 x 540
 // texture (with the null renderer: culled and counted) and its view surface lies on the floor. The
 // same runners also run on bare Bullet and a bare Detour crowd in the same process
-// (bench/common/BareWorld.h), so that the game's and the host's own cost shows as level_vs_bare.
+// (bench/common/BareWorld.h), with the bodies of the same hazards from the same layout switched in
+// and out as the game's are, so that the game's and the host's own cost shows as level_vs_bare
+// (colliders and bare_objects say both sides carried as much).
 // Timed are the steady frames of a countdown: its camera live, the game running, no shot in the
 // frame, and half a second on from the camera going live or play resuming. Every heap allocation
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
@@ -21,6 +23,11 @@
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
+#include "hazards/Glass.h"
+#include "hazards/Laser.h"
+#include "hazards/ObstaclePrefab.h"
+#include "hazards/PunchButton.h"
+#include "hazards/Puncher.h"
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
@@ -34,6 +41,7 @@
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
 #include "level/CameraManager.h"
+#include "level/Coin.h"
 #include "level/FieldOfView.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
@@ -46,6 +54,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +70,7 @@ constexpr float kStep = 0.02f;
 constexpr int kRunners = 6; // the player's and five bots, as the game will have
 // The game's runner (game/scene/GameScene.cpp): a capsule 2 m tall, and a view probe as tall.
 constexpr float kRunnerRadius = bench::BareWorld::AgentRadius, kRunnerHeight = 2.0f;
-constexpr float kProbeRadius = 0.3f;
+constexpr float kProbeRadius = 0.3f, kSeaProbeRadius = 0.15f;
 
 const LevelLayout& Arena() {
     static const LevelLayoutResult arena = [] {
@@ -270,6 +279,25 @@ struct BareArena {
     btSphereShape* zone = nullptr; // the monster's
     int prey = -1;                 // what the monster chases: 0 the player, 1.. a bot; -1 none
 
+    // The hazards' bodies from the same layout, switched in and out as the game's are: the
+    // obstacles the level keeps (dynamic, cut out of the nav mesh), the panes' triggers and their
+    // shards once broken, the beam while it is on, the punchers' fists moving as the game's, the
+    // coins not yet taken, and the triggers of the buttons, the pads and the water.
+    struct Pane {
+        btCollisionObject* trigger = nullptr;
+        std::vector<btRigidBody*> shards;
+        std::vector<btTransform> starts;
+        bool broken = false;
+    };
+    std::vector<btRigidBody*> obstacles;
+    std::vector<btTransform> obstacleStarts;
+    std::vector<Pane> panes;
+    float shardForce = 0, shardRadius = 0;
+    btCollisionObject* beam = nullptr;
+    std::vector<btRigidBody*> fists;
+    std::vector<btTransform> fistPoses; // the game's, each frame
+    std::vector<btCollisionObject*> coins;
+
     static std::vector<bench::BareBox> Blocking(const LevelLayout& layout) {
         std::vector<bench::BareBox> out;
         for (const auto* list : {&layout.walls, &layout.partitions})
@@ -282,11 +310,90 @@ struct BareArena {
         return {{0, -f.thickness / 2, 0}, {f.width, f.thickness, f.depth}};
     }
 
+    static btTransform Yawed(Vector3 at, float degrees) {
+        return btTransform(btQuaternion(btVector3(0, 1, 0), degrees * host::Mathf::Deg2Rad),
+                           btVector3(at.x, at.y, at.z));
+    }
+    static btTransform PoseOf(const host::Transform& t) {
+        const host::Quaternion q = t.Rotation();
+        const Vector3 p = t.Position();
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+    }
+
+    // Before the navigation: what stands in the bots' way is cut out with it.
+    std::vector<bench::BareBox> AddHazards(const LevelLayout& layout, const GameArena& game) {
+        for (const LevelLayout::Obstacle& o : layout.obstacles) {
+            const bool box = o.shape == LevelLayout::Obstacle::Shape::Box;
+            btRigidBody* body =
+                box ? world.AddDynamicBox({o.position, o.size, o.rotationY},
+                                          o.size.x * o.size.y * o.size.z * 500)
+                    : world.AddDynamicSphere(o.position, o.radius, o.radius * o.radius * 3.18f * 500);
+            world.AddNavObstacle(body, box, box ? o.size : Vector3::one() * (2 * o.radius));
+            obstacles.push_back(body);
+            obstacleStarts.push_back(Yawed(o.position, o.rotationY));
+        }
+        const LevelLayout::GlassShards& grid = layout.glassShards;
+        shardForce = grid.force;
+        shardRadius = grid.radius;
+        for (const LevelLayout::Box& g : layout.glasses) {
+            Pane& pane = panes.emplace_back();
+            pane.trigger = world.AddTriggerBox({g.center, g.size, g.rotationY});
+            const btTransform place = Yawed(g.center, g.rotationY);
+            const float w = g.size.x / static_cast<float>(grid.columns),
+                        h = g.size.y / static_cast<float>(grid.rows);
+            for (int r = 0; r < grid.rows; ++r)
+                for (int c = 0; c < grid.columns; ++c) {
+                    const btTransform at =
+                        place * btTransform(btQuaternion::getIdentity(),
+                                            btVector3(-g.size.x / 2 + w * (static_cast<float>(c) + 0.5f),
+                                                      -g.size.y / 2 + h * (static_cast<float>(r) + 0.5f), 0));
+                    const btVector3 o = at.getOrigin();
+                    btRigidBody* shard = world.AddDynamicBox(
+                        {{o.x(), o.y(), o.z()}, {w * 0.94f, h * 0.94f, g.size.z * 0.8f}, g.rotationY},
+                        grid.mass);
+                    world.SetInWorld(shard, false);
+                    pane.shards.push_back(shard);
+                    pane.starts.push_back(at);
+                }
+        }
+        if (layout.laser) {
+            const LevelLayout::Laser& l = *layout.laser;
+            world.AddTriggerBox(
+                {l.button.position + Vector3{0, 0.5f, 0}, {l.button.size.x, 1, l.button.size.y}});
+            beam = world.AddTriggerBox({l.beam.center, l.beam.size, l.beam.rotationY});
+            world.SetInWorld(beam, false);
+        }
+        std::vector<bench::BareBox> bases;
+        for (const LevelLayout::PunchPad& p : layout.punchPads) {
+            world.AddTriggerBox({p.pad.position + Vector3{0, 0.2f, 0}, {p.pad.size.x, 0.4f, p.pad.size.y}});
+            const btTransform machine = Yawed(p.puncherPosition, p.puncherHeading + 90);
+            const btVector3 base = machine * btVector3(0.25f, 0.9f, 0);
+            bases.push_back({{base.x(), base.y(), base.z()}, {0.5f, 1.8f, 1.0f}, p.puncherHeading + 90});
+            world.AddStaticBox(bases.back());
+            const btVector3 fist = machine * btVector3(-0.8f, 1, 0);
+            fists.push_back(world.AddKinematicBox(
+                {{fist.x(), fist.y(), fist.z()}, {0.6f, 0.8f, 0.8f}, p.puncherHeading + 90}));
+            fistPoses.push_back(fists.back()->getWorldTransform());
+        }
+        for (const LevelLayout::Water& w : layout.water) {
+            const bench::BareBox volume{w.area.position + Vector3{0, -0.45f, 0},
+                                        {w.area.size.x, 1.1f, w.area.size.y}};
+            world.AddTriggerBox(volume);
+            if (!w.wayIn) world.AddBlockingVolume(volume);
+        }
+        for (const auto& coin : game.build.levelManager->Coins)
+            coins.push_back(world.AddTriggerSphere(coin->GetTransform().Position(), 0.7f));
+        return bases;
+    }
+
     BareArena(const LevelLayout& layout, const GameArena& game)
         : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
           speed(game.runnerSpeed) {
         player = world.AddDynamicCapsule(Foot(game, 0));
         world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
+        // The water's probe at the feet.
+        world.AddProbe(player, {0, kSeaProbeRadius - kRunnerHeight / 2, 0}, kSeaProbeRadius);
+        const std::vector<bench::BareBox> bases = AddHazards(layout, game);
         std::vector<bench::BareAgent> agents;
         for (int i = 1; i < kRunners; ++i) {
             const host::NavMeshAgent& a = *game.runners[static_cast<size_t>(i)]->NavigationAgent;
@@ -306,7 +413,9 @@ struct BareArena {
         agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
                           m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
                           touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
-        world.BuildNavigation(agents);
+        world.BuildNavigation(agents, bases);
+        for (int i = 0; i < kBots; ++i)
+            world.AddAgentProbe(i, {0, kSeaProbeRadius, 0}, kSeaProbeRadius);
         zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
         world.SetAgentActive(kBots, false);
     }
@@ -330,8 +439,64 @@ struct BareArena {
         for (float& w : waits)
             w = random.Range(0.5f, 2.0f);
     }
+    // The hazards as the game's are now: kept obstacles, the beam, the coins, the fists; a pane
+    // the game broke breaks here, blown from the runner nearest to it.
+    void FollowHazards(const GameArena& game) {
+        const LevelManager& levels = *game.build.levelManager;
+        if (const Laser* laser = levels.Laser.Get())
+            world.SetInWorld(beam, laser->_laser->ActiveInHierarchy());
+        for (size_t i = 0; i < coins.size(); ++i)
+            world.SetInWorld(coins[i], levels.Coins[i]->GetGameObject().ActiveInHierarchy());
+        for (size_t i = 0; i < fists.size(); ++i)
+            fistPoses[i] = PoseOf(levels.PunchButtons[i]->_puncher->GetTransform());
+        for (size_t i = 0; i < panes.size(); ++i) {
+            if (panes[i].broken || !levels.Glasses[i]->IsBroken()) continue;
+            const Vector3 at = levels.Glasses[i]->GetTransform().Position();
+            Vector3 from = game.runners[0]->GetTransform().Position();
+            for (const Player* r : game.runners)
+                if (r->RootObject().ActiveInHierarchy() &&
+                    Vector3::Distance(r->GetTransform().Position(), at) < Vector3::Distance(from, at))
+                    from = r->GetTransform().Position();
+            Break(panes[i], btVector3(from.x, from.y, from.z));
+        }
+    }
+    void Break(Pane& pane, const btVector3& centre) {
+        pane.broken = true;
+        world.SetInWorld(pane.trigger, false);
+        for (size_t k = 0; k < pane.shards.size(); ++k) {
+            btRigidBody* shard = pane.shards[k];
+            shard->setWorldTransform(pane.starts[k]);
+            shard->setLinearVelocity(btVector3(0, 0, 0));
+            shard->setAngularVelocity(btVector3(0, 0, 0));
+            world.SetInWorld(shard, true);
+            shard->activate(true);
+            btVector3 mn, mx;
+            shard->getAabb(mn, mx);
+            const btVector3 closest(std::clamp(centre.x(), mn.x(), mx.x()),
+                                    std::clamp(centre.y(), mn.y(), mx.y()),
+                                    std::clamp(centre.z(), mn.z(), mx.z()));
+            const float d = closest.distance(centre);
+            if (d >= shardRadius) continue;
+            btVector3 dir = shard->getWorldTransform().getOrigin() - centre;
+            if (dir.length2() < 1e-12f) dir = btVector3(0, 1, 0);
+            shard->applyCentralForce(dir.normalized() * shardForce * (1 - d / shardRadius));
+        }
+    }
+
     // The start screen placed every runner anew.
     void Placed(const GameArena& game) {
+        const LevelManager& levels = *game.build.levelManager;
+        for (size_t i = 0; i < obstacles.size(); ++i)
+            world.SetObstacleActive(static_cast<int>(i),
+                                    levels.Obstacles[i]->GetGameObject().ActiveInHierarchy(),
+                                    obstacleStarts[i]);
+        for (Pane& pane : panes) {
+            for (btRigidBody* shard : pane.shards)
+                world.SetInWorld(shard, false);
+            world.SetInWorld(pane.trigger, true);
+            pane.broken = false;
+        }
+        FollowHazards(game);
         world.Teleport(player, Foot(game, 0));
         for (int i = 0; i < kBots; ++i) {
             world.SetAgentActive(i, true, Foot(game, i + 1));
@@ -380,6 +545,8 @@ struct BareArena {
     void Died(int bot) { world.SetAgentActive(bot, false); }
 
     void Frame() {
+        for (size_t i = 0; i < fists.size(); ++i)
+            bench::BareWorld::MoveKinematic(fists[i], fistPoses[i]);
         // As the game's frame: the player's velocity is set in the frame, before the steps due.
         const btVector3 at = player->getWorldTransform().getOrigin();
         const btVector3 d(playerTarget.x - at.x(), 0, playerTarget.z - at.z());
@@ -422,6 +589,7 @@ void BM_LevelFrame(benchmark::State& state) {
             }
         }
         if (lastState != "GameInProgress") return;
+        bare.FollowHazards(game);
         if (game.cameras->_lastIndex != liveCamera && game.CameraLive()) {
             liveCamera = game.cameras->_lastIndex;
             bare.ViewLive(game);
@@ -503,6 +671,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["levels"] = game.levels;
     state.counters["bots_alive"] = bots / f;
     state.counters["hunter_share"] = hunted / f; // of the frames, those with the monster in (level 3 on)
+    // Both sides should carry the same things: the colliders in the game's physics world and the
+    // objects in the bare one, at the end.
+    state.counters["colliders"] = static_cast<double>(host::PhysicsWorld::Of(game.scene).ColliderCount());
+    state.counters["bare_objects"] = bare.world.ObjectCount();
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }

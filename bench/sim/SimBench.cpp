@@ -222,8 +222,10 @@ struct BareWorld {
 
     BareWorld(const WorldLayout& s, int runners)
         : layout(s), world({layout.floor.center, layout.floor.size}, Boxes(layout.walls), kStep) {
+        // Cut out as the host's obstacles are, again where a pushed one comes to rest.
         for (const Box& b : layout.crates)
-            world.AddDynamicBox({b.center, b.size}, b.size.x * b.size.y * b.size.z * 500);
+            world.AddNavObstacle(
+                world.AddDynamicBox({b.center, b.size}, b.size.x * b.size.y * b.size.z * 500), true, b.size);
         for (const Box& b : layout.triggers)
             world.AddTriggerBox({b.center, b.size});
         std::vector<bench::BareAgent> agents;
@@ -239,7 +241,7 @@ struct BareWorld {
                               {}});
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
-        world.BuildNavigation(agents, Boxes(layout.crates));
+        world.BuildNavigation(agents);
     }
 
     double WalkingShare() const { return world.WalkingShare(); }

@@ -10,8 +10,8 @@ namespace QVEngine::Scripts::Pooling {
 void PoolableObject::OnStart() {
     // Only a level manager that already exists: a pooled object never creates the service.
     if (LevelManager* lm = LevelManager::Existing())
-        _run->objectPool =
-            lm->GetOrAddPool(GetGameObject(), PoolName.empty() ? std::nullopt : std::optional(PoolName));
+        _run->objectPool = lm->GetOrAddPool(
+            GetGameObject(), PoolName.empty() ? std::nullopt : std::optional<std::string_view>(PoolName));
 }
 
 void PoolableObject::OnEnable() {

@@ -39,6 +39,8 @@ public:
     // broken pane, or one without shards, ignores it.
     void Break(host::Vector3 centre);
     bool IsBroken() const { return _run->broken; }
+    // The parent of the first shard; none without shards.
+    host::GameObject* ShardGroup() const;
 
 protected:
     void OnCreate() override;
@@ -47,7 +49,6 @@ protected:
 private:
     host::Routine Delay();
     host::Routine DelayForAwake();
-    host::GameObject* ShardGroup() const;
     void SetPaneShown(bool shown);
 
     struct Run {

@@ -28,6 +28,12 @@ void RemoveAll(std::string& s, std::string_view what) {
         s.erase(at, what.size());
 }
 
+void CleanPoolKey(std::string& key) {
+    RemoveAll(key, "(Clone)");
+    RemoveAll(key, " ");
+    RemoveAll(key, "(1)");
+}
+
 bool InProgress() {
     GameManager* gm = GameManager::Existing();
     return gm && gm->IsGameInProgress();
@@ -96,25 +102,26 @@ void LevelManager::CheckRunnerOrder() {
 }
 
 std::string LevelManager::PoolKey(std::string name) {
-    RemoveAll(name, "(Clone)");
-    RemoveAll(name, " ");
-    RemoveAll(name, "(1)");
+    CleanPoolKey(name);
     return name;
 }
 
-std::shared_ptr<LevelManager::ObjectPool> LevelManager::GetOrAddPool(host::GameObject& gameObject,
-                                                                     std::optional<std::string> poolName) {
-    std::string name;
+std::shared_ptr<LevelManager::ObjectPool>
+LevelManager::GetOrAddPool(host::GameObject& gameObject, std::optional<std::string_view> poolName) {
+    std::string_view name;
     if (poolName) {
-        name = std::move(*poolName);
+        name = *poolName;
     } else {
         auto* poolable = gameObject.GetComponent<QVEngine::Scripts::Pooling::PoolableObject>();
-        name = poolable && !poolable->PoolName.empty() ? poolable->PoolName : gameObject.Name();
+        name = poolable && !poolable->PoolName.empty() ? std::string_view(poolable->PoolName)
+                                                       : std::string_view(gameObject.Name());
     }
-    std::string key = PoolKey(std::move(name));
-    auto it = _pools.find(key);
+    if (_poolKey.capacity() < 64) _poolKey.reserve(64);
+    _poolKey.assign(name);
+    CleanPoolKey(_poolKey);
+    auto it = _pools.find(_poolKey);
     if (it == _pools.end())
-        it = _pools.emplace(key, std::make_shared<ObjectPool>(gameObject, InitialObjectCount)).first;
+        it = _pools.emplace(_poolKey, std::make_shared<ObjectPool>(gameObject, InitialObjectCount)).first;
     return it->second;
 }
 

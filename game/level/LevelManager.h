@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -76,12 +77,13 @@ public:
     // The pool for an object, made on first request with that object as its template. Without a
     // `poolName` the object's PoolableObject.PoolName is used, else its own name; a given name is
     // used as it is, even empty. Either way the name is cleaned (PoolKey).
+    // Finding a pool that exists allocates nothing: pooled objects ask as they start in play.
     std::shared_ptr<ObjectPool> GetOrAddPool(host::GameObject& gameObject,
-                                             std::optional<std::string> poolName = std::nullopt);
+                                             std::optional<std::string_view> poolName = std::nullopt);
     // A null name counts as no name, as callers that pass one through from elsewhere expect.
     std::shared_ptr<ObjectPool> GetOrAddPool(host::GameObject& gameObject, const char* poolName) {
-        return poolName ? GetOrAddPool(gameObject, std::optional<std::string>(poolName))
-                        : GetOrAddPool(gameObject, std::optional<std::string>());
+        return poolName ? GetOrAddPool(gameObject, std::optional<std::string_view>(poolName))
+                        : GetOrAddPool(gameObject, std::optional<std::string_view>());
     }
     // Removes every "(Clone)", then every " ", then every "(1)": a template, its copies and a
     // twin named "... (1)" share one key.
@@ -131,6 +133,7 @@ private:
     LevelData _currentLevelData;
     bool _hasLevelData = false;
     std::map<std::string, std::shared_ptr<ObjectPool>> _pools;
+    std::string _poolKey; // the key being looked up, its room kept
     int _currentLevel = 1;
     int _resetCount = 0;
     int _freePoolsCount = 0;

@@ -10,6 +10,7 @@
 #include "host/core/Scene.h"
 #include "host/navigation/NavMeshStatic.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 #include "host/render/MeshFilter.h"
@@ -268,6 +269,14 @@ void Build(Scene& scene, const LevelLayout& layout, const LevelBuild::Places& pl
     AddLaser(scene, layout, places, levels);
     AddWater(scene, layout, places);
     AddPunchPads(scene, layout, places, levels);
+    // The shards and the beam are off until play switches them on: their Bullet objects are made
+    // now, so that a pane breaking or the beam coming on allocates nothing.
+    PhysicsWorld& physics = PhysicsWorld::Of(scene);
+    for (const auto& ref : levels.Glasses)
+        if (Glass* glass = ref.Get())
+            if (GameObject* shards = glass->ShardGroup()) physics.Prepare(*shards);
+    if (Laser* laser = levels.Laser.Get())
+        if (GameObject* beam = laser->_laser.Get()) physics.Prepare(*beam);
 }
 
 } // namespace HazardsBuilder

@@ -4,7 +4,8 @@
 
 namespace host {
 
-Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+Component::Component(const Component& other)
+    : Object(other), _enabled(other._enabled), _unused(other._unused) {}
 
 Component::~Component() = default;
 

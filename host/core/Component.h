@@ -5,6 +5,7 @@
 #include "host/core/Object.h"
 #include "host/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -56,16 +57,17 @@ public:
     virtual void OnDisable() {}
     // Before its first update, in the frame after it was first enabled.
     virtual void OnStart() {}
-    // Every physics step, before the simulation advances.
-    virtual void OnPhysicsStep() {}
+    // Every physics step, before the simulation advances. A component whose kind leaves one of
+    // the three per-frame moments as it is here is passed over from its first call on.
+    virtual void OnPhysicsStep() { _unused |= UnusedPhysicsStep; }
     // After the step, in a stable order; handlers may destroy objects.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnCollisionExit(Collision&) {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnUpdate() { _unused |= UnusedUpdate; }
+    virtual void OnLateUpdate() { _unused |= UnusedLateUpdate; }
     // When the object goes; only for components whose OnCreate ran.
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -81,6 +83,7 @@ private:
     friend class GameObject;
     friend class Scene;
     using Cloner = Component* (*)(const Component&);
+    static constexpr uint8_t UnusedPhysicsStep = 1, UnusedUpdate = 2, UnusedLateUpdate = 4;
 
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;
@@ -91,6 +94,7 @@ private:
     bool _startQueued = false;
     bool _destroyMarked = false;
     bool _destroyed = false;
+    uint8_t _unused = 0; // the moments its kind does nothing in
 };
 
 } // namespace host

@@ -322,6 +322,14 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
     return {r.x, r.y, r.z};
 }
 
+Bounds Matrix4x4::MultiplyBounds(const Bounds& local) const {
+    const Vector3 e = local.extents;
+    auto spread = [&](int row) {
+        return std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y + std::fabs(m[2][row]) * e.z;
+    };
+    return Bounds(MultiplyPoint3x4(local.center), Vector3{spread(0), spread(1), spread(2)} * 2.0f);
+}
+
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
     Vector4 r = Multiply({v.x, v.y, v.z, 0});
     return {r.x, r.y, r.z};

@@ -296,6 +296,9 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint3x4(Vector3 p) const; // affine
     Vector3 MultiplyVector(Vector3 v) const;
     Vector4 Multiply(Vector4 v) const;
+    // The axis-aligned box round the affine image of `local`: its centre moved, its half size spread
+    // over the matrix's absolute entries (the box of its eight corners, without moving them all).
+    Bounds MultiplyBounds(const Bounds& local) const;
     Matrix4x4 Inverse() const;
     const float* Data() const { return &m[0][0]; }
 };

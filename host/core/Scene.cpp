@@ -52,6 +52,7 @@ void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     Transform& t = go.GetTransform();
     t._parent = parent;
+    Transform::Moved();
     if (parent)
         parent->_children.push_back(&t);
     else
@@ -305,12 +306,13 @@ template <class Send> void EachComponent(const std::vector<Component*>& list, Ad
         send(*list[i]);
 }
 
-void SendToStarted(const std::vector<Component*>& list, void (Component::*moment)()) {
-    EachComponent(list, Added::Wait, [moment](Component& c) {
-        if (c.IsActiveAndEnabled() && c.IsStarted()) (c.*moment)();
+} // namespace
+
+void Scene::SendToStarted(const std::vector<Component*>& list, void (Component::*moment)(), uint8_t unused) {
+    EachComponent(list, Added::Wait, [moment, unused](Component& c) {
+        if (!(c._unused & unused) && c.IsActiveAndEnabled() && c.IsStarted()) (c.*moment)();
     });
 }
-} // namespace
 
 void Scene::SendApplicationPause(bool paused) {
     EachComponent(_components, Added::Reached, [paused](Component& c) {
@@ -355,15 +357,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::CallPhysicsStep() {
-    SendToStarted(_components, &Component::OnPhysicsStep);
+    SendToStarted(_components, &Component::OnPhysicsStep, Component::UnusedPhysicsStep);
 }
 
 void Scene::CallUpdate() {
-    SendToStarted(_components, &Component::OnUpdate);
+    SendToStarted(_components, &Component::OnUpdate, Component::UnusedUpdate);
 }
 
 void Scene::CallLateUpdate() {
-    SendToStarted(_components, &Component::OnLateUpdate);
+    SendToStarted(_components, &Component::OnLateUpdate, Component::UnusedLateUpdate);
 }
 
 void Destroy(GameObject& object) {

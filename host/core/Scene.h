@@ -8,6 +8,7 @@
 #include "host/core/RoutineScheduler.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,10 @@ public:
     }
 
 private:
+    // A frame moment to every started, active component, skipping those whose kind leaves it as
+    // Component has it.
+    static void SendToStarted(const std::vector<Component*>& list, void (Component::*moment)(),
+                              uint8_t unused);
     friend class Frame;
     friend class GameObject;
     friend class Component;

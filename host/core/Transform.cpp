@@ -16,6 +16,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::Rotation() const {
@@ -25,6 +26,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
     _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * world).Normalized() : world;
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -52,8 +54,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
+    if (_worldEpoch == s_poseEpoch) return _world;
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldEpoch = s_poseEpoch;
+    return _world;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -101,6 +106,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _parent = parent;
+    Moved();
     SiblingList().push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -108,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->LossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Moved();
     }
     GameObject& go = GetGameObject();
     bool parentActive = !parent || parent->GetGameObject().ActiveInHierarchy();

@@ -4,6 +4,7 @@
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,20 @@ public:
     Transform(const Transform& other);
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Moved();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.Normalized();
+        Moved();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -48,6 +58,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
+    // Kept until any transform changes, so that the objects under one parent, drawn in one pass,
+    // share the parent's matrix.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
@@ -70,12 +82,17 @@ private:
     friend class GameObject;
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
+    // Some pose changed: every kept matrix is stale. Scenes are driven from one thread.
+    static void Moved() { ++s_poseEpoch; }
+    static inline uint64_t s_poseEpoch = 1;
 
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable Matrix4x4 _world;
+    mutable uint64_t _worldEpoch = 0;
 };
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshGeometry.h"
 #include "host/navigation/NavMeshObstacle.h"
+#include "host/navigation/TileMemory.h"
 #include "host/physics/Rigidbody.h"
 
 #include <recastnavigation/DetourCommon.h>
@@ -197,6 +198,7 @@ struct NavigationSystem::Impl {
 };
 
 NavigationSystem::NavigationSystem(Scene& scene) : _scene(scene), _impl(std::make_unique<Impl>()) {
+    navigation::InstallTileMemory();
     _agents.Reserve(64);
     _obstacles.Reserve(64);
 }
@@ -436,9 +438,12 @@ bool NavigationSystem::Build() {
             rcFreeHeightField(solid);
         }
     }
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx)
-            ok = dtStatusSucceed(m.tileCache->buildNavMeshTilesAt(tx, ty, m.navMesh));
+    {
+        const navigation::TileBuildScope tiles;
+        for (int ty = 0; ty < th && ok; ++ty)
+            for (int tx = 0; tx < tw && ok; ++tx)
+                ok = dtStatusSucceed(m.tileCache->buildNavMeshTilesAt(tx, ty, m.navMesh));
+    }
     if (!ok) {
         Log::Error("The nav mesh could not be built from the level geometry.");
         m.Free();
@@ -800,6 +805,7 @@ void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
     Impl& m = *_impl;
     if (obstacle._carvedRef != 0 && m.tileCache) {
         // A full request queue empties as tiles rebuild.
+        const navigation::TileBuildScope tiles;
         for (int i = 0; i < 8 && m.tileCache->removeObstacle(obstacle._carvedRef) & DT_BUFFER_TOO_SMALL; ++i)
             m.tileCache->update(0, m.navMesh);
     }
@@ -878,6 +884,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
     });
     if (!changed && _tilesUpToDate) return;
     bool upToDate = false;
+    const navigation::TileBuildScope tiles;
     for (int i = 0; i < kMaxTileUpdates && !upToDate; ++i)
         if (dtStatusFailed(cache.update(dt, m.navMesh, &upToDate))) break;
     _tilesUpToDate = upToDate;

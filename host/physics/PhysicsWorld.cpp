@@ -1,5 +1,6 @@
 #include "host/physics/PhysicsWorld.h"
 
+#include "host/core/GameObject.h"
 #include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
@@ -294,6 +295,69 @@ struct ReservedSolver : btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet's own island callback gathers small islands into batches in arrays that grow whenever a
+// step has more bodies and contacts awake than any before (a pane's shards flying). This world
+// batches the same way in arrays reserved when it is made. The host makes no joints: with any, Bullet's own
+// callback is used.
+class ReservedDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    ReservedDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                          btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // The world's own lists of objects, too, so that one more coming in does not grow them.
+        m_collisionObjects.reserve(ReservedObjects);
+        m_nonStaticRigidBodies.reserve(ReservedObjects);
+        _islands.bodies.reserve(ReservedObjects);
+        _islands.manifolds.reserve(ReservedManifolds);
+    }
+
+protected:
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (getNumConstraints() > 0) {
+            btDiscreteDynamicsWorld::solveConstraints(info);
+            return;
+        }
+        _islands.info = &info;
+        _islands.solver = m_constraintSolver;
+        _islands.dispatcher = getDispatcher();
+        _islands.debug = getDebugDrawer();
+        m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+        m_islandManager->buildAndProcessIslands(getDispatcher(), this, &_islands);
+        _islands.Solve();
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+
+private:
+    struct Islands final : btSimulationIslandManager::IslandCallback {
+        btContactSolverInfo* info = nullptr;
+        btConstraintSolver* solver = nullptr;
+        btDispatcher* dispatcher = nullptr;
+        btIDebugDraw* debug = nullptr;
+        btAlignedObjectArray<btCollisionObject*> bodies;
+        btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+        void processIsland(btCollisionObject** b, int nb, btPersistentManifold** m, int nm,
+                           int island) override {
+            if (island < 0 || info->m_minimumSolverBatchSize <= 1) {
+                solver->solveGroup(b, nb, m, nm, nullptr, 0, *info, debug, dispatcher);
+                return;
+            }
+            for (int i = 0; i < nb; ++i)
+                bodies.push_back(b[i]);
+            for (int i = 0; i < nm; ++i)
+                manifolds.push_back(m[i]);
+            if (bodies.size() + manifolds.size() > info->m_minimumSolverBatchSize) Solve();
+        }
+        void Solve() {
+            solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
+                               manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(), nullptr, 0,
+                               *info, debug, dispatcher);
+            bodies.resize(0);
+            manifolds.resize(0);
+        }
+    } _islands;
+};
+
 // The island manager keeps its buffers private. An explicit instantiation may name private
 // members, so these reach them without changing Bullet.
 template <auto Member, class Tag> struct Exposed {
@@ -323,7 +387,7 @@ struct PhysicsWorld::Impl {
     ReservedPairCache pairCache;
     ParkingBroadphase broadphase{&pairCache};
     ReservedSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ReservedDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderEntry> colliders;
     std::vector<BodyEntry> bodies;
@@ -1113,6 +1177,28 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
 
 void PhysicsWorld::SyncTransforms() {
     _impl->Sync(false, 0);
+}
+
+void PhysicsWorld::Prepare(GameObject& root) {
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    root.GetComponentsInChildren(bodies, true);
+    root.GetComponentsInChildren(colliders, true);
+    std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
+    std::erase_if(colliders, [](const Collider* c) {
+        return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
+    });
+    if (bodies.empty() && colliders.empty()) return;
+    // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
+    for (Rigidbody* b : bodies)
+        Register(*b);
+    for (Collider* c : colliders)
+        Register(*c);
+    _impl->SyncStructure();
+    for (Collider* c : colliders)
+        Unregister(*c);
+    for (Rigidbody* b : bodies)
+        Unregister(*b);
 }
 
 void PhysicsWorld::RepairAll() {

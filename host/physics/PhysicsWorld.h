@@ -32,6 +32,8 @@
 
 namespace host {
 
+class GameObject;
+
 class Collider;
 class Rigidbody;
 class Scene;
@@ -56,6 +58,11 @@ public:
                  QueryTriggerInteraction triggers);
     // Brings Bullet up to date with the transforms now (queries do it themselves).
     void SyncTransforms();
+    // Makes the Bullet objects of the colliders and bodies under `root` that are out of the world
+    // (an inactive hierarchy) and keeps them for their first time in it, so that switching them on
+    // in play (the shards of a pane) allocates nothing. Mesh colliders are left: they are baked
+    // again whenever they come in.
+    void Prepare(GameObject& root);
     // Pairs every collider afresh at the next sync (after the layer matrix changed); overlaps
     // that go on are not reported again.
     void RepairAll();

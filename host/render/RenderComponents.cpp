@@ -50,13 +50,7 @@ Bounds MeshRenderer::GetBounds() const {
     const Mesh* mesh = GetMesh();
     const Transform& t = GetTransform();
     if (!mesh || mesh->VertexCount() == 0) return Bounds(t.Position(), Vector3::zero());
-    const Bounds& local = mesh->GetBounds();
-    Matrix4x4 m = t.LocalToWorldMatrix();
-    Vector3 mn = local.Min(), mx = local.Max();
-    Bounds out(m.MultiplyPoint3x4(mn), Vector3::zero());
-    for (int i = 1; i < 8; ++i)
-        out.Encapsulate(m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
-    return out;
+    return t.LocalToWorldMatrix().MultiplyBounds(mesh->GetBounds());
 }
 
 } // namespace host

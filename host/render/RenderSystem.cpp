@@ -159,13 +159,8 @@ void RenderSystem::Prepare() {
         if (!mesh || !material || mesh->TriangleCount() == 0) return;
         // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too.
         const Matrix4x4 m = r.GetTransform().LocalToWorldMatrix();
-        const Bounds& local = mesh->GetBounds();
-        const Vector3 mn = local.Min(), mx = local.Max();
-        Bounds bounds(m.MultiplyPoint3x4(mn), Vector3::zero());
-        for (int i = 1; i < 8; ++i)
-            bounds.Encapsulate(
-                m.MultiplyPoint3x4({i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z}));
-        _drawables.push_back({&r, mesh, material, m, bounds, 1u << (r.GetGameObject().Layer() & 31)});
+        _drawables.push_back({&r, mesh, material, m, m.MultiplyBounds(mesh->GetBounds()),
+                              1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 

@@ -19,7 +19,15 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 // Copies lay themselves out afresh against their own parents.
 RectTransform::RectTransform(const RectTransform& other)
     : Component(other), _anchorMin(other._anchorMin), _anchorMax(other._anchorMax), _pivot(other._pivot),
-      _sizeDelta(other._sizeDelta) {}
+      _sizeDelta(other._sizeDelta) {
+    ReserveParts();
+}
+
+// An element switched on for the first time in play finds its parts without allocating.
+void RectTransform::ReserveParts() {
+    _partsKey.reserve(8);
+    _parts.graphics.reserve(2);
+}
 
 RectTransform& RectTransform::Of(GameObject& object) {
     if (RectTransform* r = FindExact<RectTransform>(object)) return *r;
@@ -48,7 +56,11 @@ const RectTransform::Parts& RectTransform::UiParts() const {
     }
     if (same) return _parts;
     _partsKey.clear();
-    _parts = Parts{};
+    _parts.canvas = nullptr;
+    _parts.group = nullptr;
+    _parts.mask = nullptr;
+    _parts.graphics.clear();
+    _parts.selectables.clear();
     for (size_t i = 0; i < n; ++i) {
         Component& c = object.ComponentAt(i);
         _partsKey.emplace_back(c.SlotId(), c.Generation());

@@ -37,7 +37,7 @@ class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
+    RectTransform() { ReserveParts(); }
     RectTransform(const RectTransform& other);
 
     // The element's RectTransform, added when the object has none.
@@ -86,6 +86,7 @@ public:
     const Parts& UiParts() const;
 
 private:
+    void ReserveParts();
     Vector2 ReferencePoint() const;
     Rect ParentRectangle() const;
 

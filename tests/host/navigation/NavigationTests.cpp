@@ -161,6 +161,40 @@ TEST(Navigation, MovedObstacleIsCutAgainWhereItComesToRest) {
     EXPECT_FALSE(level.nav.SamplePosition({6, 0, 0}, 0.2f, onMesh));
 }
 
+// Every cut rebuilds tiles, whose data Detour takes from blocks the old tiles gave back: many
+// cuts, and the mesh built afresh meanwhile, leave each tile as its obstacles make it.
+TEST(Navigation, ManyCutsInTurnLeaveEveryTileRight) {
+    Level level;
+    level.Floor(40); // several tiles
+    level.world.Step();
+    const std::vector<Vector3> spots = {{-12, 1, -12}, {12, 1, 12}, {0, 1, 0}, {-12, 1, 12}, {12, 1, -12}};
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 2; ++i) {
+        GameObject& c = level.world.Create("Crate");
+        c.GetTransform().SetLocalScale({2, 2, 2});
+        c.GetTransform().SetPosition(spots[static_cast<size_t>(i)]);
+        c.AddComponent<NavMeshObstacle>().SetCarveOnlyStationary(false);
+        crates.push_back(&c);
+    }
+    Vector3 onMesh;
+    auto blocked = [&](Vector3 p) { return !level.nav.SamplePosition({p.x, 0, p.z}, 0.2f, onMesh); };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const size_t a = static_cast<size_t>(round) % spots.size(), b = (a + 2) % spots.size();
+        crates[0]->GetTransform().SetPosition(spots[a]);
+        crates[1]->GetTransform().SetPosition(spots[b]);
+        if (round == 6) {
+            ASSERT_TRUE(level.nav.Build());
+        }
+        level.world.Step(2);
+        for (size_t k = 0; k < spots.size(); ++k)
+            EXPECT_EQ(blocked(spots[k]), k == a || k == b) << k;
+        float length = 0;
+        ASSERT_TRUE(level.nav.PathLength({-18, 0, 0}, {18, 0, 0}, length));
+        EXPECT_LT(length, 40.0f);
+    }
+}
+
 TEST(Navigation, TurnedObstacleIsCutAgainAlongItsNewHeading) {
     Level level;
     level.Floor(24);

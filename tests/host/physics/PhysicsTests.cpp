@@ -927,6 +927,47 @@ TEST(PhysicsWorldSteps, BodyBackFromAwayMovesFromWhereItIsNow) {
     EXPECT_EQ(world.BodyCount(), 1u);
 }
 
+// Bodies prepared while their group is off stay out of everything until it comes on; then they
+// take part from where they are, and one destroyed unused goes cleanly.
+TEST(PhysicsWorldSteps, PreparedGroupTakesPartOnlyOnceSwitchedOn) {
+    World w(OneStepFrames());
+    GameObject& floor = w.Create("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    GameObject& group = w.Create("Shards");
+    group.SetActive(false);
+    std::vector<GameObject*> shards;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& s = w.Create("Shard", &group.GetTransform());
+        s.GetTransform().SetPosition({static_cast<float>(i) * 2, 1, 0});
+        s.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        s.AddComponent<Rigidbody>();
+        shards.push_back(&s);
+    }
+    GameObject& spare = w.Create("Spare", &group.GetTransform());
+    spare.AddComponent<BoxCollider>();
+    w.Step(1);
+    PhysicsWorld& world = PhysicsWorld::Of(w.GetScene());
+    world.Prepare(group);
+    w.Step(20);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(world.BodyCount(), 0u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), hit, 10));
+    EXPECT_EQ(&hit.collider->GetGameObject(), &floor); // not the parked shard above it
+    EXPECT_NEAR(shards[0]->GetTransform().Position().y, 1.0f, 1e-5f);
+
+    w.GetScene().Destroy(spare);
+    shards[1]->GetTransform().SetPosition({2, 3, 0});
+    group.SetActive(true);
+    w.RunFor(2.0f);
+    EXPECT_EQ(world.ColliderCount(), 4u);
+    EXPECT_EQ(world.BodyCount(), 3u);
+    for (GameObject* s : shards)
+        EXPECT_NEAR(s->GetTransform().Position().y, 0.25f, 0.03f) << s->GetTransform().Position().x;
+    EXPECT_NEAR(shards[1]->GetTransform().Position().x, 2.0f, 1e-3f);
+}
+
 TEST(MeshForColliders, RefusesBadTrianglesAndComputesNormalsAndBounds) {
     World w;
     auto mesh = FanMesh(2, 90, 2);
