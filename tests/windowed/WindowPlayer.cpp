@@ -394,7 +394,7 @@ public:
                 WaitFor([&] { return _shotPending || _moved || _state != "GameInProgress"; }, 0.1);
                 continue;
             }
-            // A finger down that moves nothing: the album's close or the touch was missed; both again.
+            // A finger down that moves nothing: the touch was missed, or the runner is held up.
             if (_down && Now() - lastSeen > 2.0) {
                 Say("no movement: pressing again");
                 Lift();
