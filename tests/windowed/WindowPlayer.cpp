@@ -342,6 +342,11 @@ public:
           _w(w), _h(h), _out(std::move(out)) {
         _scale = std::sqrt(w / 1080 * h / 1920); // the interface's canvas, matched half to width and height
     }
+    ~Player() {
+        if (_display) XCloseDisplay(_display);
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
     int Play() {
         if (!WaitFor([&] { return !_state.empty(); }, 20)) return Stall("no start screen in the trace");
