@@ -22,6 +22,8 @@
 #include "level/LevelManager.h"
 #include "level/PlayerStatusImages.h"
 
+#include <cmath>
+
 using QVEngine::Scripts::Managers::GameManager;
 using QVEngine::Scripts::Managers::SoundManager;
 
@@ -61,7 +63,9 @@ void Player::OnUpdate() {
         const host::Vector3 e = t.EulerAngles();
         t.SetEulerAngles({e.x, 0, e.z});
     }
-    if (!InProgress() || Puppeting()) return;
+    if (!InProgress()) return;
+    if (IsPlayer && host::Trace::Enabled()) TracePlace();
+    if (Puppeting()) return;
     if (IsPlayer) {
         if (host::Input::GetMouseButton(0)) {
             if (DynamicJoystick* joystick = _dynamicJoystick.Get()) PlayerMovement(joystick->MoveVector);
@@ -79,6 +83,21 @@ void Player::OnUpdate() {
         PlayerMovement(_moveVector);
     else if (host::Rigidbody* rb = _rb.Get())
         rb->SetVelocity(host::Vector3());
+}
+
+// Where the player's runner stands, for whoever follows the run from outside: once when a level
+// starts, then each time it has gone half a unit over the floor. A runner standing still adds no lines.
+void Player::TracePlace() {
+    constexpr float Step = 0.5f;
+    const host::Vector3 at = GetTransform().Position();
+    const float dx = at.x - _tracedPlace.x, dz = at.z - _tracedPlace.z;
+    if (_placeTraced && dx * dx + dz * dz < Step * Step) return;
+    _placeTraced = true;
+    _tracedPlace = at;
+    // Centimetres are plenty and keep the lines short.
+    host::Trace::Event("player")
+        .Float("x", std::round(at.x * 100) / 100)
+        .Float("z", std::round(at.z * 100) / 100);
 }
 
 void Player::PlayerMovement(host::Vector3 direction) {
@@ -130,6 +149,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
 
 void Player::ClosePlayer() {
     StopAllRoutines();
+    _placeTraced = false;
     if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) {
         if (agent->IsOnNavMesh()) agent->ResetPath();

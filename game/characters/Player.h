@@ -82,8 +82,11 @@ private:
     void PlayerMovement(host::Vector3 direction);
     host::Routine ResetDestinationDelay(float minWaitTime, float maxWaitTime);
     host::Routine ComeBack();
+    void TracePlace();
 
     host::Ref<host::Rigidbody> _rb;
     host::Vector3 _moveVector;
     host::RoutineHandle _lastRoutine;
+    bool _placeTraced = false; // since the runner was last closed
+    host::Vector3 _tracedPlace;
 };

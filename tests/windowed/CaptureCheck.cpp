@@ -3,6 +3,9 @@
 //   capture_check scene FILE  SX SY SW SH  BX BY BW BH   the screen shows a picture; the button and its text
 //   are drawn capture_check changed BEFORE AFTER  BX BY BW BH      only the button's region differs
 //   capture_check size FILE W H                                 the picture is W x H pixels
+//   capture_check picture FILE X Y W H       the game's in-level screen there shows a camera's picture
+//   capture_check marker FILE X Y            the pointer (an arrow or a cross) is drawn about X Y
+//   capture_check flash FILE BEFORE          FILE is a bright white flash over the picture BEFORE
 #include <stb_image.h>
 
 #include <cmath>
@@ -112,6 +115,66 @@ bool CheckSame(const Image& a, const Image& b) {
     if (differing > static_cast<long>(a.w) * a.h / 1000) return Fail("the pictures differ");
     return true;
 }
+struct Luminance {
+    double mean = 0, sd = 0;
+    size_t colours = 0;
+};
+Luminance Measure(const Image& img, Region r) {
+    std::set<int> colours;
+    double sum = 0, sum2 = 0;
+    long n = 0;
+    for (int y = std::max(0, r.y); y < std::min(img.h, r.y + r.h); ++y)
+        for (int x = std::max(0, r.x); x < std::min(img.w, r.x + r.w); ++x) {
+            const unsigned char* p = img.At(x, y);
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+            const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            sum += l;
+            sum2 += l * l;
+            ++n;
+        }
+    if (n == 0) return {};
+    const double mean = sum / n;
+    return {mean, std::sqrt(std::max(0.0, sum2 / n - mean * mean)), colours.size()};
+}
+
+// A live camera's picture is varied; a screen switched off is its frame's flat colour.
+bool CheckPicture(const Image& img, Region screen) {
+    const Region s = screen.Inset(0.1f);
+    if (s.w < 20 || s.h < 20) return Fail("the screen's region is too small to judge");
+    const Luminance l = Measure(img, s);
+    std::printf("picture: %zu colours, luminance mean %.1f sd %.1f\n", l.colours, l.mean, l.sd);
+    if (l.colours < 40 || l.sd < 12) return Fail("the in-level screen shows a flat colour, not a picture");
+    return true;
+}
+
+// The pointer is drawn in the interface's accent orange, which nothing in the arena has.
+bool CheckMarker(const Image& img, int cx, int cy) {
+    constexpr int Reach = 40;
+    int accent = 0;
+    for (int y = std::max(0, cy - Reach); y < std::min(img.h, cy + Reach); ++y)
+        for (int x = std::max(0, cx - Reach); x < std::min(img.w, cx + Reach); ++x)
+            accent += Near(img.At(x, y), 0xff, 0x7b, 0x29, 30);
+    std::printf("marker: %d accent pixels about %d %d\n", accent, cx, cy);
+    if (accent < 300) return Fail("no pointer there");
+    return true;
+}
+
+// The flash whitens the whole picture: most of it is near white, far more than of the picture.
+bool CheckFlash(const Image& flash, const Image& before) {
+    auto whitish = [](const Image& img) {
+        long n = 0;
+        for (size_t i = 0; i < static_cast<size_t>(img.w) * img.h * 3; i += 3)
+            n += img.px[i] > 200 && img.px[i + 1] > 200 && img.px[i + 2] > 200;
+        return static_cast<double>(n) / (static_cast<double>(img.w) * img.h);
+    };
+    const Luminance f = Measure(flash, {0, 0, flash.w, flash.h}),
+                    b = Measure(before, {0, 0, before.w, before.h});
+    const double fw = whitish(flash), bw = whitish(before);
+    std::printf("flash: luminance %.1f, %.0f%% near white; before %.1f, %.0f%%\n", f.mean, 100 * fw, b.mean,
+                100 * bw);
+    if (f.mean < 200 || fw < 0.6 || fw < bw + 0.2) return Fail("the picture is not flashed white");
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,9 +196,21 @@ int main(int argc, char** argv) {
         Image a(argv[2]), b(argv[3]);
         return a.px && b.px && CheckSame(a, b) ? 0 : 1;
     }
+    if (mode == "picture" && argc == 7) {
+        Image img(argv[2]);
+        return img.px && CheckPicture(img, ReadRegion(argv + 3)) ? 0 : 1;
+    }
+    if (mode == "marker" && argc == 5) {
+        Image img(argv[2]);
+        return img.px && CheckMarker(img, std::atoi(argv[3]), std::atoi(argv[4])) ? 0 : 1;
+    }
+    if (mode == "flash" && argc == 4) {
+        Image a(argv[2]), b(argv[3]);
+        return a.px && b.px && CheckFlash(a, b) ? 0 : 1;
+    }
     std::fprintf(
         stderr,
         "usage: capture_check scene FILE SX SY SW SH BX BY BW BH | changed A B BX BY BW BH | same A B | "
-        "size FILE W H\n");
+        "size FILE W H | picture FILE X Y W H | marker FILE X Y | flash FILE BEFORE\n");
     return 2;
 }

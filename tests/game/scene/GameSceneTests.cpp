@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,6 +219,48 @@ TEST(GameScene, TheAutopilotTakesTheWonFlowAsAPersonWould) {
     EXPECT_EQ(a.b.screens.savePhotosButton->ClickCount(), 0);
     EXPECT_EQ(a.Events({"leaderboard"}).size(), 1u);
     EXPECT_EQ(DataManager::Instance()->Level, 2);
+}
+
+// What a player outside the program (the windowed test) steers by: where the runner stands at the
+// start, then a line each half unit it goes, in the joystick's directions; nothing while it stands.
+TEST(GameScene, ThePlayersRunnerIsTracedWhereItStartsAndEachHalfUnitItGoes) {
+    Arena a;
+    a.w.Step(2);
+    a.TapToStart();
+    a.w.Step(2);
+    auto places = [&] {
+        std::vector<std::pair<double, double>> out;
+        for (const std::string& e : a.Events({"player"})) {
+            double x = 0, z = 0;
+            EXPECT_EQ(std::sscanf(e.c_str(), R"("event":"player","x":%lf,"z":%lf})", &x, &z), 2) << e;
+            out.emplace_back(x, z);
+        }
+        return out;
+    };
+    const host::Vector3 start = a.Runner().GetTransform().Position();
+    ASSERT_EQ(places().size(), 1u) << "one line at the start, none on the start screen";
+    EXPECT_NEAR(places()[0].first, start.x, 0.01);
+    EXPECT_NEAR(places()[0].second, start.z, 0.01);
+
+    const host::Vector2 centre{host::Screen::Width() * 0.5f, host::Screen::Height() * 0.3f};
+    a.w.Press(centre);
+    a.w.Step();
+    a.w.Drag(centre + host::Vector2{80, 0}); // right on the screen: +x in the arena
+    a.w.RunFor(0.5f);
+    a.w.Release();
+    a.w.Step(30);
+    const auto moved = places();
+    const host::Vector3 now = a.Runner().GetTransform().Position();
+    ASSERT_GE(moved.size(), 3u);
+    for (size_t i = 1; i < moved.size(); ++i) {
+        const double dx = moved[i].first - moved[i - 1].first, dz = moved[i].second - moved[i - 1].second;
+        EXPECT_GE(dx * dx + dz * dz, 0.49 * 0.49) << i;
+        EXPECT_GT(dx, 0.3) << i;
+    }
+    const double dx = now.x - moved.back().first, dz = now.z - moved.back().second;
+    EXPECT_LT(dx * dx + dz * dz, 0.5 * 0.5) << "the last line is within half a unit of where it stopped";
+    a.w.Step(30);
+    EXPECT_EQ(places().size(), moved.size()) << "a runner standing still adds no lines";
 }
 
 TEST(GameScene, ASaveAnywhereInTheWonFlowBeforeTheBoardEndsHoldsTheLevelAsItWas) {
