@@ -147,9 +147,11 @@ bool CheckPicture(const Image& img, Region screen) {
     return true;
 }
 
-// The pointer is drawn in the interface's accent orange, which nothing in the arena has.
+// The pointer is drawn in the interface's accent orange. The follow camera reframes itself to keep
+// the in-level screen in the picture, so the place worked out from the layout's resting pose is
+// only near the pointer: it is looked for within a generous reach.
 bool CheckMarker(const Image& img, int cx, int cy) {
-    constexpr int Reach = 40;
+    constexpr int Reach = 200;
     int accent = 0;
     for (int y = std::max(0, cy - Reach); y < std::min(img.h, cy + Reach); ++y)
         for (int x = std::max(0, cx - Reach); x < std::min(img.w, cx + Reach); ++x)
