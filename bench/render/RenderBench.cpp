@@ -346,15 +346,26 @@ public:
     }
 
     void Frame() {
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.Viewport(0, 0, _width, _height);
-        gl.DepthMask(GL_TRUE);
-        gl.ClearColor(0, 0, 0, 1);
-        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The screen starts black: a camera's clear or one of its own.
+        bool screenCleared = false;
+        auto clearScreen = [&] {
+            if (screenCleared) return;
+            screenCleared = true;
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl.Viewport(0, 0, _width, _height);
+            gl.DepthMask(GL_TRUE);
+            gl.ClearColor(0, 0, 0, 1);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
         for (size_t i = 0; i < _passCount; ++i) {
             const Pass& p = _passes[i];
+            if (p.framebuffer == 0) {
+                if (!p.clearColor) clearScreen();
+                screenCleared = true;
+            }
             gl.BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
             gl.Viewport(0, 0, p.width, p.height);
+            gl.DepthMask(GL_TRUE);
             if (p.clearColor) {
                 gl.ClearColor(p.clear.r, p.clear.g, p.clear.b, p.clear.a);
                 gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -394,6 +405,7 @@ public:
             gl.DepthMask(GL_TRUE);
             gl.Disable(GL_BLEND);
         }
+        clearScreen();
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Disable(GL_CULL_FACE);
         if (!_uiVertices->empty()) {
@@ -802,7 +814,7 @@ void BM_Arena(benchmark::State& state) {
     };
 
     // Frames of the game and bare frames of what it drew take turns, so both see the same load.
-    double seconds = 0, bareSeconds = 0, cpuSeconds = 0;
+    double seconds = 0, bareSeconds = 0, cpuSeconds = 0, bareCpu = 0;
     long frames = 0, drawCalls = 0, triangles = 0, skipped = 0, allocations = 0, figures = 0;
     for (auto _ : state) {
         // Frames off play (screens, album, between cameras) are not counted.
@@ -821,7 +833,9 @@ void BM_Arena(benchmark::State& state) {
         figures += FiguresShown(*scene);
         bare.Prepare(rec);
         const auto b0 = std::chrono::steady_clock::now();
+        const double bc0 = ProcessSeconds();
         bare.Frame();
+        bareCpu += ProcessSeconds() - bc0;
         bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
     }
     const double n = static_cast<double>(frames);
@@ -829,6 +843,7 @@ void BM_Arena(benchmark::State& state) {
     state.counters["bare_fps"] = n / bareSeconds;
     state.counters["fps_vs_bare"] = bareSeconds / seconds;
     state.counters["cpu_ms"] = cpuSeconds / n * 1000;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
