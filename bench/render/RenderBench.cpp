@@ -815,7 +815,8 @@ void BM_Arena(benchmark::State& state) {
 
     // Frames of the game and bare frames of what it drew take turns, so both see the same load.
     double seconds = 0, bareSeconds = 0, cpuSeconds = 0, bareCpu = 0;
-    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0, allocations = 0, figures = 0;
+    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0, allocations = 0, bareAllocations = 0,
+         figures = 0;
     for (auto _ : state) {
         // Frames off play (screens, album, between cameras) are not counted.
         double took = frame();
@@ -834,7 +835,9 @@ void BM_Arena(benchmark::State& state) {
         bare.Prepare(rec);
         const auto b0 = std::chrono::steady_clock::now();
         const double bc0 = ProcessSeconds();
+        const long ba0 = bench::HeapAllocations();
         bare.Frame();
+        bareAllocations += bench::HeapAllocations() - ba0;
         bareCpu += ProcessSeconds() - bc0;
         bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
     }
@@ -845,6 +848,8 @@ void BM_Arena(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuSeconds / n * 1000;
     state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    // Mesa's own, for the same draw calls: its vertex pipeline takes storage from the heap for each.
+    state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.counters["figures"] = static_cast<double>(figures) / n;
