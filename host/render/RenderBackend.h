@@ -21,9 +21,7 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4x4 model;
-    // From the camera: to a transparent surface's centre (drawn far to near), to an opaque one's far
-    // side (drawn near to far).
-    float distance = 0;
+    float distance = 0; // from the camera, for back-to-front order of transparent surfaces
     // An opaque closed mesh (Mesh::IsClosed) wholly beyond the near plane, so that its faces turned
     // away are hidden behind the others: the backend may skip them.
     bool backFacesHidden = false;

@@ -144,25 +144,16 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         if (!(camera.CullingMask() & d.layerBit)) continue;
         if (!InFrustum(clip, d.bounds)) continue;
         d.renderer->SetVisible(true);
-        const bool transparent = d.material->IsTransparent();
-        // Transparent surfaces go by their centres, opaque ones by their far sides: a floor or a
-        // wall, far across however near its closest part, comes after what stands on or before it.
-        const float toCentre = Vector3::Distance(eye, d.bounds.center);
-        DrawItem item{d.mesh, d.material, d.world,
-                      transparent ? toCentre : toCentre + d.bounds.extents.Magnitude()};
+        DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
         // Glass shows its far side through the near one.
-        item.backFacesHidden = !transparent && d.mesh->IsClosed() &&
+        item.backFacesHidden = !d.material->IsTransparent() && d.mesh->IsClosed() &&
                                Vector3::Distance(eye, d.bounds.ClosestPoint(eye)) > reach * 1.01f;
-        (transparent ? _transparent : _opaque).push_back(item);
+        (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
-    // Opaque surfaces by kind (a shader each), with a main texture or without, then near to far: a
-    // pixel already covered by something nearer fails the depth test before its shading, which a
-    // software rasteriser then skips. Transparent ones far to near.
+    // Opaque surfaces by kind (a shader each), then material, keep state changes few; transparent ones
+    // far to near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->Kind() != b.material->Kind()) return a.material->Kind() < b.material->Kind();
-        const bool ta = a.material->MainTexture() != nullptr, tb = b.material->MainTexture() != nullptr;
-        if (ta != tb) return tb;
-        if (a.distance != b.distance) return a.distance < b.distance;
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

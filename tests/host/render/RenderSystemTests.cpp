@@ -27,7 +27,6 @@ struct RecordingBackend final : RenderBackend {
         uint64_t target; // 0: the screen
         size_t opaque, transparent, blobs;
         std::vector<bool> backFacesHidden; // of the opaque draws, then the transparent ones
-        std::vector<float> z;              // where each is along z, in the same order
     };
     std::vector<Pass>* passes;
     size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
@@ -36,12 +35,10 @@ struct RecordingBackend final : RenderBackend {
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
         Pass pass{
-            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}, {}};
+            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}};
         for (const auto* list : {p.opaque, p.transparent})
-            for (const DrawItem& d : *list) {
+            for (const DrawItem& d : *list)
                 pass.backFacesHidden.push_back(d.backFacesHidden);
-                pass.z.push_back(d.model.MultiplyPoint3x4(Vector3::zero()).z);
-            }
         passes->push_back(std::move(pass));
     }
     void DrawOverlay(const OverlayDrawList&) override {
@@ -133,20 +130,6 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
-}
-
-TEST_F(RenderFixture, OpaqueSurfacesGoNearToFarByTheirFarSidesAndGlassFarToNear) {
-    Record();
-    AddCamera("cam", 0);
-    AddShape({1, 0, 6});
-    // A floor whose middle is nearer than the far box, but that reaches much further back.
-    AddShape({0, -2, 4}).GetTransform().SetLocalScale({30, 0.2f, 30});
-    AddShape({-1, 0, -2});
-    AddShape({0, 0, 2}, MaterialKind::Transparent);
-    AddShape({0, 0, 8}, MaterialKind::Transparent);
-    world.Step();
-    ASSERT_EQ(passes.size(), 1u);
-    EXPECT_EQ(passes[0].z, (std::vector<float>{-2, 6, 4, 8, 2}));
 }
 
 TEST_F(RenderFixture, OnlyOpaqueSolidsClearOfTheNearPlaneMaySkipTheirFarFaces) {
