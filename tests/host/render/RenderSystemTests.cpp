@@ -27,6 +27,7 @@ struct RecordingBackend final : RenderBackend {
         uint64_t target; // 0: the screen
         size_t opaque, transparent, blobs;
         std::vector<bool> backFacesHidden; // of the opaque draws, then the transparent ones
+        std::vector<float> red;            // of each opaque draw's colour, in order
     };
     std::vector<Pass>* passes;
     size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
@@ -35,10 +36,12 @@ struct RecordingBackend final : RenderBackend {
     void BeginFrame(int, int, int) override {}
     void DrawPass(const CameraPass& p) override {
         Pass pass{
-            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}};
+            p.target ? p.target->Id() : 0, p.opaque->size(), p.transparent->size(), p.blobs->size(), {}, {}};
         for (const auto* list : {p.opaque, p.transparent})
             for (const DrawItem& d : *list)
                 pass.backFacesHidden.push_back(d.backFacesHidden);
+        for (const DrawItem& d : *p.opaque)
+            pass.red.push_back(d.material->GetColor().r);
         passes->push_back(std::move(pass));
     }
     void DrawOverlay(const OverlayDrawList&) override {
@@ -130,6 +133,22 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(RenderFixture, OpaqueDrawsOfMaterialsThatLookTheSameComeTogether) {
+    Record();
+    AddCamera("cam", 0);
+    // Six materials of their own, in two looks, made alternately.
+    for (int i = 0; i < 6; ++i)
+        AddShape({static_cast<float>(i) - 3, 0, 5})
+            .GetMaterial()
+            ->SetColor({i % 2 ? 0.2f : 0.8f, 0.5f, 0.5f, 1});
+    world.Step();
+    ASSERT_EQ(passes.size(), 1u);
+    int changes = 0;
+    for (size_t i = 1; i < passes[0].red.size(); ++i)
+        changes += passes[0].red[i] != passes[0].red[i - 1];
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(RenderFixture, OnlyOpaqueSolidsClearOfTheNearPlaneMaySkipTheirFarFaces) {
