@@ -1,6 +1,6 @@
 // Frames per second under Mesa's software renderer. Each frame ends with glFinish so that the GPU's
-// work is counted. Run it once with LP_NUM_THREADS=1 and once with LP_NUM_THREADS=2 for llvmpipe's
-// thread counts.
+// work is counted. Run it with LP_NUM_THREADS=1, 2 and unset (every core) for llvmpipe's thread
+// counts.
 //
 // BM_Sandbox: the sandbox at 960 x 540, with and without the camera that draws into the in-scene
 // screen's texture (`fps`), against a bare OpenGL loop that makes the same draw calls (same
@@ -8,11 +8,14 @@
 // interface or bookkeeping work (`bare_fps`); `fps_vs_bare` is their ratio.
 //
 // BM_Arena: the composed arena (GameScene::Build from assets/arena.json) in play at 540 x 960 in
-// the third level, the monster out, played by the autopilot. Timed are the frames of play with a
-// level camera live, so the scene is drawn twice (the screen and the live camera's 960 x 540
-// texture) under the interface and the name labels. With cast=0 the figures of the six runners and
-// the monster are neither posed nor drawn, everything else the same: `fps` against that shows what
-// the figures cost.
+// the tenth level (every obstacle, the panes, the water, the monster hunting; the laser beam is kept
+// showing), played by the autopilot. Timed are the frames of play with a level camera live, so the
+// scene is drawn twice (the screen and the live camera's 960 x 540 texture, shown on the in-level
+// screen) under the interface and the name labels. Every such frame is recorded and drawn again by
+// the bare loop right after it, untimed preparation apart: `fps_vs_bare` is what the game's whole
+// frame (simulation, scene, culling, interface) keeps of the bare GL loop's rate for the same
+// picture. With cast=0 the figures of the six runners and the monster are neither posed nor drawn,
+// everything else the same: `fps` against that shows what the figures cost.
 
 #include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
@@ -20,6 +23,7 @@
 #include "characters/RunnerModel.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
+#include "hazards/Laser.h"
 #include "host/core/Application.h"
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
@@ -33,7 +37,9 @@
 #include "host/render/RenderBackend.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
+#include "host/render/gl/GlRenderBackend.h"
 #include "host/render/gl/GlShaders.h"
+#include "level/LevelManager.h"
 #include "scene/GameScene.h"
 #include "scene/LevelLayout.h"
 
@@ -64,6 +70,7 @@ constexpr int Width = 960, Height = 540;
 
 // One window at a time, opened at the size a benchmark asks for.
 std::unique_ptr<Window> g_window;
+int g_windowsOpened = 0;
 void UseWindow(int width, int height) {
     static int openWidth = 0, openHeight = 0;
     if (g_window && openWidth == width && openHeight == height) return;
@@ -81,6 +88,7 @@ void UseWindow(int width, int height) {
     }
     openWidth = width;
     openHeight = height;
+    ++g_windowsOpened;
 }
 } // namespace
 
@@ -92,13 +100,33 @@ struct RecordedPass {
     std::vector<DrawItem> opaque, transparent;
     std::vector<BlobItem> blobs;
 };
+// A frame as the renderer asked for it. Its buffers keep their capacity from frame to frame.
 struct Recording {
+    int screenWidth = 0, screenHeight = 0;
     std::vector<RecordedPass> passes;
+    size_t passCount = 0;
     std::vector<OverlayVertex> ui;
     std::vector<OverlayBatch> uiBatches;
+
+    void Clear(int width, int height) {
+        screenWidth = width;
+        screenHeight = height;
+        passCount = 0;
+        ui.clear();
+        uiBatches.clear();
+    }
+    void Add(const CameraPass& p) {
+        if (passCount == passes.size()) passes.emplace_back();
+        RecordedPass& r = passes[passCount++];
+        r.pass = p;
+        r.opaque.assign(p.opaque->begin(), p.opaque->end());
+        r.transparent.assign(p.transparent->begin(), p.transparent->end());
+        r.blobs.assign(p.blobs->begin(), p.blobs->end());
+    }
     size_t Triangles() const {
         size_t n = ui.size() / 3;
-        for (const RecordedPass& p : passes) {
+        for (size_t i = 0; i < passCount; ++i) {
+            const RecordedPass& p = passes[i];
             for (const auto* list : {&p.opaque, &p.transparent})
                 for (const DrawItem& d : *list)
                     n += d.mesh->TriangleCount();
@@ -112,27 +140,59 @@ struct Recording {
 class RecordingBackend final : public RenderBackend {
 public:
     RecordingBackend(RenderBackend& inner, Recording& rec) : _inner(inner), _rec(rec) {}
-    void BeginFrame(int w, int h, int s) override { _inner.BeginFrame(w, h, s); }
+    // Owning the backend it draws with, to be installed in its place.
+    RecordingBackend(std::unique_ptr<RenderBackend> inner, Recording& rec)
+        : _owned(std::move(inner)), _inner(*_owned), _rec(rec) {}
+    void BeginFrame(int w, int h, int s) override {
+        _rec.Clear(w, h);
+        _inner.BeginFrame(w, h, s);
+    }
     void DrawPass(const CameraPass& p) override {
-        RecordedPass r{p, *p.opaque, *p.transparent, *p.blobs};
-        _rec.passes.push_back(std::move(r));
+        _rec.Add(p);
         _inner.DrawPass(p);
     }
     void DrawOverlay(const OverlayDrawList& list) override {
-        _rec.ui = list.Vertices();
-        _rec.uiBatches = list.Batches();
+        _rec.ui.assign(list.Vertices().begin(), list.Vertices().end());
+        _rec.uiBatches.assign(list.Batches().begin(), list.Batches().end());
         _inner.DrawOverlay(list);
     }
     bool ReadScreen(int& w, int& h, std::vector<uint8_t>& px) override { return _inner.ReadScreen(w, h, px); }
+    bool ReadTexture(const RenderTexture& t, int& w, int& h, std::vector<uint8_t>& px) override {
+        return _inner.ReadTexture(t, w, h, px);
+    }
     void EndFrame() override { _inner.EndFrame(); }
     void Finish() override { _inner.Finish(); }
     bool DrawsPixels() const override { return true; }
     const char* Name() const override { return "recording"; }
+    void ReleaseMesh(uint64_t id) override { _inner.ReleaseMesh(id); }
+    void ReleaseTexture(uint64_t id) override { _inner.ReleaseTexture(id); }
 
 private:
+    std::unique_ptr<RenderBackend> _owned;
     RenderBackend& _inner;
     Recording& _rec;
 };
+
+void* LoadGl(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+// From now on every frame of the open window is recorded: a GL backend of the bench's own, behind
+// the recorder, takes the window's place (and goes with the window).
+Recording& RecordEveryFrame() {
+    static Recording rec;
+    static int recorded = 0;
+    if (recorded == g_windowsOpened) return rec;
+    std::string error;
+    auto gl = CreateGlRenderBackend(&LoadGl, error);
+    if (!gl) {
+        std::fprintf(stderr, "render bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    RenderBackend::Install(std::make_unique<RecordingBackend>(std::move(gl), rec));
+    recorded = g_windowsOpened;
+    return rec;
+}
 
 #define BARE_GL(X)                                                                                           \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
@@ -195,11 +255,13 @@ struct BareGl {
     }
 };
 
-// The recorded frame's draw calls with everything worked out up front: the renderer's own shaders,
-// buffers made once, every matrix, texture and uniform value ready. What is left is the GL calls.
+// A recorded frame's draw calls with everything worked out before the frame: the renderer's own
+// shaders, buffers and textures uploaded, every matrix and uniform value ready (Prepare). What is
+// left for the frame is the GL calls (Frame): the interface's vertices go up there, as any loop that
+// draws a changing interface must.
 class BareLoop {
 public:
-    explicit BareLoop(const Recording& rec) {
+    BareLoop() {
         gl.Load();
         for (int variant = 0; variant < glsl::SceneVariants; ++variant) {
             ScenePrograms& p = _scene[variant];
@@ -225,57 +287,13 @@ public:
         _uScreen = gl.GetUniformLocation(_overlay, "uScreen");
 
         const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
-        _white = Upload(1, 1, white, false);
-        _black = Upload(1, 1, black, false);
-        gl.GenTextures(1, &_targetTexture);
-        gl.BindTexture(GL_TEXTURE_2D, _targetTexture);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 960, 540, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.GenFramebuffers(1, &_fbo);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, _fbo);
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetTexture, 0);
-        GLuint depth = 0;
-        gl.GenRenderbuffers(1, &depth);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
-        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 960, 540);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-
-        const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
-        for (const RecordedPass& rp : rec.passes) {
-            Pass p;
-            p.framebuffer = rp.pass.target ? _fbo : 0;
-            p.width = rp.pass.width;
-            p.height = rp.pass.height;
-            p.clear = rp.pass.background;
-            p.vp = rp.pass.projection * rp.pass.view;
-            p.eye = rp.pass.eye;
-            p.light = rp.pass.light;
-            p.time = rp.pass.time;
-            for (const DrawItem& d : rp.opaque)
-                p.opaque.push_back(
-                    Item(d.mesh, d.material, d.model, rp.pass.target != nullptr, d.backFacesHidden));
-            for (const DrawItem& d : rp.transparent)
-                p.transparent.push_back(Item(d.mesh, d.material, d.model, rp.pass.target != nullptr));
-            const Quaternion flat = Quaternion::Euler(90, 0, 0);
-            for (const BlobItem& b : rp.blobs) {
-                Call c = Item(&quad, nullptr,
-                              Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1}), false);
-                c.kind = 4;
-                c.color = {0, 0, 0, b.opacity};
-                p.blobs.push_back(c);
-            }
-            _passes.push_back(std::move(p));
-        }
+        _white = Upload(0, 1, 1, white, false);
+        _black = Upload(0, 1, 1, black, false);
 
         gl.GenVertexArrays(1, &_overlayVao);
-        GLuint vbo = 0;
-        gl.GenBuffers(1, &vbo);
+        gl.GenBuffers(1, &_overlayVbo);
         gl.BindVertexArray(_overlayVao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rec.ui.size() * sizeof(OverlayVertex)),
-                      rec.ui.data(), GL_STATIC_DRAW);
+        gl.BindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), nullptr);
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(8));
         gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
@@ -283,18 +301,77 @@ public:
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
+    }
+
+    void Prepare(const Recording& rec) {
+        _width = rec.screenWidth;
+        _height = rec.screenHeight;
+        _passCount = rec.passCount;
+        if (_passes.size() < _passCount) _passes.resize(_passCount);
+        const Mesh& quad = *PrimitiveMesh::Get(PrimitiveType::Quad);
+        const Quaternion flat = Quaternion::Euler(90, 0, 0);
+        for (size_t i = 0; i < _passCount; ++i) {
+            const RecordedPass& rp = rec.passes[i];
+            Pass& p = _passes[i];
+            p.framebuffer = rp.pass.target ? TargetOf(*rp.pass.target).framebuffer : 0;
+            p.width = rp.pass.width;
+            p.height = rp.pass.height;
+            p.clearColor = rp.pass.clearColor;
+            p.clear = rp.pass.background;
+            p.vp = rp.pass.projection * rp.pass.view;
+            p.eye = rp.pass.eye;
+            p.light = rp.pass.light;
+            p.time = rp.pass.time;
+            const uint64_t into = rp.pass.target ? rp.pass.target->Id() : 0;
+            p.opaque.clear();
+            p.transparent.clear();
+            p.blobs.clear();
+            for (const DrawItem& d : rp.opaque)
+                p.opaque.push_back(Item(d.mesh, d.material, d.model, into, d.backFacesHidden));
+            for (const DrawItem& d : rp.transparent)
+                p.transparent.push_back(Item(d.mesh, d.material, d.model, into));
+            for (const BlobItem& b : rp.blobs) {
+                Call c = Item(&quad, nullptr,
+                              Matrix4x4::TRS(b.position, flat, {b.radius * 2, b.radius * 2, 1}), into);
+                c.variant = glsl::SceneVariant(glsl::BlobKind, false, false);
+                c.color = {0, 0, 0, b.opacity};
+                p.blobs.push_back(c);
+            }
+        }
+        _uiVertices = &rec.ui;
+        _uiBatches.clear();
         for (const OverlayBatch& b : rec.uiBatches)
             _uiBatches.push_back(
-                {b.texture ? TextureOf(b.texture, false) : _white, b.firstVertex, b.vertexCount});
+                {b.texture ? TextureOf(b.texture, 0) : _white, b.firstVertex, b.vertexCount});
     }
 
     void Frame() {
-        for (const Pass& p : _passes) {
+        // The screen starts black: a camera's clear or one of its own.
+        bool screenCleared = false;
+        auto clearScreen = [&] {
+            if (screenCleared) return;
+            screenCleared = true;
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl.Viewport(0, 0, _width, _height);
+            gl.DepthMask(GL_TRUE);
+            gl.ClearColor(0, 0, 0, 1);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+        for (size_t i = 0; i < _passCount; ++i) {
+            const Pass& p = _passes[i];
+            if (p.framebuffer == 0) {
+                if (!p.clearColor) clearScreen();
+                screenCleared = true;
+            }
             gl.BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
             gl.Viewport(0, 0, p.width, p.height);
             gl.DepthMask(GL_TRUE);
-            gl.ClearColor(p.clear.r, p.clear.g, p.clear.b, p.clear.a);
-            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (p.clearColor) {
+                gl.ClearColor(p.clear.r, p.clear.g, p.clear.b, p.clear.a);
+                gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                gl.Clear(GL_DEPTH_BUFFER_BIT);
+            }
             gl.Enable(GL_DEPTH_TEST);
             gl.DepthFunc(GL_LEQUAL);
             gl.Disable(GL_BLEND);
@@ -308,36 +385,49 @@ public:
                 gl.Uniform1f(s.time, p.time);
             }
             _current = -1;
+            _material = nullptr;
+            _cull = false;
+            gl.Disable(GL_CULL_FACE);
             for (const Call& c : p.opaque)
                 Draw(c);
             gl.Enable(GL_BLEND);
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             gl.DepthMask(GL_FALSE);
-            gl.Enable(GL_POLYGON_OFFSET_FILL);
-            gl.PolygonOffset(-1, -4);
-            for (const Call& c : p.blobs)
-                Draw(c);
-            gl.Disable(GL_POLYGON_OFFSET_FILL);
+            if (!p.blobs.empty()) {
+                gl.Enable(GL_POLYGON_OFFSET_FILL);
+                gl.PolygonOffset(-1, -4);
+                for (const Call& c : p.blobs)
+                    Draw(c);
+                gl.Disable(GL_POLYGON_OFFSET_FILL);
+            }
             for (const Call& c : p.transparent)
                 Draw(c);
             gl.DepthMask(GL_TRUE);
             gl.Disable(GL_BLEND);
         }
+        clearScreen();
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.Viewport(0, 0, Width, Height);
-        gl.Disable(GL_DEPTH_TEST);
-        gl.Enable(GL_BLEND);
-        gl.UseProgram(_overlay);
-        gl.Uniform2f(_uScreen, Width, Height);
-        gl.BindVertexArray(_overlayVao);
-        gl.ActiveTexture(GL_TEXTURE0);
-        for (const UiBatch& b : _uiBatches) {
-            gl.BindTexture(GL_TEXTURE_2D, b.texture);
-            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        gl.Disable(GL_CULL_FACE);
+        if (!_uiVertices->empty()) {
+            gl.Viewport(0, 0, _width, _height);
+            gl.Disable(GL_DEPTH_TEST);
+            gl.Enable(GL_BLEND);
+            gl.UseProgram(_overlay);
+            gl.Uniform2f(_uScreen, static_cast<float>(_width), static_cast<float>(_height));
+            gl.BindVertexArray(_overlayVao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
+            gl.BufferData(GL_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(_uiVertices->size() * sizeof(OverlayVertex)),
+                          _uiVertices->data(), GL_STREAM_DRAW);
+            gl.ActiveTexture(GL_TEXTURE0);
+            for (const UiBatch& b : _uiBatches) {
+                gl.BindTexture(GL_TEXTURE_2D, b.texture);
+                gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            }
+            gl.BindVertexArray(0);
+            gl.Disable(GL_BLEND);
+            gl.Enable(GL_DEPTH_TEST);
         }
-        gl.BindVertexArray(0);
-        gl.Disable(GL_BLEND);
-        gl.Enable(GL_DEPTH_TEST);
         gl.Finish();
     }
 
@@ -347,15 +437,17 @@ private:
         GLsizei count = 0;
         Matrix4x4 model;
         float normal[9] = {};
-        int kind = 0;
+        int variant = 0;
+        const void* material = nullptr; // calls of one material share their uniforms and textures
         Color color, emission;
         GLuint main = 0, emissionMap = 0;
-        bool cull = false, textured = false;
+        bool cull = false;
         GLenum front = GL_CW;
     };
     struct Pass {
         GLuint framebuffer = 0;
         int width = 0, height = 0;
+        bool clearColor = true;
         Color clear;
         Matrix4x4 vp;
         Vector3 eye;
@@ -367,39 +459,55 @@ private:
         GLuint texture;
         uint32_t first, count;
     };
+    struct Target {
+        GLuint texture = 0, framebuffer = 0;
+    };
+    struct Uploaded {
+        GLuint id = 0;
+        uint64_t version = 0;
+    };
+    struct GpuMesh {
+        GLuint vao = 0, buffers[2] = {};
+        GLsizei count = 0;
+        uint64_t version = 0;
+    };
 
     void Draw(const Call& c) {
-        const int variant =
-            glsl::SceneVariant(c.kind, c.textured, c.emission.r > 0 || c.emission.g > 0 || c.emission.b > 0);
-        const ScenePrograms& p = _scene[variant];
-        if (_current != variant) gl.UseProgram(p.id);
-        _current = variant;
-        gl.Uniform4f(p.color, c.color.r, c.color.g, c.color.b, c.color.a);
-        gl.Uniform3f(p.emission, c.emission.r, c.emission.g, c.emission.b);
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(GL_TEXTURE_2D, c.main);
-        gl.ActiveTexture(GL_TEXTURE1);
-        gl.BindTexture(GL_TEXTURE_2D, c.emissionMap);
-        gl.ActiveTexture(GL_TEXTURE0);
+        const ScenePrograms& p = _scene[c.variant];
+        if (_current != c.variant) gl.UseProgram(p.id);
+        // A blob (no material) has an opacity of its own.
+        if (_current != c.variant || !c.material || _material != c.material) {
+            gl.Uniform4f(p.color, c.color.r, c.color.g, c.color.b, c.color.a);
+            gl.Uniform3f(p.emission, c.emission.r, c.emission.g, c.emission.b);
+            gl.ActiveTexture(GL_TEXTURE0);
+            gl.BindTexture(GL_TEXTURE_2D, c.main);
+            gl.ActiveTexture(GL_TEXTURE1);
+            gl.BindTexture(GL_TEXTURE_2D, c.emissionMap);
+            gl.ActiveTexture(GL_TEXTURE0);
+        }
+        _current = c.variant;
+        _material = c.material;
         gl.UniformMatrix4fv(p.model, 1, GL_FALSE, c.model.Data());
         gl.UniformMatrix3fv(p.normal, 1, GL_FALSE, c.normal);
-        if (c.cull) {
-            gl.Enable(GL_CULL_FACE);
-            gl.FrontFace(c.front);
-        } else {
-            gl.Disable(GL_CULL_FACE);
+        if (c.cull != _cull) {
+            if (c.cull)
+                gl.Enable(GL_CULL_FACE);
+            else
+                gl.Disable(GL_CULL_FACE);
+            _cull = c.cull;
         }
+        if (c.cull) gl.FrontFace(c.front);
         gl.BindVertexArray(c.vao);
         gl.DrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr);
     }
 
-    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, bool intoTexture,
+    Call Item(const Mesh* mesh, const Material* material, const Matrix4x4& model, uint64_t into,
               bool cull = false) {
         Call c;
         c.cull = cull;
-        auto [vao, count] = MeshOf(*mesh);
-        c.vao = vao;
-        c.count = count;
+        const GpuMesh& m = MeshOf(*mesh);
+        c.vao = m.vao;
+        c.count = m.count;
         c.model = model;
         const auto& a = model.m;
         const float n[9] = {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
@@ -411,34 +519,65 @@ private:
         c.front = a[0][0] * n[0] + a[0][1] * n[1] + a[0][2] * n[2] < 0 ? GL_CCW : GL_CW;
         c.main = c.emissionMap = _white;
         if (material) {
-            c.kind = material->Kind() == MaterialKind::Lit           ? 0
-                     : material->Kind() == MaterialKind::Unlit       ? 1
-                     : material->Kind() == MaterialKind::Transparent ? 2
-                                                                     : 3;
+            c.material = material;
+            const int kind = material->Kind() == MaterialKind::Lit           ? 0
+                             : material->Kind() == MaterialKind::Unlit       ? 1
+                             : material->Kind() == MaterialKind::Transparent ? 2
+                                                                             : 3;
             c.color = material->GetColor();
             c.emission = material->EmissionColor();
-            c.textured = material->MainTexture() != nullptr;
-            if (c.textured) c.main = TextureOf(material->MainTexture().get(), intoTexture);
-            if (auto e = material->GetTexture("_EmissionMap"))
-                c.emissionMap = TextureOf(e.get(), intoTexture);
+            const bool emissive = c.emission.r > 0 || c.emission.g > 0 || c.emission.b > 0;
+            c.variant = glsl::SceneVariant(kind, material->MainTexture() != nullptr, emissive);
+            if (material->MainTexture()) c.main = TextureOf(material->MainTexture().get(), into);
+            if (auto e = emissive ? material->GetTexture("_EmissionMap") : nullptr)
+                c.emissionMap = TextureOf(e.get(), into);
         }
         return c;
     }
 
-    GLuint TextureOf(const Texture* t, bool intoTexture) {
-        if (dynamic_cast<const RenderTexture*>(t)) return intoTexture ? _black : _targetTexture;
+    GLuint TextureOf(const Texture* t, uint64_t into) {
+        if (const auto* rt = dynamic_cast<const RenderTexture*>(t))
+            return rt->Id() == into ? _black : TargetOf(*rt).texture;
         const auto* t2 = dynamic_cast<const Texture2D*>(t);
-        if (!t2) return _white;
-        auto it = _textures.find(t2);
-        if (it != _textures.end()) return it->second;
-        GLuint id = Upload(t2->Width(), t2->Height(), t2->Pixels().data(), !t2->filterPoint);
-        _textures[t2] = id;
-        return id;
+        if (!t2 || t2->Width() == 0 || t2->Height() == 0) return _white;
+        Uploaded& u = _textures[t2->Id()];
+        if (u.version != t2->Version()) {
+            u.id = Upload(u.id, t2->Width(), t2->Height(), t2->Pixels().data(), !t2->filterPoint);
+            u.version = t2->Version();
+        }
+        return u.id;
     }
 
-    GLuint Upload(int w, int h, const uint8_t* px, bool linear) {
-        GLuint id = 0;
-        gl.GenTextures(1, &id);
+    const Target& TargetOf(const RenderTexture& rt) {
+        Target& t = _targets[rt.Id()];
+        if (t.framebuffer) return t;
+        gl.GenTextures(1, &t.texture);
+        gl.BindTexture(GL_TEXTURE_2D, t.texture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.GenFramebuffers(1, &t.framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        GLuint depth = 0;
+        gl.GenRenderbuffers(1, &depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+        const int bits = rt.DepthBits();
+        if (bits > 0) {
+            gl.RenderbufferStorage(GL_RENDERBUFFER,
+                                   bits <= 16   ? GL_DEPTH_COMPONENT16
+                                   : bits <= 24 ? GL_DEPTH_COMPONENT24
+                                                : GL_DEPTH_COMPONENT32F,
+                                   rt.Width(), rt.Height());
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return t;
+    }
+
+    GLuint Upload(GLuint id, int w, int h, const uint8_t* px, bool linear) {
+        if (!id) gl.GenTextures(1, &id);
         gl.BindTexture(GL_TEXTURE_2D, id);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
@@ -449,36 +588,40 @@ private:
         return id;
     }
 
-    std::pair<GLuint, GLsizei> MeshOf(const Mesh& mesh) {
-        auto it = _meshes.find(&mesh);
-        if (it != _meshes.end()) return it->second;
-        std::vector<float> v;
+    const GpuMesh& MeshOf(const Mesh& mesh) {
+        GpuMesh& m = _meshes[mesh.Id()];
+        if (m.vao && m.version == mesh.Version()) return m;
+        _vertices.clear();
         for (size_t i = 0; i < mesh.VertexCount(); ++i) {
             Vector3 p = mesh.Vertices()[i];
             Vector3 n = i < mesh.Normals().size() ? mesh.Normals()[i] : Vector3::up();
             Vector2 t = i < mesh.Uvs().size() ? mesh.Uvs()[i] : Vector2::zero();
-            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+            _vertices.insert(_vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
         }
-        std::vector<uint32_t> idx(mesh.Triangles().begin(), mesh.Triangles().end());
-        GLuint vao = 0, buffers[2] = {};
-        gl.GenVertexArrays(1, &vao);
-        gl.GenBuffers(2, buffers);
-        gl.BindVertexArray(vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+        _indices.assign(mesh.Triangles().begin(), mesh.Triangles().end());
+        if (!m.vao) {
+            gl.GenVertexArrays(1, &m.vao);
+            gl.GenBuffers(2, m.buffers);
+            gl.BindVertexArray(m.vao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, m.buffers[0]);
+            gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.buffers[1]);
+            gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
+            gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+            gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+            for (GLuint i = 0; i < 3; ++i)
+                gl.EnableVertexAttribArray(i);
+        } else {
+            gl.BindVertexArray(m.vao);
+            gl.BindBuffer(GL_ARRAY_BUFFER, m.buffers[0]);
+        }
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)),
+                      _vertices.data(), GL_STATIC_DRAW);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * 4), _indices.data(),
                       GL_STATIC_DRAW);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
-                      GL_STATIC_DRAW);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, nullptr);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
-        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
-        for (GLuint i = 0; i < 3; ++i)
-            gl.EnableVertexAttribArray(i);
         gl.BindVertexArray(0);
-        auto entry = std::make_pair(vao, static_cast<GLsizei>(idx.size()));
-        _meshes[&mesh] = entry;
-        return entry;
+        m.count = static_cast<GLsizei>(_indices.size());
+        m.version = mesh.Version();
+        return m;
     }
 
     GLuint Program(const std::string& header, const char* vs, const char* fs) {
@@ -502,12 +645,20 @@ private:
     BareGl gl;
     ScenePrograms _scene[glsl::SceneVariants];
     int _current = -1;
-    GLuint _overlay = 0, _white = 0, _black = 0, _targetTexture = 0, _fbo = 0, _overlayVao = 0;
+    const void* _material = nullptr;
+    bool _cull = false;
+    GLuint _overlay = 0, _white = 0, _black = 0, _overlayVao = 0, _overlayVbo = 0;
     GLint _uScreen;
+    int _width = 0, _height = 0;
     std::vector<Pass> _passes;
+    size_t _passCount = 0;
+    const std::vector<OverlayVertex>* _uiVertices = nullptr;
     std::vector<UiBatch> _uiBatches;
-    std::unordered_map<const Texture2D*, GLuint> _textures;
-    std::unordered_map<const Mesh*, std::pair<GLuint, GLsizei>> _meshes;
+    std::unordered_map<uint64_t, Uploaded> _textures;
+    std::unordered_map<uint64_t, Target> _targets;
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    std::vector<float> _vertices;
+    std::vector<uint32_t> _indices;
 };
 
 void BM_Sandbox(benchmark::State& state) {
@@ -530,7 +681,8 @@ void BM_Sandbox(benchmark::State& state) {
     RecordingBackend recorder(gl, rec);
     renderer.RenderWith(recorder);
     gl.Finish();
-    BareLoop bare(rec);
+    BareLoop bare;
+    bare.Prepare(rec);
     bare.Frame();
 
     // Renderer frames and bare frames take turns, so both see the same load on a shared machine.
@@ -590,9 +742,28 @@ double ProcessSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The beam shows whatever the button does: the level's every hazard is in the picture. Only its look
+// is switched on; its kill volume still follows the button.
+void ShowLaserBeam() {
+    LevelManager* levels = LevelManager::Existing();
+    Laser* laser = levels ? levels->Laser.Get() : nullptr;
+    GameObject* beam = laser ? laser->_laser.Get() : nullptr;
+    if (beam && !beam->ActiveSelf()) beam->SetActive(true);
+}
+
+int FiguresShown(Scene& scene) {
+    int n = 0;
+    for (RunnerModel* model : scene.FindObjectsOfType<RunnerModel>()) {
+        Transform* root = model->_joints[RunnerModel::Root].Get();
+        if (model->IsActiveAndEnabled() && root && root->GetGameObject().ActiveInHierarchy()) ++n;
+    }
+    return n;
+}
+
 void BM_Arena(benchmark::State& state) {
     const bool cast = state.range(0) != 0;
     UseWindow(540, 960);
+    Recording& rec = RecordEveryFrame();
     static const LevelLayoutResult arena = LoadLevelLayout(app::FindAssetsDir() / "arena.json");
     if (!arena.ok()) {
         state.SkipWithError(arena.error.c_str());
@@ -605,8 +776,8 @@ void BM_Arena(benchmark::State& state) {
     Application::SetIsPlaying(true);
     Random::InitState(2);
     Random::SetDeterministic(true);
-    // The third level: the monster hunts there.
-    QVEngine::Scripts::Managers::DataManager::SetStartLevel(3);
+    // The tenth level: every obstacle takes part and the monster hunts.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(10);
 
     auto scene = std::make_unique<Scene>();
     scene->MakeCurrent();
@@ -614,20 +785,25 @@ void BM_Arena(benchmark::State& state) {
     RenderSystem& renderer = scene->GetSystem<RenderSystem>();
     RenderBackend& gl = RenderBackend::Current();
     Autopilot pilot(2);
+    BareLoop bare;
     const float dt = 1.0f / 60.0f;
     // Seconds of one frame as the program runs it; the figures are hidden after it, untimed.
     // The processor time of all the program's threads (llvmpipe's included) as well: on a shared
     // machine it moves less with the load than the frame rate does.
     double cpu = 0;
+    long allocs = 0;
     auto frame = [&] {
+        ShowLaserBeam();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ProcessSeconds();
+        const long a0 = bench::HeapAllocations();
         g_window->PollEvents(scene.get());
         pilot.Act(dt);
         scene->RunFrame(dt);
         gl.Finish();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu = ProcessSeconds() - c0;
+        allocs = bench::HeapAllocations() - a0;
         if (!cast) HideFigures(*scene);
         return took;
     };
@@ -637,8 +813,10 @@ void BM_Arena(benchmark::State& state) {
                renderer.LastStats().passes >= 2;
     };
 
-    double seconds = 0, cpuSeconds = 0;
-    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0;
+    // Frames of the game and bare frames of what it drew take turns, so both see the same load.
+    double seconds = 0, bareSeconds = 0, cpuSeconds = 0, bareCpu = 0;
+    long frames = 0, drawCalls = 0, triangles = 0, skipped = 0, allocations = 0, bareAllocations = 0,
+         figures = 0;
     for (auto _ : state) {
         // Frames off play (screens, album, between cameras) are not counted.
         double took = frame();
@@ -649,15 +827,32 @@ void BM_Arena(benchmark::State& state) {
         state.SetIterationTime(took);
         seconds += took;
         cpuSeconds += cpu;
+        allocations += allocs;
         ++frames;
         drawCalls += renderer.LastStats().drawCalls;
         triangles += static_cast<long>(renderer.LastStats().triangles);
+        figures += FiguresShown(*scene);
+        bare.Prepare(rec);
+        const auto b0 = std::chrono::steady_clock::now();
+        const double bc0 = ProcessSeconds();
+        const long ba0 = bench::HeapAllocations();
+        bare.Frame();
+        bareAllocations += bench::HeapAllocations() - ba0;
+        bareCpu += ProcessSeconds() - bc0;
+        bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
     }
     const double n = static_cast<double>(frames);
     state.counters["fps"] = n / seconds;
+    state.counters["bare_fps"] = n / bareSeconds;
+    state.counters["fps_vs_bare"] = bareSeconds / seconds;
     state.counters["cpu_ms"] = cpuSeconds / n * 1000;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    // Mesa's own, for the same draw calls: its vertex pipeline takes storage from the heap for each.
+    state.counters["bare_allocs_per_frame"] = static_cast<double>(bareAllocations) / n;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["figures"] = static_cast<double>(figures) / n;
     state.SetLabel(cast ? "six runners and the monster" : "the figures hidden");
     scene->SendApplicationQuit();
     scene.reset();

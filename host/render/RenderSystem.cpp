@@ -184,10 +184,20 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
                                Vector3::Distance(eye, d.bounds.ClosestPoint(eye)) > reach * 1.01f;
         (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
-    // Opaque surfaces by kind (a shader each), then material, keep state changes few; transparent ones
-    // far to near.
+    // Opaque surfaces by kind (a shader each), then by what their materials set, keep state changes
+    // few: materials that look the same (every runner's limbs, the level's machines) come together,
+    // so the values the pixels are shaded with stay as they are from one to the next. A software
+    // rasteriser pays for each change in every tile the next draw touches. Transparent ones far to
+    // near.
     std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->Kind() != b.material->Kind()) return a.material->Kind() < b.material->Kind();
+        const Material &ma = *a.material, &mb = *b.material;
+        if (ma.Kind() != mb.Kind()) return ma.Kind() < mb.Kind();
+        if (ma.MainTexture() != mb.MainTexture()) return ma.MainTexture() < mb.MainTexture();
+        const Color ca = ma.GetColor(), cb = mb.GetColor(), ea = ma.EmissionColor(), eb = mb.EmissionColor();
+        const float va[8] = {ca.r, ca.g, ca.b, ca.a, ea.r, ea.g, ea.b, ea.a};
+        const float vb[8] = {cb.r, cb.g, cb.b, cb.a, eb.r, eb.g, eb.b, eb.a};
+        for (int i = 0; i < 8; ++i)
+            if (va[i] != vb[i]) return va[i] < vb[i];
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });

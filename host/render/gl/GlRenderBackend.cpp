@@ -68,6 +68,7 @@ namespace {
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
@@ -115,6 +116,7 @@ struct GpuTexture {
     GLuint framebuffer = 0, depth = 0;
     uint64_t version = 0;
     int width = 0, height = 0;
+    GLint filter = 0; // the sampling set on it, 0 for none yet
 };
 
 struct SceneUniforms {
@@ -225,8 +227,17 @@ public:
         } else {
             _screenFbo = 0;
         }
+        // Cleared with the first thing drawn on it: a camera that clears it anyway spares a clear
+        // of every pixel, which a software rasteriser pays for.
+        _screenCleared = false;
+    }
+
+    // Black, as at the start of every frame, unless a pass cleared it already.
+    void ClearScreen() {
+        if (_screenCleared) return;
+        _screenCleared = true;
         BindTarget(_screenFbo);
-        gl.Viewport(0, 0, screenWidth * scale, screenHeight * scale);
+        gl.Viewport(0, 0, _screenWidth * _scale, _screenHeight * _scale);
         gl.DepthMask(GL_TRUE);
         gl.ClearColor(0, 0, 0, 1);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -240,6 +251,8 @@ public:
             gl.Viewport(0, 0, t.width, t.height);
             targetId = pass.target->Id();
         } else {
+            if (!pass.clearColor) ClearScreen();
+            _screenCleared = true;
             BindTarget(_screenFbo);
             gl.Viewport(0, 0, _screenWidth * _scale, _screenHeight * _scale);
         }
@@ -295,6 +308,7 @@ public:
 
     void DrawOverlay(const OverlayDrawList& list) override {
         if (list.Empty()) return;
+        ClearScreen();
         BindTarget(_screenFbo);
         gl.Viewport(0, 0, _screenWidth * _scale, _screenHeight * _scale);
         gl.Disable(GL_DEPTH_TEST);
@@ -324,6 +338,7 @@ public:
         width = _screenWidth * _scale;
         height = _screenHeight * _scale;
         if (width <= 0 || height <= 0) return false;
+        ClearScreen();
         rgba.resize(static_cast<size_t>(width) * height * 4);
         BindTarget(_screenFbo);
         gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -353,6 +368,7 @@ public:
     }
 
     void EndFrame() override {
+        ClearScreen();
         if (_screenFbo != 0) {
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, _screenFbo);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -496,21 +512,32 @@ private:
         const auto* t2 = dynamic_cast<const Texture2D*>(&texture);
         if (!t2 || t2->Width() == 0 || t2->Height() == 0) return _white;
         GpuTexture& t = _textures[t2->Id()];
-        if (t.texture && t.version == t2->Version() && t.width == t2->Width() && t.height == t2->Height())
-            return t.texture;
-        if (!t.texture) gl.GenTextures(1, &t.texture);
-        gl.BindTexture(GL_TEXTURE_2D, t.texture);
+        if (t.texture && t.version == t2->Version()) return t.texture;
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->Width(), t2->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                      t2->Pixels().data());
-        GLint filter = t2->filterPoint ? GL_NEAREST : GL_LINEAR;
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const GLint filter = t2->filterPoint ? GL_NEAREST : GL_LINEAR;
+        if (t.texture && t.width == t2->Width() && t.height == t2->Height()) {
+            // The same size (a text that changed its words, not its box): new pixels into the
+            // storage the texture has, which the driver neither frees nor makes again.
+            gl.BindTexture(GL_TEXTURE_2D, t.texture);
+            gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t2->Pixels().data());
+        } else {
+            if (!t.texture) gl.GenTextures(1, &t.texture);
+            gl.BindTexture(GL_TEXTURE_2D, t.texture);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->Width(), t2->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          t2->Pixels().data());
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            t.width = t2->Width();
+            t.height = t2->Height();
+            t.filter = 0;
+        }
+        if (t.filter != filter) {
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            t.filter = filter;
+        }
         t.version = t2->Version();
-        t.width = t2->Width();
-        t.height = t2->Height();
         return t.texture;
     }
 
@@ -650,6 +677,7 @@ private:
     std::unordered_map<uint64_t, GpuTexture> _textures;
     GpuTexture _screenTarget;
     GLuint _screenFbo = 0;
+    bool _screenCleared = true;
     GLuint _boundFbo = 0;
     int _screenWidth = 0, _screenHeight = 0, _scale = 1;
     uint64_t _currentTarget = 0;

@@ -61,6 +61,14 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform float uTime;
 out vec4 fragColor;
+// x to the 48th by squaring: a software rasteriser's pow is a logarithm and an exponential a pixel.
+float Glint(float x) {
+    float x3 = x * x * x;
+    float x6 = x3 * x3;
+    float x12 = x6 * x6;
+    float x24 = x12 * x12;
+    return x24 * x24;
+}
 void main() {
 #if KIND == 4
     float d = length(vUv * 2.0 - 1.0);
@@ -82,7 +90,7 @@ void main() {
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
 #if KIND >= 2
     vec3 h = normalize(normalize(uEye - vWorld) - uLightDir);
-    color += uLightColor * pow(max(dot(n, h), 0.0), 48.0) * (KIND == 3 ? 0.9 : 0.5);
+    color += uLightColor * Glint(max(dot(n, h), 0.0)) * (KIND == 3 ? 0.9 : 0.5);
 #endif
 #endif
 #if EMISSIVE

@@ -30,6 +30,7 @@ struct RecordingBackend final : RenderBackend {
         size_t opaque, transparent, blobs;
         std::vector<bool> backFacesHidden; // of the opaque draws, then the transparent ones
         float curveStrength;
+        std::vector<float> red; // of each opaque draw's colour, in order
     };
     std::vector<Pass>* passes;
     size_t* overlayAfterPasses = nullptr; // how many passes came before the overlay
@@ -42,10 +43,13 @@ struct RecordingBackend final : RenderBackend {
                   p.transparent->size(),
                   p.blobs->size(),
                   {},
-                  p.curveStrength};
+                  p.curveStrength,
+                  {}};
         for (const auto* list : {p.opaque, p.transparent})
             for (const DrawItem& d : *list)
                 pass.backFacesHidden.push_back(d.backFacesHidden);
+        for (const DrawItem& d : *p.opaque)
+            pass.red.push_back(d.material->GetColor().r);
         passes->push_back(std::move(pass));
     }
     void DrawOverlay(const OverlayDrawList&) override {
@@ -171,6 +175,22 @@ TEST_F(RenderFixture, TheCurvedWorldBendsEveryPassAndIsCulledWhereItIsDrawn) {
     rs.SetGlobalFloat(curve, 0);
     world.Step();
     EXPECT_FLOAT_EQ(static_cast<NullRenderBackend&>(RenderBackend::Current()).LastCurveStrength(), 0);
+}
+
+TEST_F(RenderFixture, OpaqueDrawsOfMaterialsThatLookTheSameComeTogether) {
+    Record();
+    AddCamera("cam", 0);
+    // Six materials of their own, in two looks, made alternately.
+    for (int i = 0; i < 6; ++i)
+        AddShape({static_cast<float>(i) - 3, 0, 5})
+            .GetMaterial()
+            ->SetColor({i % 2 ? 0.2f : 0.8f, 0.5f, 0.5f, 1});
+    world.Step();
+    ASSERT_EQ(passes.size(), 1u);
+    int changes = 0;
+    for (size_t i = 1; i < passes[0].red.size(); ++i)
+        changes += passes[0].red[i] != passes[0].red[i - 1];
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(RenderFixture, OnlyOpaqueSolidsClearOfTheNearPlaneMaySkipTheirFarFaces) {
