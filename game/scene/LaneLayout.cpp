@@ -160,18 +160,8 @@ std::vector<host::Vector3> LaneLayout::CoinPlaces(float height) const {
 
 LaneLayoutResult ReadLaneLayout(std::string_view text, std::string_view fileName) {
     LaneLayoutResult result;
-    json document;
-    Failure failure;
-    if (!Parse(text, document, failure)) {
-        result.error = Message(fileName, failure);
-        return result;
-    }
-    try {
-        result.layout = Reader().Read(Node{&document, ""});
-    } catch (const Failure& f) {
-        result.error = Message(fileName, f);
-        result.layout = {};
-    }
+    ReadDocument(
+        text, fileName, [](const Node& root) { return Reader().Read(root); }, result.layout, result.error);
     return result;
 }
 

@@ -324,4 +324,23 @@ bool Parse(std::string_view text, json& document, Failure& failure);
 // Reads a layout file whole; false with the error text ("<path>: expected ...").
 bool LoadText(const std::filesystem::path& path, std::string& text, std::string& error);
 
+// The one way a layout document is read: parsed, then handed to `read` (which throws a Failure at
+// the first bad value) from its root. On a failure `layout` is left empty and `error` names the file.
+template <class Layout, class Read>
+void ReadDocument(std::string_view text, std::string_view fileName, Read&& read, Layout& layout,
+                  std::string& error) {
+    json document;
+    Failure failure;
+    if (!Parse(text, document, failure)) {
+        error = Message(fileName, failure);
+        return;
+    }
+    try {
+        layout = read(Node{&document, ""});
+    } catch (const Failure& f) {
+        error = Message(fileName, f);
+        layout = {};
+    }
+}
+
 } // namespace LayoutJson

@@ -402,18 +402,8 @@ LevelLayoutResult ReadLevelLayout(std::string_view text, std::string_view fileNa
     // A view's obstacle mask names the game's layers.
     GameLayers::Define();
     LevelLayoutResult result;
-    json document;
-    Failure failure;
-    if (!Parse(text, document, failure)) {
-        result.error = Message(fileName, failure);
-        return result;
-    }
-    try {
-        result.layout = Reader().Read(Node{&document, ""});
-    } catch (const Failure& f) {
-        result.error = Message(fileName, f);
-        result.layout = {};
-    }
+    ReadDocument(
+        text, fileName, [](const Node& root) { return Reader().Read(root); }, result.layout, result.error);
     return result;
 }
 
