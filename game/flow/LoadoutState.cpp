@@ -10,6 +10,7 @@
 #include "host/audio/Haptics.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
+#include "host/core/Trace.h"
 #include "host/core/Transform.h"
 #include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
@@ -261,12 +262,24 @@ void LoadoutState::LoadLevel() {
     if (label) label->SetText("Loading...");
     if (button) button->SetInteractable(false);
     if (DataManager* data = DataManager::Instance()) data->LoadData();
+    ShowNotice();
     if (host::Text* level = LevelText.Get()) level->SetText("LEVEL " + std::to_string(CurrentLevel()));
     if (label) label->SetText(PlayText);
     if (button) button->SetInteractable(true);
 }
 
+void LoadoutState::ShowNotice() {
+    const DataManager* data = DataManager::Instance();
+    const std::string notice = data ? data->Notice() : std::string();
+    SetActive(NoticeZone, !notice.empty());
+    if (host::Text* text = NoticeText.Get()) text->SetText(notice);
+    if (!notice.empty() && host::Trace::Enabled()) host::Trace::Event("notice").Str("text", notice);
+}
+
 void LoadoutState::StartGame() {
+    // Told once: a damaged save set aside is old news once the player plays on.
+    if (DataManager* data = DataManager::Instance()) data->LoadNoticeSeen();
+    SetActive(NoticeZone, false);
     SetActive(LevelZone, false);
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);

@@ -296,16 +296,19 @@ TEST(LevelLayout, HugeDocumentsGiveShortMessages) {
         {"deep", std::string(2'000'000, '[') + std::string(2'000'000, ']'),
          "arena.json: " + pointer64 + ": expected values nested at most 64 deep"},
         {"long key", "{\"" + longKey + "\": 1}",
-         "arena.json: /" + std::string(40, 'k') + "...: expected a known key here (one of: version, name, "
-         "floor, walls, partitions, cameras, screen, startPositions, mainCamera, runner, levelManager, "
-         "cameraManager, shotClock, questPointer, input, obstacles, glasses, glassShards, laser, water, "
-         "punchPads, coins, hunterStartPositions, bots, hunter, colors)"},
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected a known key here (one of: version, name, "
+             "floor, walls, partitions, cameras, screen, startPositions, mainCamera, runner, levelManager, "
+             "cameraManager, shotClock, questPointer, input, obstacles, glasses, glassShards, laser, water, "
+             "punchPads, coins, hunterStartPositions, bots, hunter, colors)"},
         {"long key repeated", "{\"" + longKey + "\": 1, \"" + longKey + "\": 2}",
-         "arena.json: /" + std::string(40, 'k') + "...: expected each key once in an object (this one is "
-         "repeated)"},
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected each key once in an object (this one is "
+             "repeated)"},
         {"long string cut", "{\"name\": \"" + longKey,
          "arena.json: /name: expected valid JSON (line 1, column 1048586: syntax error while parsing value - "
-         "invalid string: missing closing quote; last read: '\"" + std::string(73, 'k') + "...)"},
+         "invalid string: missing closing quote; last read: '\"" +
+             std::string(73, 'k') + "...)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +324,8 @@ TEST(LevelLayout, HugeDocumentsGiveShortMessages) {
     EXPECT_LT(message.size(), 400u) << message;
     EXPECT_NE(message.find("arena.json: /" + std::string(40, 'a') + ".../"), std::string::npos) << message;
     EXPECT_NE(message.find("/.../"), std::string::npos) << message;
-    EXPECT_NE(message.find("/" + std::string(40, 't') + "...: expected valid JSON"), std::string::npos) << message;
+    EXPECT_NE(message.find("/" + std::string(40, 't') + "...: expected valid JSON"), std::string::npos)
+        << message;
 }
 
 TEST(LevelLayout, TheArenaReadsCleanly) {
