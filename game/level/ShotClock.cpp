@@ -5,8 +5,8 @@
 #include "host/audio/Haptics.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/tween/Tween.h"
+#include "kit/GameTrace.h"
 #include "level/CameraManager.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
@@ -106,14 +106,11 @@ void ShotClock::TakeShot() {
     Player* player = level ? level->Player.Get() : nullptr;
     if (level && !player) host::Log::Error("The shot has no player's runner to judge.");
     const bool inView = player && player->IsAlive;
-    if (host::Trace::Enabled() && level) {
+    if (GameTrace::Enabled() && level) {
         _inView.clear();
         for (size_t i = 0; i < level->Players.size(); ++i)
             if (Player* p = level->Players[i].Get(); p && p->IsAlive) _inView.push_back(static_cast<int>(i));
-        host::Trace::Event("shot")
-            .Int("remaining", _currentPhotoCount)
-            .Bool("playerInView", inView)
-            .Ints("inView", std::span<const int>(_inView));
+        GameTrace::Shot(_currentPhotoCount, inView, _inView);
     }
     std::shared_ptr<host::RenderTexture> photo = cameras ? cameras->ActiveCameraTexture() : nullptr;
     if (!inView) {
@@ -135,7 +132,7 @@ void ShotClock::TakeShot() {
         for (const auto& ref : level->Players)
             if (Player* bot = ref.Get(); bot && bot->NavigationAgent) bot->HoldForPhoto();
     }
-    if (host::Trace::Enabled()) host::Trace::Event("photo").Int("count", _photoCount - _currentPhotoCount);
+    GameTrace::Photo(_photoCount - _currentPhotoCount);
     if (cameras) cameras->DeactivateLastCamera();
     _delay = StartRoutine(Delay());
 }
