@@ -108,5 +108,3 @@ void BM_ReplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kNanosecond);
 } // namespace
-
-BENCHMARK_MAIN();
