@@ -7,6 +7,8 @@
 #include "flow/GameManager.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
+#include "hazards/Glass.h"
+#include "hazards/ObstaclePrefab.h"
 #include "framework/DataManager.h"
 #include "framework/ObjectPool.h"
 #include "host/core/GameObject.h"
@@ -364,6 +366,59 @@ TEST(GameScene, ABotThatLeavesTheViewBetweenThePhotoAndTheFreezeIsOut) {
         EXPECT_EQ(players[i]->RootObject().ActiveSelf(),
                   std::find(judged.begin(), judged.end(), static_cast<int>(i)) != judged.end())
             << "bot " << i;
+}
+
+// A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
+// live; a glass pane (the camera sees through it) cuts nothing.
+TEST(GameScene, AViewIsCutByThePushedBoxesWhereTheyStandWhenItsCameraGoesLive) {
+    Arena a;
+    a.w.Step(2);
+    for (const LevelLayout::Camera& c : TheArena().cameras)
+        EXPECT_EQ(c.obstacleMask, (std::vector<std::string>{"Wall", "GameCube"})) << "camera " << c.index;
+    const LevelBuild::CameraRig& rig = a.b.level.cameras[0];
+    host::GameObject& view = *rig.view.Get();
+    const FieldOfView& fov = *view.GetComponent<FieldOfView>();
+    const host::Vector3 eye = view.GetTransform().Position();
+    const host::Vector3 ahead = fov.DirFromAngle(0, false);
+    // How far the middle ray of the fan reaches on the floor.
+    auto reach = [&] {
+        const auto& fan = fov.ViewPoints();
+        return (fan[fan.size() / 2] - eye).Magnitude();
+    };
+    auto goLive = [&] {
+        rig.rig->SetActive(false);
+        a.w.Step();
+        rig.rig->SetActive(true);
+        a.w.Step();
+    };
+    goLive();
+    const float open = reach();
+    ASSERT_GT(open, 8.0f) << "nothing in the way of the middle ray";
+
+    host::GameObject& box = LevelManager::Instance()->Obstacles.front()->GetGameObject();
+    box.SetActive(true);
+    auto put = [&](host::GameObject& thing, float distance) {
+        host::Vector3 at = eye + ahead * distance;
+        at.y = thing.GetTransform().Position().y;
+        if (auto* body = thing.GetComponent<host::Rigidbody>()) {
+            body->SetPosition(at);
+            body->SetVelocity({});
+        }
+        thing.GetTransform().SetPosition(at);
+    };
+    put(box, 5);
+    a.w.Step();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "the live view is not rebuilt";
+    goLive();
+    EXPECT_LT(reach(), 5.0f) << "the box cuts the view";
+    EXPECT_GT(reach(), 4.0f);
+
+    put(box, 40);
+    host::GameObject& pane = *LevelManager::Instance()->Glasses.front()->GetGameObject().ParentObject();
+    put(pane, 5);
+    a.w.Step();
+    goLive();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "glass cuts nothing";
 }
 
 // The arena without what kills on the way (the beam, the water): here only the shot decides.
