@@ -35,7 +35,8 @@ uint64_t g_lastPlay = 0;
 
 // Every voice goes in at the limiter's headroom; the limiter gives the level back after the sum.
 int ToMixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * OutputLimiter::Headroom * MIX_MAX_VOLUME));
+    return static_cast<int>(
+        std::lround(std::clamp(v, 0.0f, 1.0f) * OutputLimiter::Headroom * MIX_MAX_VOLUME));
 }
 
 // On SDL's audio thread, after the channels are mixed.

@@ -23,7 +23,8 @@ std::vector<int16_t> Block(float level, size_t frames = 1024) {
 
 int Peak(const std::vector<int16_t>& s) {
     int p = 0;
-    for (int16_t v : s) p = std::max(p, std::abs(static_cast<int>(v)));
+    for (int16_t v : s)
+        p = std::max(p, std::abs(static_cast<int>(v)));
     return p;
 }
 
