@@ -3,9 +3,9 @@
 // then it sinks and stays pressed, collider off, until it is armed again: when it is enabled, and
 // for every attempt as a level part, a moment after the start screen has put the obstacles back.
 
+#include "base/LevelPart.h"
 #include "host/core/Object.h"
 #include "host/core/Routine.h"
-#include "level/LevelPart.h"
 
 class Puncher;
 

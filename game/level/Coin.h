@@ -4,7 +4,7 @@
 // lay, the coin sound. Bots pass through it. A picked-up coin hides until the start screen puts
 // it back for the next attempt (a level part: ResetForAttempt).
 
-#include "level/LevelPart.h"
+#include "base/LevelPart.h"
 
 namespace host {
 class Collider;

@@ -1,5 +1,6 @@
 #include "level/LevelManager.h"
 
+#include "base/LevelPart.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
@@ -10,7 +11,6 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/physics/MeshCollider.h"
 #include "host/render/RenderTexture.h"
-#include "level/LevelPart.h"
 #include "level/PhotoAlbume.h"
 #include "level/PlayerStatusImages.h"
 #include "level/ScoreManager.h"

@@ -1,7 +1,7 @@
 #include "LevelArena.h"
 
+#include "base/LevelPart.h"
 #include "framework/DataManager.h"
-#include "level/LevelPart.h"
 #include "level/ScoreManager.h"
 
 #include <gtest/gtest.h>
