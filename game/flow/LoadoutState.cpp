@@ -10,16 +10,15 @@
 #include "host/audio/Haptics.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
-#include "host/core/Trace.h"
 #include "host/core/Transform.h"
 #include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
-#include "level/Coin.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
 
@@ -94,7 +93,7 @@ void LoadoutState::Enter(GameState* /*from*/) {
 
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
-    ResetCoins();
+    if (LevelManager* levels = LevelManager::Existing()) levels->ResetParts();
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
@@ -127,13 +126,6 @@ void LoadoutState::RestoreGlass() {
     if (!levels) return;
     for (const auto& ref : levels->Glasses)
         if (Glass* glass = ref.Get()) glass->ResetVariables();
-    StartRoutine(RearmPunchButtons());
-}
-
-host::Routine LoadoutState::RearmPunchButtons() {
-    // With the panes, when the obstacles are back too: one still lying on its pad would fire it again.
-    co_await host::WaitForSeconds(RestoreSeconds);
-    if (LevelManager* levels = LevelManager::Instance()) levels->RearmPunchButtons();
 }
 
 void LoadoutState::ResetLaser() {
@@ -173,12 +165,6 @@ void LoadoutState::PlaceRunners(host::Pcg32& random) {
         p->StartPos = _startPositions[i];
         p->ClosePlayer();
     }
-}
-
-void LoadoutState::ResetCoins() {
-    if (LevelManager* levels = LevelManager::Existing())
-        for (const host::Ref<Coin>& coin : levels->Coins)
-            if (Coin* c = coin.Get()) c->ResetCoin();
 }
 
 host::Routine LoadoutState::ActivatePlayers() {
@@ -273,7 +259,7 @@ void LoadoutState::ShowNotice() {
     const std::string notice = data ? data->Notice() : std::string();
     SetActive(NoticeZone, !notice.empty());
     if (host::Text* text = NoticeText.Get()) text->SetText(notice);
-    if (!notice.empty() && host::Trace::Enabled()) host::Trace::Event("notice").Str("text", notice);
+    if (!notice.empty()) GameTrace::Notice(notice);
 }
 
 void LoadoutState::StartGame() {

@@ -5,7 +5,7 @@
 #include "framework/GameData.h"
 #include "framework/SaveLoadManager.h"
 #include "host/core/Log.h"
-#include "host/core/Trace.h"
+#include "kit/GameTrace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,11 +104,7 @@ void DataManager::SaveData() {
     _saveNotice = ok ? std::string()
                      : "Your progress could not be saved: " + InSentence(reason) +
                            ". The game tries again at the next save.";
-    if (host::Trace::Enabled()) {
-        host::Trace::Event e("save");
-        e.Int("level", Level).Int("coins", Coins).Int("highScore", HighScore).Bool("ok", ok);
-        if (!ok) e.Str("reason", reason);
-    }
+    GameTrace::Save(Level, Coins, HighScore, ok, reason);
 }
 
 void DataManager::ResetCoins(bool save) {
