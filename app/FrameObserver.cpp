@@ -3,8 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/RunRecorder.h"
 #include "autopilot/Autopilot.h"
+#include "base/GameStateName.h"
 #include "flow/GameManager.h"
-#include "flow/GameStateName.h"
 #include "host/core/Time.h"
 
 #include <algorithm>

@@ -226,14 +226,6 @@ void Player::ResetDestination(float minWaitTime, float maxWaitTime) {
         _lastRoutine = StartRoutine(ResetDestinationDelay(minWaitTime, maxWaitTime));
 }
 
-void Player::HoldForPhoto() {
-    host::NavMeshAgent* agent = NavigationAgent.Get();
-    if (!agent) return;
-    if (_lastRoutine) StopRoutine(_lastRoutine);
-    _lastRoutine = {};
-    if (agent->IsActiveAndEnabled() && agent->IsOnNavMesh()) agent->ResetPath();
-}
-
 host::Routine Player::ResetDestinationDelay(float minWaitTime, float maxWaitTime) {
     co_await host::WaitForSeconds(host::Random::Range(minWaitTime, maxWaitTime));
     LevelManager* levels = LevelManager::Existing();

@@ -66,10 +66,8 @@ void Leaderboard::OnRankProgression(int step) {
 }
 
 void Leaderboard::OnRankUpdated() {
-    if (LeaderboardAudio* a = _run->audio.Get()) {
-        a->Stop();
-        a->PlayOneShot(_config.endSFXOneShot);
-    }
+    // Over the roll, which ends with the board.
+    if (LeaderboardAudio* a = _run->audio.Get()) a->PlayOneShot(_config.endSFXOneShot);
     if (LeaderboardHaptic* h = _run->haptic.Get()) h->Play(host::HapticType::MediumImpact);
 }
 
@@ -114,7 +112,7 @@ host::Routine Leaderboard::ShowRoutine(host::Ref<Leaderboard> self, uint64_t sho
     layout->Initialize(previousScore, newScore);
     const LeaderboardRankLogic& logic = layout->RankLogic();
     l->_run->previousRank = logic.PreviousRank;
-    if (logic.RankStep > 0) {
+    if (LeaderboardConst::Climbs(logic.PlayerRank)) {
         if (LeaderboardAudio* a = l->_run->audio.Get()) a->Play(l->_config.rollSFX);
         if (LeaderboardHaptic* h = l->_run->haptic.Get()) h->Play(host::HapticType::MediumImpact);
     }

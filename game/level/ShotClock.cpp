@@ -128,13 +128,9 @@ void ShotClock::TakeShot() {
         album->SetPhoto(photo);
         album->GetGameObject().SetActive(true);
     }
-    if (level) {
-        level->PhotoTextures.push_back(photo);
-        // The bots are judged when the album closes, on the flags of the moment the game froze:
-        // held still, they are judged as the photo shows them.
-        for (const auto& ref : level->Players)
-            if (Player* bot = ref.Get(); bot && bot->NavigationAgent) bot->HoldForPhoto();
-    }
+    // The runners go on until the game freezes half a second later; the bots are judged on the
+    // flags of that moment, so a bot that runs out of the view meanwhile is out.
+    if (level) level->PhotoTextures.push_back(photo);
     if (host::Trace::Enabled()) host::Trace::Event("photo").Int("count", _photoCount - _currentPhotoCount);
     if (cameras) cameras->DeactivateLastCamera();
     _delay = StartRoutine(Delay());
@@ -161,7 +157,16 @@ void ShotClock::SetTime() {
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(_hunterAgentSpeed);
     host::Time::SetTimeScale(1);
     if (PhotoAlbume* album = _photoAlbume.Get()) album->GetGameObject().SetActive(false);
-    if (LevelManager* level = LevelManager::Instance()) level->CheckPlayers(_currentPhotoCount, false);
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    // What the check below reads: the flags of the last physics step before the freeze.
+    if (host::Trace::Enabled()) {
+        _inView.clear();
+        for (size_t i = 0; i < level->Players.size(); ++i)
+            if (Player* p = level->Players[i].Get(); p && p->IsAlive) _inView.push_back(static_cast<int>(i));
+        host::Trace::Event("judge").Ints("inView", std::span<const int>(_inView));
+    }
+    level->CheckPlayers(_currentPhotoCount, false);
 }
 
 void ShotClock::SetFlashImage() {
