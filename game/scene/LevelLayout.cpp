@@ -21,6 +21,11 @@ using namespace LayoutJson;
 
 constexpr double Far = 1000;            // no place in an arena lies further from its centre than this
 constexpr float MinStartSpacing = 0.8f; // two runners side by side
+// Far beyond any arena a designer makes, as the lane's 4000: a file of millions of entries would
+// spend minutes in building the scene. Each glass pane carries up to 256 shards.
+constexpr size_t MaxListed = 4000;
+constexpr size_t MaxGlasses = 1000;
+const std::string Listed = std::to_string(MaxListed);
 
 Vector3 Point(const Node& n) {
     return Vec3(n, Closed(-Far, Far));
@@ -60,8 +65,8 @@ public:
             root["version"].Fail("1 (the layout version this game reads)");
         _out.name = Name(root["name"]);
         ReadFloor(root["floor"]);
-        _out.walls = Boxes(root["walls"], "an array of walls");
-        _out.partitions = Boxes(root["partitions"], "an array of partitions");
+        _out.walls = Boxes(root["walls"], "an array of at most " + Listed + " walls");
+        _out.partitions = Boxes(root["partitions"], "an array of at most " + Listed + " partitions");
         ReadCameras(root["cameras"]);
         ReadScreen(root["screen"]);
         ReadStartPositions(root["startPositions"]);
@@ -97,7 +102,7 @@ private:
 
     std::vector<LevelLayout::Box> Boxes(const Node& n, const std::string& what) {
         std::vector<LevelLayout::Box> out;
-        size_t count = Array(n, what);
+        size_t count = Array(n, what, 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             out.push_back(Box(n[i]));
             _wallPointers.push_back(n[i].pointer);
@@ -134,7 +139,7 @@ private:
 
     std::vector<Vector3> Places(const Node& n, const std::string& what, size_t minCount = 0) {
         std::vector<Vector3> out;
-        size_t count = Array(n, what, minCount);
+        size_t count = Array(n, what, minCount, MaxListed);
         for (size_t i = 0; i < count; ++i)
             out.push_back(Place(n[i]));
         return out;
@@ -186,7 +191,9 @@ private:
             cam.edgeResolveIterations = Whole(c["edgeResolveIterations"], 0, 32);
             cam.edgeDstThreshold = Number(c["edgeDstThreshold"], Closed(0, Far));
             Node mask = c["obstacleMask"];
-            size_t layers = Array(mask, "an array of layer names");
+            size_t layers =
+                Array(mask, "an array of at most " + std::to_string(host::Layers::Count) + " layer names", 0,
+                      static_cast<size_t>(host::Layers::Count));
             for (size_t k = 0; k < layers; ++k) {
                 Node layer = mask[k];
                 if (!layer.value->is_string() ||
@@ -205,7 +212,7 @@ private:
     }
 
     void ReadStartPositions(const Node& n) {
-        _out.startPositions = Places(n, "an array of at least 6 points", 6);
+        _out.startPositions = Places(n, "an array of 6 to " + Listed + " points", 6);
         for (size_t i = 0; i < _out.startPositions.size(); ++i) {
             for (size_t j = 0; j < i; ++j) {
                 if ((_out.startPositions[i] - _out.startPositions[j]).Magnitude() < MinStartSpacing)
@@ -272,7 +279,7 @@ private:
 
     void ReadHazards(const Node& root) {
         Node obstacles = root["obstacles"];
-        size_t count = Array(obstacles, "an array of obstacles");
+        size_t count = Array(obstacles, "an array of at most " + Listed + " obstacles", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node o = obstacles[i];
             Object(o, "an obstacle object", {"shape", "position", "rotationY", "size", "radius"});
@@ -297,7 +304,8 @@ private:
         }
 
         Node glasses = root["glasses"];
-        count = Array(glasses, "an array of glass panes");
+        count = Array(glasses, "an array of at most " + std::to_string(MaxGlasses) + " glass panes", 0,
+                      MaxGlasses);
         for (size_t i = 0; i < count; ++i)
             _out.glasses.push_back(Box(glasses[i], Above(0, 50)));
 
@@ -323,7 +331,7 @@ private:
         }
 
         Node water = root["water"];
-        count = Array(water, "an array of water areas");
+        count = Array(water, "an array of at most " + Listed + " water areas", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node w = water[i];
             Object(w, "a water object with position, size and wayIn", {"position", "size", "wayIn"});
@@ -335,7 +343,7 @@ private:
         }
 
         Node pads = root["punchPads"];
-        count = Array(pads, "an array of punch pads");
+        count = Array(pads, "an array of at most " + Listed + " punch pads", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node p = pads[i];
             Object(p, "a punch pad object",
@@ -349,8 +357,9 @@ private:
             _out.punchPads.push_back(pp);
         }
 
-        _out.coins = Places(root["coins"], "an array of points");
-        _out.hunterStartPositions = Places(root["hunterStartPositions"], "an array of points");
+        _out.coins = Places(root["coins"], "an array of at most " + Listed + " points");
+        _out.hunterStartPositions =
+            Places(root["hunterStartPositions"], "an array of at most " + Listed + " points");
     }
 
     LevelLayout::Agent Agent(const Node& n) {
