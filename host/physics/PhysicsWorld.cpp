@@ -805,40 +805,63 @@ struct PhysicsWorld::Impl {
     void SyncStructure() {
         if (!structureDirty) return;
         structureDirty = false;
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry& e = colliders[i];
-            if (!e.live) continue;
-            int want = ResolveBody(*e.owner);
-            Motion m = want >= 0 ? bodies[want].motion : Motion::Static;
-            bool trigger = e.owner->IsTrigger();
-            if (want != e.body || m != e.motion || trigger != e.trigger || e.dirty) {
-                Detach(static_cast<int>(i));
-                if (e.body >= 0 && e.body != want) bodies[e.body].dirty = true;
-                // A mesh is a hull or a triangle soup by what it moves with.
-                if (e.owner->GetKind() == Collider::Kind::Mesh && (m != e.motion || trigger != e.trigger))
-                    e.reshape = true;
-                SetBody(static_cast<int>(i), want);
-                e.motion = m;
-                e.trigger = trigger;
-                e.dirty = true;
-                if (want >= 0) bodies[want].dirty = true;
-            }
-        }
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry& e = colliders[i];
-            if (!e.live || !e.dirty) continue;
-            e.dirty = false;
-            if (e.reshape || !e.shape) BuildShape(e);
-            e.reshape = false;
-            const Transform& t = e.owner->GetTransform();
-            e.layer = e.owner->GetGameObject().Layer();
-            e.pos = t.Position();
-            e.rot = t.Rotation();
-            if (e.body < 0 || e.trigger) AddStandalone(static_cast<int>(i));
-        }
+        for (size_t i = 0; i < colliders.size(); ++i)
+            Reattach(static_cast<int>(i));
+        for (size_t i = 0; i < colliders.size(); ++i)
+            Place(static_cast<int>(i));
         for (size_t i = 0; i < bodies.size(); ++i)
             if (bodies[i].live && bodies[i].dirty) RebuildBody(static_cast<int>(i));
         structureDirty = false;
+    }
+
+    // SyncStructure for the given entries alone, in the same order, when nothing else has changed
+    // since the last: a pass over every collider of the arena for each pane's shards would grow
+    // with the square of the panes.
+    void SyncOnly(std::vector<int>& colliderIndices, std::vector<int>& bodyIndices) {
+        std::sort(colliderIndices.begin(), colliderIndices.end());
+        std::sort(bodyIndices.begin(), bodyIndices.end());
+        for (int i : colliderIndices)
+            Reattach(i);
+        for (int i : colliderIndices)
+            Place(i);
+        for (int i : bodyIndices)
+            if (bodies[static_cast<size_t>(i)].live && bodies[static_cast<size_t>(i)].dirty) RebuildBody(i);
+        structureDirty = false;
+    }
+
+    // A collider whose body, motion or trigger flag changed leaves Bullet, to come back as it is now.
+    void Reattach(int i) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.live) return;
+        int want = ResolveBody(*e.owner);
+        Motion m = want >= 0 ? bodies[want].motion : Motion::Static;
+        bool trigger = e.owner->IsTrigger();
+        if (want != e.body || m != e.motion || trigger != e.trigger || e.dirty) {
+            Detach(i);
+            if (e.body >= 0 && e.body != want) bodies[e.body].dirty = true;
+            // A mesh is a hull or a triangle soup by what it moves with.
+            if (e.owner->GetKind() == Collider::Kind::Mesh && (m != e.motion || trigger != e.trigger))
+                e.reshape = true;
+            SetBody(i, want);
+            e.motion = m;
+            e.trigger = trigger;
+            e.dirty = true;
+            if (want >= 0) bodies[want].dirty = true;
+        }
+    }
+
+    // A collider taken out comes back: with its shape (rebuilt if it must be), alone or in its body.
+    void Place(int i) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.live || !e.dirty) return;
+        e.dirty = false;
+        if (e.reshape || !e.shape) BuildShape(e);
+        e.reshape = false;
+        const Transform& t = e.owner->GetTransform();
+        e.layer = e.owner->GetGameObject().Layer();
+        e.pos = t.Position();
+        e.rot = t.Rotation();
+        if (e.body < 0 || e.trigger) AddStandalone(i);
     }
 
     // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
@@ -1236,25 +1259,56 @@ void PhysicsWorld::Prepare(GameObject& root) {
 void PhysicsWorld::Prepare(std::span<GameObject* const> roots) {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
+    std::vector<int> bodyIndices, colliderIndices;
+    bool first = true;
+    // One root after another, as one call each would: Bullet's trees end up the same shape, and so
+    // does every step after.
     for (GameObject* root : roots) {
+        bodies.clear();
+        colliders.clear();
         root->GetComponentsInChildren(bodies, true);
         root->GetComponentsInChildren(colliders, true);
+        // Something under the root already in the world may move to a body registered now: only a
+        // whole pass finds it.
+        if (std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return b->_entry >= 0; }) ||
+            std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->_entry >= 0; }))
+            first = true;
+        std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
+        std::erase_if(colliders, [](const Collider* c) {
+            return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
+        });
+        if (bodies.empty() && colliders.empty()) continue;
+        // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
+        for (Rigidbody* b : bodies)
+            Register(*b);
+        for (Collider* c : colliders)
+            Register(*c);
+        if (first) {
+            _impl->SyncStructure(); // whatever else waits is brought in too
+            first = false;
+        } else {
+            // Since the last root only its own entries changed.
+            bodyIndices.clear();
+            colliderIndices.clear();
+            for (const Rigidbody* b : bodies)
+                bodyIndices.push_back(b->_entry);
+            for (const Collider* c : colliders)
+                colliderIndices.push_back(c->_entry);
+            _impl->SyncOnly(colliderIndices, bodyIndices);
+        }
+        // A collider of a body outside the root leaves that body to be rebuilt: the next root
+        // takes a whole pass.
+        for (const Collider* c : colliders) {
+            const int body = _impl->colliders[static_cast<size_t>(c->_entry)].body;
+            if (body >= 0 && std::none_of(bodies.begin(), bodies.end(),
+                                          [&](const Rigidbody* b) { return b->_entry == body; }))
+                first = true;
+        }
+        for (Collider* c : colliders)
+            Unregister(*c);
+        for (Rigidbody* b : bodies)
+            Unregister(*b);
     }
-    std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
-    std::erase_if(colliders, [](const Collider* c) {
-        return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
-    });
-    if (bodies.empty() && colliders.empty()) return;
-    // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
-    for (Rigidbody* b : bodies)
-        Register(*b);
-    for (Collider* c : colliders)
-        Register(*c);
-    _impl->SyncStructure();
-    for (Collider* c : colliders)
-        Unregister(*c);
-    for (Rigidbody* b : bodies)
-        Unregister(*b);
 }
 
 void PhysicsWorld::RepairAll() {
