@@ -642,12 +642,19 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
                                    UiLayout::At({0.5f, 0.5f}, {60, 0}, {260, 120}), "+0", 100, Gold);
         over.TotalText = &Label(s, "Total", UiLayout::Centered({0, -40}, {900, 80}), "BANKED 0", 60);
         Button& restart =
-            Action(s, "RestartButton", UiLayout::At({0.5f, 0}, {0, 160}, {520, 150}), "RESTART", Go);
+            Action(s, "RestartButton", UiLayout::At({0.5f, 0}, {190, 160}, {460, 150}), "RESTART", Go);
         restart.OnClickEvent().AddListener([self] {
             if (LaneOverState* st = self.Get()) st->Restart();
         });
         over.RestartButton = &restart;
         out.restartButton = &restart;
+        Button& arena =
+            Action(s, "ArenaButton", UiLayout::At({0.5f, 0}, {-270, 160}, {400, 150}), "ARENA", Accent);
+        arena.OnClickEvent().AddListener([self] {
+            if (LaneOverState* st = self.Get()) st->GoToArena();
+        });
+        over.ArenaButton = &arena;
+        out.overArenaButton = &arena;
     }
     return out;
 }

@@ -88,7 +88,7 @@ struct LaneScreens {
     host::Ref<LaneStartState> start;
     host::Ref<LaneRunState> run;
     host::Ref<LaneOverState> over;
-    host::Ref<host::Button> startButton, arenaButton, restartButton;
+    host::Ref<host::Button> startButton, arenaButton, restartButton, overArenaButton;
 };
 
 class ScreensBuilder {
