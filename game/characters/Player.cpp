@@ -132,12 +132,13 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
     RootObject().SetActive(false);
     if (sound) sound->PauseMusic();
     IsAlive = false;
+    _deathCause = Cause(isLaser, isWater, isHunter);
     if (host::Trace::Enabled()) {
         const host::Text* label = _nameText.Get();
         host::Trace::Event("death")
             .Int("runner", levels ? levels->IndexOf(*this) : -1)
             .Str("name", label ? label->GetText() : GetGameObject().Name())
-            .Str("cause", Cause(isLaser, isWater, isHunter));
+            .Str("cause", _deathCause);
     }
     if (!levels) return;
     if (IsPlayer) {
@@ -149,6 +150,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
 
 void Player::ClosePlayer() {
     StopAllRoutines();
+    _deathCause = "";
     _placeTraced = false;
     if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) {

@@ -422,6 +422,10 @@ void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.7f});
     state.GameOverText = &Label(screen, "GameOverText", UiLayout::At({0.5f, 1}, {0, -90}, {1000, 150}),
                                 "LEVEL FAILED", 120, Lost);
+    // What ended the level on the way; a missed shot says so under its photo instead.
+    state.CauseText =
+        &Label(screen, "CauseText", UiLayout::Centered({0, 60}, {1000, 110}), "Caught by the monster", 76);
+    state.CauseText->GetGameObject().SetActive(false);
     GameObject* mount = nullptr;
     RawImage& missed = Photo(screen, "MissedPhoto", {0, 20}, 760, &mount);
     Label(mount->GetTransform(), "Caption", UiLayout::At({0.5f, 0}, {0, -80}, {900, 70}),

@@ -5,6 +5,7 @@
 #include "autopilot/Autopilot.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
 #include "framework/DataManager.h"
@@ -366,6 +367,42 @@ TEST(GameScene, ABotThatLeavesTheViewBetweenThePhotoAndTheFreezeIsOut) {
         EXPECT_EQ(players[i]->RootObject().ActiveSelf(),
                   std::find(judged.begin(), judged.end(), static_cast<int>(i)) != judged.end())
             << "bot " << i;
+}
+
+// The lost screen says what ended the level: a hazard's line, or the missed photo's caption.
+TEST(GameScene, TheLostScreenSaysWhatKilledTheRunner) {
+    struct Case {
+        const char* name;
+        bool laser, water, hunter;
+        const char* line; // "" for a missed shot
+    };
+    const Case cases[] = {
+        {"monster", false, false, true, "Caught by the monster"},
+        {"laser", true, false, false, "Zapped by the laser"},
+        {"water", false, true, false, "You fell in the water"},
+        {"missed shot", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a;
+        a.w.Step(2);
+        a.TapToStart();
+        if (c.laser || c.water || c.hunter) {
+            a.Runner().Dead(c.laser, c.water, c.hunter);
+        } else {
+            a.StandInView(false);
+            a.Shoot();
+        }
+        ASSERT_EQ(a.State(), "GameOver");
+        const host::Text& cause = *a.b.screens.over->CauseText.Get();
+        EXPECT_EQ(cause.GetGameObject().ActiveInHierarchy(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_EQ(cause.GetText(), c.line);
+        }
+        EXPECT_EQ(a.b.screens.resultsAlbum->_gameOverPhoto->GetGameObject().ActiveInHierarchy(), *c.line == 0)
+            << "the missed photo only for a missed shot";
+        a.b.screens.restartButton->Press();
+    }
 }
 
 // A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
