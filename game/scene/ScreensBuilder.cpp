@@ -304,7 +304,9 @@ void BuildPlayAlbum(Transform& screen, ShotClock& clock, Screens& out) {
     panel.SetType(Image::Type::Sliced);
     panel.SetRaycastTarget(false);
     Transform& p = panel.GetTransform();
-    Label(p, "Title", UiLayout::At({0.5f, 1}, {0, -30}, {900, 100}), "IN THE PICTURE!", 72, Go);
+    Label(p, "Title", UiLayout::At({0.5f, 1}, {-90, -30}, {720, 100}), "IN THE PICTURE!", 72, Go);
+    clock._albumCountText =
+        &Label(p, "PhotoNumber", UiLayout::At({1, 1}, {-40, -30}, {200, 100}), "1/3", 72, Color::white());
     PhotoAlbume& album = albumObject.AddComponent<PhotoAlbume>();
     album._photos.emplace_back(&Photo(p, "Photo", {0, 20}, 860));
     Button& close = Action(p, "Close", UiLayout::At({0.5f, 0}, {0, 34}, {440, 120}), "CONTINUE", Go);

@@ -143,7 +143,11 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
         const auto& slot = a.b.screens.playAlbum->_photos.front();
         EXPECT_TRUE(slot->GetTexture()) << "the album shows the photo";
         EXPECT_EQ(host::Time::TimeScale(), 0.0f);
+        // The album names its photo; the counter of the shot to come is not shown over it.
+        EXPECT_EQ(a.Clock()._albumCountText->GetText(), std::to_string(shot + 1) + "/3");
+        EXPECT_FALSE(a.Clock()._photoCountText->GetGameObject().ActiveInHierarchy());
         a.b.screens.albumClose->Press();
+        EXPECT_EQ(a.Clock()._photoCountText->GetGameObject().ActiveInHierarchy(), shot < 2);
     }
     EXPECT_EQ(a.State(), "Win");
     const LevelManager& levels = *a.b.levelManager.Get();
