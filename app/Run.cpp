@@ -413,6 +413,8 @@ int Run(const Options& given) {
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
         wo.feedsInput = !replay;
+        // The built-in player plays on whoever has the focus.
+        wo.pausesOnFocusLoss = !o.autoplay;
         std::string error;
         if (!window->Open(wo, error)) {
             std::fprintf(stderr, "shutter-run: %s (use --headless to run without a window)\n", error.c_str());

@@ -1,8 +1,8 @@
 #include "flow/GameOverState.h"
 
+#include "characters/Player.h"
 #include "flow/LoadoutState.h"
 #include "framework/SoundManager.h"
-#include "characters/Player.h"
 #include "host/core/GameObject.h"
 #include "host/platform/Analytics.h"
 #include "host/ui/Text.h"

@@ -16,7 +16,7 @@ class Text;
 class GameOverState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
     host::Ref<host::Text> GameOverText;
-    host::Ref<host::Text> CauseText; // what killed the runner on the way; hidden for a missed shot
+    host::Ref<host::Text> CauseText;       // what killed the runner on the way; hidden for a missed shot
     host::Ref<host::Button> RestartButton; // its press runs Restart
 
     void Enter(GameState* from) override;

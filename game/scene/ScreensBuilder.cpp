@@ -5,6 +5,7 @@
 #include "flow/GameInProgressState.h"
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
+#include "flow/PauseControl.h"
 #include "flow/WinState.h"
 #include "framework/Character.h"
 #include "framework/GeneratedSounds.h"
@@ -417,6 +418,41 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     out.shotClock = &clock;
 }
 
+// The pause: a control at the top of the playing screen and an overlay over every screen, last
+// under the canvas so that it covers them; a tap anywhere on it resumes.
+void BuildPause(Transform& root, Screens& out) {
+    GameObject& object = UiFactory::CreateElement(root, "Pause", UiLayout::Stretch());
+    PauseControl& control = object.AddComponent<PauseControl>();
+    Ref<PauseControl> self(control);
+    GameInProgressState* play = out.play.Get();
+    Button& pause = Action(play ? play->GetTransform() : root, "PauseButton",
+                           UiLayout::At({0.5f, 1}, {0, -IconInset}, {150, 130}), "II", Ink);
+    pause.OnClickEvent().AddListener([self] {
+        if (PauseControl* p = self.Get()) p->Pause();
+    });
+    out.playTopBar.emplace_back(&RectTransform::Of(pause.GetGameObject()));
+
+    GameObject& overlay = UiFactory::CreateElement(object.GetTransform(), "Overlay", UiLayout::Stretch());
+    Image& dim = Backdrop(overlay.GetTransform(), "Dim", {0.03f, 0.04f, 0.08f, 0.78f});
+    dim.SetRaycastTarget(true);
+    Button& resume = dim.GetGameObject().AddComponent<Button>();
+    resume.SetTargetGraphic(&dim);
+    resume.SetColors(Color::white(), Color::white(), Color::white());
+    resume.OnClickEvent().AddListener([self] {
+        if (PauseControl* p = self.Get()) p->Resume();
+    });
+    Label(overlay.GetTransform(), "Title", UiLayout::Centered({0, 120}, {1000, 180}), "PAUSED", 150, Gold);
+    Label(overlay.GetTransform(), "Hint", UiLayout::Centered({0, -60}, {1000, 100}), "Tap to resume", 80);
+    overlay.SetActive(false);
+
+    control.PauseButton = &pause;
+    control.Overlay = &overlay;
+    control.Clock = out.shotClock;
+    out.pause = &control;
+    out.pauseButton = &pause;
+    out.resumeButton = &resume;
+}
+
 // The lost screen: its text, the missed photo in the results album's game-over frame, restart.
 void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Transform& screen = state.GetTransform();
@@ -570,6 +606,7 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     BuildPlay(play, canvas, options, out);
     BuildGameOver(over, results, out);
     BuildWin(win, results, options, out);
+    BuildPause(root, out);
     if (options.templates) BuildCoinIcon(*options.templates, out);
     loadout._shotClock = out.shotClock;
     return out;

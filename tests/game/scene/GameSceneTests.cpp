@@ -7,11 +7,13 @@
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
+#include "flow/PauseControl.h"
 #include "flow/WinState.h"
 #include "framework/DataManager.h"
 #include "framework/ObjectPool.h"
 #include "hazards/Glass.h"
 #include "hazards/ObstaclePrefab.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
@@ -407,6 +409,85 @@ TEST(GameScene, TheLostScreenSaysWhatKilledTheRunner) {
             << "the missed photo only for a missed shot";
         a.b.screens.restartButton->Press();
     }
+}
+
+// A pause, from the window's focus or the pause control, holds time and the sounds that played,
+// shows the overlay, and a tap on it gives back what was before: under the album, time stays 0.
+TEST(GameScene, APauseHoldsTheLevelAndATapGivesBackWhatWasBefore) {
+    struct Case {
+        const char* name;
+        bool underAlbum;
+        bool byControl; // else the window's focus goes and comes back
+    };
+    const Case cases[] = {
+        {"the window's focus during the countdown", false, false},
+        {"the pause control", false, true},
+        {"the window's focus under the album", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a;
+        a.w.Step(2);
+        a.TapToStart();
+        a.w.RunFor(1);
+        PauseControl& pause = *a.b.screens.pause.Get();
+        host::Button& control = *a.b.screens.pauseButton.Get();
+        if (c.underAlbum) {
+            a.StandInView(true);
+            ASSERT_TRUE(a.Shoot(true));
+            a.w.Step();
+            EXPECT_FALSE(control.GetGameObject().ActiveInHierarchy()) << "no pause control over the album";
+        } else {
+            EXPECT_TRUE(control.GetGameObject().ActiveInHierarchy());
+        }
+        const float scale = host::Time::TimeScale();
+        auto playing = [&] {
+            std::vector<host::AudioSource*> out;
+            for (host::AudioSource* s : a.w.GetScene().FindObjectsOfType<host::AudioSource>())
+                if (s->IsPlaying()) out.push_back(s);
+            return out;
+        };
+        const auto before = playing();
+        if (c.byControl) {
+            a.w.Tap(Autopilot::CentreOf(control));
+        } else {
+            a.w.Pause(true);
+            a.w.Step(5);
+            a.w.Pause(false); // back at the window: still paused until the tap
+        }
+        ASSERT_TRUE(pause.IsPaused());
+        EXPECT_TRUE(pause.Overlay->ActiveInHierarchy());
+        EXPECT_FALSE(control.GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(host::Time::TimeScale(), 0.0f);
+        EXPECT_TRUE(playing().empty()) << "every sound holds";
+        const float left = a.Clock().CurrentTime();
+        a.w.RunFor(2);
+        EXPECT_EQ(a.Clock().CurrentTime(), left) << "the countdown stands still";
+        EXPECT_EQ(a.State(), "GameInProgress");
+
+        a.w.Tap(Autopilot::CentreOf(*a.b.screens.resumeButton.Get()));
+        EXPECT_FALSE(pause.IsPaused());
+        EXPECT_FALSE(pause.Overlay->ActiveInHierarchy());
+        EXPECT_EQ(host::Time::TimeScale(), scale);
+        EXPECT_EQ(playing(), before) << "the sounds that played go on, and only those";
+        a.w.RunFor(0.5f);
+        if (c.underAlbum) {
+            EXPECT_TRUE(a.Clock().IsPhotoWaiting()) << "the album still waits";
+        } else {
+            EXPECT_LT(a.Clock().CurrentTime(), left) << "the countdown runs again";
+        }
+    }
+}
+
+TEST(GameScene, AFocusLossOnTheStartScreenPausesNothing) {
+    Arena a;
+    a.w.Step(2);
+    a.w.Pause(true);
+    a.w.Step();
+    EXPECT_FALSE(a.b.screens.pause->IsPaused());
+    EXPECT_FALSE(a.b.screens.pause->Overlay->ActiveInHierarchy());
+    EXPECT_EQ(host::Time::TimeScale(), 1.0f);
+    a.w.Pause(false);
 }
 
 // A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
