@@ -6,8 +6,8 @@
 #include "host/core/GameObject.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/ui/Button.h"
+#include "kit/GameTrace.h"
 #include "level/PhotoAlbume.h"
 #include "level/ShotClock.h"
 
@@ -37,7 +37,7 @@ void PauseControl::Pause() {
             _held.emplace_back(*source);
         }
     if (host::GameObject* overlay = Overlay.Get()) overlay->SetActive(true);
-    if (host::Trace::Enabled()) host::Trace::Event("pause").Bool("paused", true);
+    GameTrace::Pause(true);
 }
 
 void PauseControl::Resume() {
@@ -48,7 +48,7 @@ void PauseControl::Resume() {
         if (host::AudioSource* source = ref.Get()) source->UnPause();
     _held.clear();
     if (host::GameObject* overlay = Overlay.Get()) overlay->SetActive(false);
-    if (host::Trace::Enabled()) host::Trace::Event("pause").Bool("paused", false);
+    GameTrace::Pause(false);
 }
 
 void PauseControl::OnApplicationPause(bool paused) {

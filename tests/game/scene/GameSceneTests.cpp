@@ -292,9 +292,9 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     Arena a;
     a.w.Step(2);
     const LevelManager& levels = *a.b.levelManager.Get();
-    ASSERT_EQ(levels.Coins.size(), TheArena().coins.size());
-    ASSERT_FALSE(levels.Coins.empty());
-    Coin& coin = *levels.Coins.front().Get();
+    ASSERT_EQ(a.b.coins.size(), TheArena().coins.size());
+    ASSERT_FALSE(a.b.coins.empty());
+    Coin& coin = *a.b.coins.front().Get();
     a.TapToStart();
     auto* body = a.Runner().GetComponent<host::Rigidbody>();
     host::Vector3 at = coin.GetTransform().Position();
@@ -313,7 +313,7 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     ASSERT_TRUE(icons) << "the coin icon's pool";
     EXPECT_EQ(icons->Instances().size(), 1u) << "one icon handed out";
     const size_t freeWhileFlying = icons->FreeInstances.size();
-    EXPECT_GE(freeWhileFlying, levels.Coins.size()) << "an icon made ready for every other coin";
+    EXPECT_GE(freeWhileFlying, a.b.coins.size()) << "an icon made ready for every other coin";
     a.w.RunFor(1.0f);
     EXPECT_EQ(icons->FreeInstances.size(), freeWhileFlying + 1);
     EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "one coin once";
