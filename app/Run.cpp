@@ -5,6 +5,7 @@
 #include "app/RunReplay.h"
 #include "app/SandboxScene.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/KeySteering.h"
 #include "base/GameStateName.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
@@ -470,6 +471,7 @@ int Run(const Options& given) {
         if (o.autoplay)
             pilot = std::make_unique<Autopilot>(o.seed ? *o.seed : host::Random::NewClockSeeded().Next());
         LevelCount levels(o.levels);
+        KeySteering keys; // the arrows and the stick, as a finger
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -506,7 +508,11 @@ int Run(const Options& given) {
                 if (frame == 0) dt = 1.0f / 60.0f;
             }
             // Where a window feeds its events: the virtual finger moves before the frame latches input.
-            if (pilot) pilot->Act(dt);
+            // A replay plays the fingers' recorded touches instead.
+            if (pilot)
+                pilot->Act(dt);
+            else if (!replay)
+                keys.Act();
             recorder.Frame(dt);
             scene->RunFrame(dt);
             if (window) window->Present();

@@ -3,6 +3,8 @@
 
 #include "TheArena.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/KeySteering.h"
+#include "characters/DynamicJoystick.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
@@ -25,6 +27,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/RawImage.h"
 #include "host/ui/Text.h"
+#include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardData.h"
 #include "level/CameraManager.h"
@@ -34,12 +37,15 @@
 #include "level/PhotoAlbume.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/GameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -488,6 +494,72 @@ TEST(GameScene, AFocusLossOnTheStartScreenPausesNothing) {
     EXPECT_FALSE(a.b.screens.pause->Overlay->ActiveInHierarchy());
     EXPECT_EQ(host::Time::TimeScale(), 1.0f);
     a.w.Pause(false);
+}
+
+// The arrows and the stick steer through one virtual finger, on the playing screen only; W, A, S
+// and D steer nothing (S and W save screenshots, in both scenes).
+TEST(GameScene, TheArrowsAndTheStickSteerAsAFingerOnThePlayingScreenOnly) {
+    Arena a;
+    KeySteering keys;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / a.w.FrameTime()); ++i) {
+            keys.Act();
+            a.w.Step();
+        }
+    };
+    a.w.Step(2);
+    EXPECT_NE(a.w.GetScene().FindFirstObjectOfType<ScreenshotCapture>(), nullptr);
+    a.w.KeyDown(host::Key::RightArrow);
+    run(1);
+    EXPECT_FALSE(keys.FingerDown()) << "the start screen takes no finger from the keys";
+    EXPECT_EQ(a.State(), "Loadout");
+    a.w.KeyUp(host::Key::RightArrow);
+    a.TapToStart();
+    a.w.Step(2);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> hold;
+        host::Vector3 way; // on the floor, or zero
+    };
+    const std::vector<Case> cases = {
+        {"right arrow",
+         [&](bool on) { on ? a.w.KeyDown(host::Key::RightArrow) : a.w.KeyUp(host::Key::RightArrow); },
+         {1, 0, 0}},
+        {"up arrow",
+         [&](bool on) { on ? a.w.KeyDown(host::Key::UpArrow) : a.w.KeyUp(host::Key::UpArrow); },
+         {0, 0, 1}},
+        {"the stick to the left", [&](bool on) { a.w.SetAxis("Horizontal", on ? -0.8f : NAN); }, {-1, 0, 0}},
+        {"W, A, S and D",
+         [&](bool on) {
+             for (host::Key k : {host::Key::W, host::Key::A, host::Key::S, host::Key::D})
+                 on ? a.w.KeyDown(k) : a.w.KeyUp(k);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::Vector3 from = a.Runner().GetTransform().Position();
+        c.hold(true);
+        run(0.5f);
+        const bool steering = c.way.SqrMagnitude() > 0;
+        EXPECT_EQ(keys.FingerDown(), steering);
+        if (steering) {
+            EXPECT_EQ(a.b.screens.joystick->MoveVector, c.way) << "the joystick reads the finger";
+            const host::Vector2 rest = KeySteering::RestPoint();
+            EXPECT_EQ(a.w.GetScene().FindSystem<host::UiSystem>()->PressTarget(rest), nullptr)
+                << "the finger is held on no button";
+        }
+        c.hold(false);
+        run(0.2f);
+        EXPECT_FALSE(keys.FingerDown()) << "let go with the keys";
+        host::Vector3 moved = a.Runner().GetTransform().Position() - from;
+        moved.y = 0;
+        if (steering) {
+            EXPECT_GT(host::Vector3::Dot(moved, c.way), 1.0f);
+        } else {
+            EXPECT_LT(moved.Magnitude(), 0.2f);
+        }
+    }
 }
 
 // A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
