@@ -2,9 +2,9 @@
 
 #include "host/core/Math.h"
 #include "host/core/Scene.h"
-#include "host/core/Trace.h"
 #include "host/platform/Preferences.h"
 #include "host/ui/Canvas.h"
+#include "kit/GameTrace.h"
 #include "kit/LeaderboardAudio.h"
 #include "kit/LeaderboardHaptic.h"
 #include "kit/LeaderboardLayout.h"
@@ -165,8 +165,7 @@ void Leaderboard::Stop() {
     if (LeaderboardAudio* a = _run->audio.Get()) a->Stop();
     SetCanvas(_canvas.Get(), false);
     SetCanvas(_interactionCanvas.Get(), false);
-    if (host::Trace::Enabled())
-        host::Trace::Event("leaderboard").Int("previousRank", _run->previousRank).Int("newRank", newRank);
+    GameTrace::Leaderboard(_run->previousRank, newRank);
     // Moved out first: the callback may start the next show.
     std::function<void()> ended = std::move(_run->leaderboardEnded);
     _run->leaderboardEnded = nullptr;
