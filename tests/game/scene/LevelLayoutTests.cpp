@@ -358,7 +358,7 @@ TEST(LevelLayout, HugeDocumentsGiveShortMessages) {
              "...: expected a known key here (one of: version, name, "
              "floor, walls, partitions, cameras, screen, startPositions, mainCamera, runner, levelManager, "
              "cameraManager, shotClock, questPointer, input, obstacles, glasses, glassShards, laser, water, "
-             "punchPads, coins, hunterStartPositions, bots, hunter, colors)"},
+             "punchPads, coins, coin, hazardShapes, hunterStartPositions, bots, hunter, colors)"},
         {"long key repeated", "{\"" + longKey + "\": 1, \"" + longKey + "\": 2}",
          "arena.json: /" + std::string(40, 'k') +
              "...: expected each key once in an object (this one is "
