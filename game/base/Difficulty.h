@@ -15,8 +15,9 @@ struct Difficulty {
         Difficulty d;
         d.hunter = level >= 3;
         d.shootingTime = level < 3 ? 15 : 18;
-        // Two more obstacles take part with every level, all of them from level 10 on.
-        d.leftOut = std::max(0, 20 - 2 * level);
+        // Two more obstacles take part with every level, all of them from level 10 on (the clamp
+        // first: a huge saved level must not overflow).
+        d.leftOut = 20 - 2 * std::clamp(level, 0, 10);
         // One unit more a level, from 23 at level 3 to 100 at level 80, then 100.
         d.hunterZone = level <= 80 ? static_cast<float>(level + 20) : 100.0f;
         return d;

@@ -17,6 +17,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
 #include "level/LevelManager.h"
@@ -245,13 +246,25 @@ void LoadoutState::LoadLevel() {
     if (label) label->SetText("Loading...");
     if (button) button->SetInteractable(false);
     if (DataManager* data = DataManager::Instance()) data->LoadData();
+    ShowNotice();
     if (host::Text* level = LevelText.Get())
         level->SetText("LEVEL " + std::to_string(DataManager::CurrentLevel()));
     if (label) label->SetText(PlayText);
     if (button) button->SetInteractable(true);
 }
 
+void LoadoutState::ShowNotice() {
+    const DataManager* data = DataManager::Instance();
+    const std::string notice = data ? data->Notice() : std::string();
+    SetActive(NoticeZone, !notice.empty());
+    if (host::Text* text = NoticeText.Get()) text->SetText(notice);
+    if (!notice.empty()) GameTrace::Notice(notice);
+}
+
 void LoadoutState::StartGame() {
+    // Told once: a damaged save set aside is old news once the player plays on.
+    if (DataManager* data = DataManager::Instance()) data->LoadNoticeSeen();
+    SetActive(NoticeZone, false);
     SetActive(LevelZone, false);
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);

@@ -52,6 +52,9 @@ public:
     host::Ref<host::Image> HapticButton;
     host::Ref<host::GameObject> ShopButton; // shown with the switches
     host::Ref<host::GameObject> LaneButton; // likewise: no scene switch once the countdown runs
+    // A line or two about the save file when it could not be written or read; hidden otherwise.
+    host::Ref<host::GameObject> NoticeZone;
+    host::Ref<host::Text> NoticeText;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -79,6 +82,7 @@ private:
     // Each pane whole again 0.1 s from now.
     void RestoreGlass();
     void ResetLaser();
+    void ShowNotice();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait

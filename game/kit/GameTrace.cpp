@@ -34,6 +34,10 @@ void GameTrace::Save(int level, int coins, int highScore, std::optional<bool> ok
     }
 }
 
+void GameTrace::Notice(std::string_view text) {
+    if (Trace::Enabled()) Trace::Event("notice").Str("text", text);
+}
+
 void GameTrace::Music(std::string_view action) {
     if (Trace::Enabled()) Trace::Event("music").Str("action", action);
 }

@@ -20,6 +20,8 @@ public:
     // `reason` says why when it is false.
     static void Save(int level, int coins, int highScore, std::optional<bool> ok = std::nullopt,
                      std::string_view reason = {});
+    // The start screen telling the player of the save file (it could not be written or read).
+    static void Notice(std::string_view text);
     static void Music(std::string_view action);
     // The level camera switched on.
     static void Camera(int index);

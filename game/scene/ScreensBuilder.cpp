@@ -221,6 +221,18 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.LevelText = &Label(levelZone.GetTransform(), "LevelText",
                              UiLayout::At({0.5f, 1}, {0, -300}, {900, 170}), "LEVEL 1", 130);
 
+    // Under the level's number, on a dark card so that it reads over any part of the arena.
+    Image& notice =
+        UiFactory::CreateImage(screen, "SaveNotice", UiLayout::At({0.5f, 1}, {0, -500}, {960, 190}),
+                               UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.85f});
+    notice.SetType(Image::Type::Sliced);
+    notice.SetRaycastTarget(false);
+    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 20, 36, 20), "", 42, Gold);
+    noticeText.ClearShadow();
+    state.NoticeZone = &notice.GetGameObject();
+    state.NoticeText = &noticeText;
+    notice.GetGameObject().SetActive(false);
+
     GameObject& startZone = UiFactory::CreateElement(screen, "StartZone", UiLayout::Stretch());
     state.StartZone = &startZone;
     // The whole screen is the start button: a tap anywhere but on a switch starts.

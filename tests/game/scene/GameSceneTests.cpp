@@ -3,6 +3,7 @@
 
 #include "TheArena.h"
 #include "autopilot/Autopilot.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/LoadoutState.h"
@@ -32,11 +33,15 @@
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
 #include "scene/GameScene.h"
+#include "tests/game/framework/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,6 +60,9 @@ struct Arena {
     GameBuild b;
 
     explicit Arena(const LevelLayout& layout = TheArena()) : b(GameScene::Build(w.GetScene(), layout)) {}
+    // `before` runs on the data folder before anything of the game exists: a save to start from.
+    Arena(const LevelLayout& layout, const std::function<void(const std::string& dataDir)>& before)
+        : b((before(w.DataDir()), GameScene::Build(w.GetScene(), layout))) {}
     ~Arena() { host::Trace::RemoveListener(listener); }
 
     const std::string& State() const { return GameManager::Instance()->CurrentState->GetName(); }
@@ -193,7 +201,7 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
         R"("event":"state","from":"GameInProgress","to":"Win"})",
         R"("event":"analytics","status":"complete","level":"1"})",
         R"("event":"coins","level":1,"banked":15})",
-        R"("event":"save","level":2,"coins":15,"highScore":3})",
+        R"("event":"save","level":2,"coins":15,"highScore":3,"ok":true})",
         R"("event":"state","from":"Win","to":"Loadout"})",
     };
     EXPECT_EQ(events, expected) << "the won level is written in one save";
@@ -204,6 +212,58 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
     EXPECT_NE(boards[0].find("\"newRank\":" + std::to_string(rank) + "}"), std::string::npos)
         << boards[0] << " and the stored rank " << rank;
     EXPECT_LT(rank, 5000) << "the player climbed from the start rank";
+}
+
+// Values a save may hold, through a won level and the next start screen: the level and the score
+// stop at the integer limits, an income no play reaches counts as 1.0 with a warning. The sanitizer
+// build (the asan preset) stops at any overflow on the way.
+TEST(GameScene, SavesWithEachFieldAtItsEdgesPlayAWonLevel) {
+    constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+    const float inf = std::numeric_limits<float>::infinity(), tiny = std::numeric_limits<float>::denorm_min();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int level, coins, highScore;
+        float income;
+        int wantLevel, wantHighScore;
+        float wantIncome;
+    };
+    const Case cases[] = {
+        {"all at the top", Max, Max, Max, DataManager::MaxIncome, Max, Max, DataManager::MaxIncome},
+        {"all at the bottom", Min, Min, Min, tiny, 2, Min + 3, tiny},
+        {"a level past half the integer range", 1'073'741'835, 0, Max - 1, 1, 1'073'741'836, Max, 1},
+        {"an infinite income", 1, 0, 0, inf, 2, 3, 1},
+        {"an income of minus infinity", 1, 0, 0, -inf, 2, 3, 1},
+        {"an income that is no number", 1, 0, 0, nan, 2, 3, 1},
+        {"an income beyond play", 1, 0, 0, 1e30f, 2, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a(TheArena(), [&](const std::string& dir) {
+            host::testing::WriteBytes(
+                dir + "/GD/QV.dat",
+                save_files::Record(c.level, c.coins, c.highScore, c.income, {}).Serialize());
+        });
+        a.w.Step(2);
+        ASSERT_EQ(a.State(), "Loadout");
+        EXPECT_EQ(a.w.Logs().Contains("counts as 1.0"), c.wantIncome != c.income || std::isnan(c.income));
+        // The monster of the higher levels is not what this is about.
+        a.b.levelManager->HunterAnimationController->GetGameObject().SetActive(false);
+        a.WinTheLevel();
+        a.OpenTheBoard();
+        ASSERT_TRUE(a.w.RunUntil([&] { return Arena::Shown(a.b.screens.boardContinue); }, 3.0f));
+        a.b.screens.boardContinue->Press();
+        ASSERT_EQ(a.State(), "Loadout");
+        const DataManager& data = *DataManager::Instance();
+        EXPECT_EQ(data.Level, c.wantLevel);
+        EXPECT_EQ(data.HighScore, c.wantHighScore);
+        EXPECT_EQ(data.Income, c.wantIncome);
+        EXPECT_EQ(a.b.screens.loadout->LevelText->GetText(), "LEVEL " + std::to_string(c.wantLevel));
+        const auto saved = save_files::Decode(a.w.DataDir() + "/GD/QV.dat");
+        EXPECT_EQ(saved.Level, c.wantLevel);
+        EXPECT_EQ(saved.HighScore, c.wantHighScore);
+        EXPECT_EQ(saved.Coins, data.Coins);
+    }
 }
 
 TEST(GameScene, TheAutopilotTakesTheWonFlowAsAPersonWould) {
@@ -277,7 +337,7 @@ TEST(GameScene, ASaveAnywhereInTheWonFlowBeforeTheBoardEndsHoldsTheLevelAsItWas)
     a.OpenTheBoard();
     a.w.RunFor(0.5f);
     data.SaveData();
-    const std::string asItWas = R"("event":"save","level":1,"coins":0,"highScore":0})";
+    const std::string asItWas = R"("event":"save","level":1,"coins":0,"highScore":0,"ok":true})";
     EXPECT_EQ(a.Events({"save"}), std::vector<std::string>(2, asItWas));
 }
 
