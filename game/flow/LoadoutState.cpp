@@ -275,6 +275,11 @@ void LoadoutState::StartGame() {
     StartRoutine(Countdown());
 }
 
+bool LoadoutState::IsCountingDown() const {
+    const host::GameObject* display = _countdownObject.Get();
+    return display && display->ActiveInHierarchy();
+}
+
 host::Routine LoadoutState::Countdown() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCountdownSound(false, true, 1);
     for (const char* number : {"3", "2", "1"}) {

@@ -28,6 +28,8 @@ class ShotClock;
 
 class LoadoutState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
+    // The 3-2-1 after the tap is running (in game time, so a pause holds it).
+    bool IsCountingDown() const;
     static constexpr float CountdownStep = 0.5f;                 // s of game time a number shows
     static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
     static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
