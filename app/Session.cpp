@@ -108,6 +108,8 @@ bool Session::OpenWindow() {
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
     wo.feedsInput = !_plan->replay;
+    // The built-in player plays on whoever has the focus.
+    wo.pausesOnFocusLoss = !o.autoplay;
     std::string error;
     if (_scope.window->Open(wo, error)) return true;
     SayError(error + " (use --headless to run without a window)");
@@ -152,6 +154,8 @@ void Session::BuildScene() {
     // and the recording hears it.
     if (o.autoplay)
         _observers.push_back(AutopilotPlays(o.seed ? *o.seed : host::Random::NewClockSeeded().Next()));
+    else if (!_plan->replay)
+        _observers.push_back(KeysSteer());
     if (!o.recordPath.empty()) _observers.push_back(RecorderTakes(_scope.recorder));
     _observers.push_back(FrameCount(o, _scope.window != nullptr));
     if (o.levels) _observers.push_back(LevelCount(*o.levels));
@@ -224,7 +228,7 @@ void Session::Finish() {
     SceneSwitch::SetLayouts(nullptr, nullptr);
     std::string error;
     if (!o.recordPath.empty() && !_scope.recorder.Finish(error)) {
-        SayError(error + (_stoppedByOutput ? "; the run stopped there" : ""));
+        SayError(error + (_stoppedByOutput ? " (the run stopped there)" : ""));
         _exitCode = 1;
     }
     _observers.clear(); // the virtual finger lifts, unheard by the closed recording
@@ -234,7 +238,7 @@ void Session::Finish() {
     host::Preferences::Save();
     _scope.window.reset();
     if (!_scope.trace.Close(error)) {
-        SayError(error + (_stoppedByOutput ? "; the run stopped there" : ""));
+        SayError(error + (_stoppedByOutput ? " (the run stopped there)" : ""));
         _exitCode = 1;
     }
 }

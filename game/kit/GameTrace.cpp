@@ -54,6 +54,10 @@ void GameTrace::Shot(int remaining, bool playerInView, std::span<const int> inVi
             .Ints("inView", inView);
 }
 
+void GameTrace::Pause(bool paused) {
+    if (Trace::Enabled()) Trace::Event("pause").Bool("paused", paused);
+}
+
 void GameTrace::Judge(std::span<const int> inView) {
     if (Trace::Enabled()) Trace::Event("judge").Ints("inView", inView);
 }

@@ -40,6 +40,8 @@ public:
     // A lane run's coins added to the saved coins, and the saved coins now.
     static void LaneCoins(int banked, int total);
     static void Leaderboard(int previousRank, int newRank);
+    // The game paused (true) or resumed by the player's tap (false).
+    static void Pause(bool paused);
     // A browser run's `levels` reached: the page stops after it.
     static void End();
 };
