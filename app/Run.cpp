@@ -15,6 +15,7 @@
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
+#include "host/core/Runtime.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
@@ -212,6 +213,8 @@ std::string ResolveDataDir(const std::string& fromCommandLine) {
 }
 
 int Run(const Options& given) {
+    // The run's state, from clocks to services, lives here and goes when the run returns.
+    host::Runtime runtime;
     if (given.help || given.version) {
         const Options& o = given;
         if (o.help)
@@ -391,7 +394,6 @@ int Run(const Options& given) {
         host::Random::InitState(*o.seed);
         host::Random::SetDeterministic(true);
     }
-    host::Time::Reset();
     host::Application::SetIsPlaying(true);
     if (replay) {
         host::Clock::FollowRunTime(replay->Header().clockTicks);

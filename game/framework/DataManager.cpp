@@ -54,7 +54,7 @@ void DataManager::LoadData() {
         Income = 1.0f;
         UnlockedPlayers.clear();
     }
-    if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
+    if (*_startLevel) Level = *std::exchange(*_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
 }

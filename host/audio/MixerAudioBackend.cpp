@@ -1,5 +1,7 @@
 #include "host/audio/MixerAudioBackend.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -30,7 +32,10 @@ int ChannelOf(uint64_t voice) {
     return static_cast<int>(voice & 0xffff);
 }
 
-uint64_t g_lastPlay = 0;
+// Counted for the run, not for one mixer: one opened again later goes on from here.
+struct PlayCount {
+    uint64_t last = 0;
+};
 
 int ToMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -61,7 +66,7 @@ public:
         // The volume is set before the channel starts, so no sample goes out at the old one.
         Mix_Volume(channel, ToMixVolume(volume));
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-        _generation[channel] = ++g_lastPlay;
+        _generation[channel] = ++Runtime::Current().Part<PlayCount>().last;
         return MakeVoice(channel, _generation[channel]);
     }
 

@@ -2,7 +2,9 @@
 #include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
+#include "host/core/Runtime.h"
 #include "host/core/Trace.h"
+#include "host/testing/FrameAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 using namespace host;
+using host::testing::FrameAccess;
 
 namespace {
 
@@ -50,42 +53,40 @@ TEST(Random, ClockSeededGeneratorsFollowTheSeedInDeterministicRuns) {
 }
 
 TEST(Input, AClickBetweenTwoFramesStillShowsDownThenUp) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     Input::SetPointerPosition({10, 20});
     Input::SetPointer(0, true);
     Input::SetPointer(0, false);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
-    Input::Reset();
 }
 
 TEST(Input, AxesComeFromKeysUnlessOverridden) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     Input::SetKey(Key::D, true);
     Input::SetKey(Key::UpArrow, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
     EXPECT_TRUE(Input::GetKeyDown(Key::D));
     Input::SetAxisOverride("Horizontal", -0.5f);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), -0.5f);
     EXPECT_FALSE(Input::GetKeyDown(Key::D));
     EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);
-    Input::Reset();
 }
 
 TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     Input::SetControllerButton(0, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_FALSE(Input::GetButton("Fire2"));
     // Read as axes, the buttons are 1 while held and 0 otherwise.
@@ -94,16 +95,15 @@ TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
     Input::SetControllerButton(0, false);
     Input::SetControllerButton(1, true);
     Input::SetControllerButton(7, true); // not a face button: ignored
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetButtonUp("Fire1"));
     EXPECT_TRUE(Input::GetButtonDown("Fire2"));
-    Input::Reset();
-    Input::Latch();
+    Runtime next; // a new run holds nothing
+    FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetButton("Fire2"));
     Input::SetKey(Key::LeftAlt, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxisRaw("Fire2"), 1.0f);
-    Input::Reset();
 }
 
 TEST(Layers, TheGameNamesItsLayersOnceAndBadRowsChangeNothing) {
