@@ -64,9 +64,6 @@ public:
     // A bot drops its pending destination and, after a random wait of game time, heads for a
     // random point of the live view's box.
     void ResetDestination(float minWaitTime, float maxWaitTime);
-    // A bot stops where it stands and drops its pending destination: the runners hold still for
-    // the photo until the next camera sends them on, so who is judged is who was in the picture.
-    void HoldForPhoto();
 
     // Knocked over or getting up.
     bool Puppeting() const;

@@ -18,7 +18,6 @@
 #include "host/ui/Text.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
-#include "level/Coin.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
 
@@ -93,7 +92,7 @@ void LoadoutState::Enter(GameState* /*from*/) {
 
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
-    ResetCoins();
+    if (LevelManager* levels = LevelManager::Existing()) levels->ResetParts();
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
@@ -126,13 +125,6 @@ void LoadoutState::RestoreGlass() {
     if (!levels) return;
     for (const auto& ref : levels->Glasses)
         if (Glass* glass = ref.Get()) glass->ResetVariables();
-    StartRoutine(RearmPunchButtons());
-}
-
-host::Routine LoadoutState::RearmPunchButtons() {
-    // With the panes, when the obstacles are back too: one still lying on its pad would fire it again.
-    co_await host::WaitForSeconds(RestoreSeconds);
-    if (LevelManager* levels = LevelManager::Instance()) levels->RearmPunchButtons();
 }
 
 void LoadoutState::ResetLaser() {
@@ -172,12 +164,6 @@ void LoadoutState::PlaceRunners(host::Pcg32& random) {
         p->StartPos = _startPositions[i];
         p->ClosePlayer();
     }
-}
-
-void LoadoutState::ResetCoins() {
-    if (LevelManager* levels = LevelManager::Existing())
-        for (const host::Ref<Coin>& coin : levels->Coins)
-            if (Coin* c = coin.Get()) c->ResetCoin();
 }
 
 host::Routine LoadoutState::ActivatePlayers() {

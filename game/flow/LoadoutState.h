@@ -1,9 +1,9 @@
 #pragma once
 // The start screen ("Loadout"). Entering it resets the one scene for the next attempt: the runners
-// are closed and put back at shuffled start positions, the per-shot time is set from the level,
-// the obstacles of the level are chosen, the glass, punch pads and laser are reset, and the
-// runners come back (the bots one by one, named and flagged). A tap runs the 3-2-1
-// countdown and switches to "GameInProgress" 1.5 s later.
+// are closed and put back at shuffled start positions, the arena's own parts reset (coins, punch
+// pads), the per-shot time is set from the level, the obstacles of the level are chosen, the glass
+// and laser are reset, and the runners come back (the bots one by one, named and flagged). A tap runs the
+// 3-2-1 countdown and switches to "GameInProgress" 1.5 s later.
 
 #include "flow/GameManager.h"
 #include "host/core/Math.h"
@@ -32,7 +32,6 @@ public:
     static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
     static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
     static constexpr float SwitchOn = 1.0f, SwitchOff = 0.5f;    // a switch's alpha is its state
-    static constexpr float RestoreSeconds = 0.1f; // the panes and obstacles are back after this
 
     // Set in the scene.
     host::Ref<host::Text> LevelText;
@@ -83,12 +82,9 @@ private:
     void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
     void ChooseObstacles(host::Pcg32& random);
-    // Each pane whole again 0.1 s from now, and the punch pads armed.
+    // Each pane whole again 0.1 s from now.
     void RestoreGlass();
-    host::Routine RearmPunchButtons();
     void ResetLaser();
-    // Every coin the last attempt picked up lies in the arena again.
-    void ResetCoins();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait

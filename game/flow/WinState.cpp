@@ -6,7 +6,6 @@
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
@@ -16,6 +15,7 @@
 #include "host/tween/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardData.h"
 #include "level/LevelManager.h"
@@ -174,8 +174,7 @@ void WinState::NextLevel() {
     ScoreManager* score = ScoreManager::Instance();
     const int banked = score ? score->GetCurrentCoin() : 0;
     if (data) data->HighScore = ScoreManager::SaturatingAdd(data->HighScore, 3);
-    if (host::Trace::Enabled())
-        host::Trace::Event("coins").Int("level", data ? data->Level : 0).Int("banked", levels ? banked : 0);
+    GameTrace::Coins(data ? data->Level : 0, levels ? banked : 0);
     // One save: the score, the next level and the banked coins together.
     if (levels)
         levels->NextLevel();

@@ -4,7 +4,7 @@
 
 #include "framework/GameData.h"
 #include "framework/SaveLoadManager.h"
-#include "host/core/Trace.h"
+#include "kit/GameTrace.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,8 +67,7 @@ void DataManager::SaveData() {
     record.UnlockedPlayers = UnlockedPlayers;
     record.Income = Income;
     if (!SaveLoadManager::Save(record, _fileName, SaveLoadManager::DefaultFolderName)) return;
-    if (host::Trace::Enabled())
-        host::Trace::Event("save").Int("level", Level).Int("coins", Coins).Int("highScore", HighScore);
+    GameTrace::Save(Level, Coins, HighScore);
 }
 
 void DataManager::ResetCoins(bool save) {

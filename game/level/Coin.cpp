@@ -12,7 +12,7 @@
 using QVEngine::Scripts::Managers::GameManager;
 using QVEngine::Scripts::Managers::SoundManager;
 
-void Coin::ResetCoin() {
+void Coin::ResetForAttempt() {
     _collected = false;
     GetGameObject().SetActive(true);
 }

@@ -1,11 +1,11 @@
 #include "level/LevelManager.h"
 
+#include "base/LevelPart.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
 #include "framework/PoolableObject.h"
 #include "framework/SoundManager.h"
-#include "hazards/PunchButton.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -61,10 +61,9 @@ void LevelManager::ForgetScene() {
     Obstacles.clear();
     Glasses.clear();
     Laser = nullptr;
-    PunchButtons.clear();
     HunterAnimationController = nullptr;
     HunterStartPosition.clear();
-    Coins.clear();
+    _parts.clear();
     _pools.clear();
     _hasLevelData = false;
 }
@@ -126,7 +125,6 @@ LevelManager::GetOrAddPool(host::GameObject& gameObject, std::optional<std::stri
 }
 
 void LevelManager::Reset() {
-    ++_resetCount;
     // The saved level is the truth: the start screen (or a designer's start level) may have set it
     // since this service was made, and NextLevel raises from it.
     if (DataManager* data = DataManager::Instance()) _currentLevel = std::max(1, data->Level);
@@ -141,14 +139,17 @@ void LevelManager::Reset() {
 }
 
 void LevelManager::FreePools() {
-    ++_freePoolsCount;
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
 }
 
-void LevelManager::RearmPunchButtons() {
-    for (const auto& ref : PunchButtons)
-        if (PunchButton* pad = ref.Get()) pad->ResetVariables();
+void LevelManager::AddPart(LevelPart& part) {
+    if (std::find(_parts.begin(), _parts.end(), &part) == _parts.end()) _parts.emplace_back(&part);
+}
+
+void LevelManager::ResetParts() {
+    for (const auto& ref : _parts)
+        if (LevelPart* part = ref.Get()) part->ResetForAttempt();
 }
 
 void LevelManager::NextLevel() {

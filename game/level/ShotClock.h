@@ -10,8 +10,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
+#include <span>
 #include <vector>
 
+class LevelManager;
 class PhotoAlbume;
 
 class ShotClock : public host::Component {
@@ -49,6 +51,8 @@ private:
     void TakeShot();
     host::Routine Delay();
     void SetFlashImage();
+    // The indexes in the runner list of the runners whose flags say in view, for the trace.
+    std::span<const int> RunnersInView(const LevelManager& level);
 
     int _currentPhotoCount = 0;
     float _currentTime = 0;

@@ -10,6 +10,7 @@
 #include "host/core/Math.h"
 #include "host/core/Runtime.h"
 #include "host/core/Scene.h"
+#include "host/core/VirtualFinger.h"
 #include "host/testing/Files.h"
 
 #include <cstdint>
@@ -50,10 +51,11 @@ public:
     // Steps until the predicate holds (checked before each frame); false on timeout.
     bool RunUntil(const std::function<bool()>& predicate, float timeoutSeconds);
 
-    // Pointer (first finger / left button) in pixels from the bottom left.
-    void Press(Vector2 position);
-    void Drag(Vector2 position);
-    void Release();
+    // Pointer (first finger / left button) in pixels from the bottom left, through the one
+    // virtual finger every scripted touch uses.
+    void Press(Vector2 position) { _finger.Down(position); }
+    void Drag(Vector2 position) { _finger.MoveTo(position); }
+    void Release() { _finger.Up(); }
     // Press, one frame, release, one frame.
     void Tap(Vector2 position);
     void KeyDown(Key key) { Input::SetKey(key, true); }
@@ -71,7 +73,7 @@ private:
     TempDir _dataDir;
     LogCapture _log;
     std::unique_ptr<Scene> _scene;
-    Vector2 _pointer;
+    VirtualFinger _finger;
 };
 
 } // namespace host::testing

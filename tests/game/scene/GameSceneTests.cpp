@@ -9,6 +9,8 @@
 #include "flow/WinState.h"
 #include "framework/DataManager.h"
 #include "framework/ObjectPool.h"
+#include "hazards/Glass.h"
+#include "hazards/ObstaclePrefab.h"
 #include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -282,9 +285,9 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     Arena a;
     a.w.Step(2);
     const LevelManager& levels = *a.b.levelManager.Get();
-    ASSERT_EQ(levels.Coins.size(), TheArena().coins.size());
-    ASSERT_FALSE(levels.Coins.empty());
-    Coin& coin = *levels.Coins.front().Get();
+    ASSERT_EQ(a.b.coins.size(), TheArena().coins.size());
+    ASSERT_FALSE(a.b.coins.empty());
+    Coin& coin = *a.b.coins.front().Get();
     a.TapToStart();
     auto* body = a.Runner().GetComponent<host::Rigidbody>();
     host::Vector3 at = coin.GetTransform().Position();
@@ -303,7 +306,7 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     ASSERT_TRUE(icons) << "the coin icon's pool";
     EXPECT_EQ(icons->Instances().size(), 1u) << "one icon handed out";
     const size_t freeWhileFlying = icons->FreeInstances.size();
-    EXPECT_GE(freeWhileFlying, levels.Coins.size()) << "an icon made ready for every other coin";
+    EXPECT_GE(freeWhileFlying, a.b.coins.size()) << "an icon made ready for every other coin";
     a.w.RunFor(1.0f);
     EXPECT_EQ(icons->FreeInstances.size(), freeWhileFlying + 1);
     EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "one coin once";
@@ -316,16 +319,16 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     EXPECT_TRUE(coin.GetGameObject().ActiveSelf()) << "the start screen puts the coin back";
 }
 
-// The bots are judged when the album closes, on the flags of the freeze half a second after the
-// photo. Held still from the photo on, the ones that die are exactly the ones the photo missed: a
-// bot caught in the picture on its way out of the view is not walked out of it before the freeze.
-TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
+// The runners go on for the half second between the photo and the freeze, and the bots are judged
+// on the flags of the freeze: a bot in the photo that runs out of the view in that half second is
+// out, and the judge line names the runners the check found in view.
+TEST(GameScene, ABotThatLeavesTheViewBetweenThePhotoAndTheFreezeIsOut) {
     Arena a;
     a.w.Step(2);
     a.TapToStart();
     const auto& players = LevelManager::Instance()->Players;
-    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.2f; }, a.Clock()._nextShootingTime));
-    // Bot 1 stands just inside the view's side edge, heading out of it.
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.3f; }, a.Clock()._nextShootingTime));
+    // Bot 1 waits just inside the view's side edge until the photo.
     const int live = CameraManager::Instance()->_lastIndex;
     host::GameObject& view = *a.b.level.cameras[static_cast<size_t>(live)].view.Get();
     const auto& fan = view.GetComponent<FieldOfView>()->ViewPoints();
@@ -333,30 +336,89 @@ TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
     host::Vector3 outward = fan.front() - fan[fan.size() / 2];
     outward.y = 0;
     outward = outward.Normalized();
-    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.5f;
+    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.7f;
     inside.y = 0;
     host::NavMeshAgent& agent = *players[1]->NavigationAgent.Get();
     ASSERT_TRUE(agent.Warp(inside));
-    agent.SetDestination(inside + outward * 6.0f);
+    agent.SetDestination(inside);
     a.StandInView(true);
+    const int before = a.Clock().CurrentPhotoCount();
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentPhotoCount() < before; }, 1.0f));
+    ASSERT_NE(a.Events({"shot"}).back().find(R"("inView":[0,1)"), std::string::npos)
+        << "bot 1 is in the photo: " << a.Events({"shot"}).back();
+    agent.SetDestination(inside + outward * 6.0f);
+    a.w.Step(10);
+    EXPECT_GT(agent.Velocity().Magnitude(), 1.0f) << "the bot runs on after the photo";
     ASSERT_TRUE(a.Shoot(true));
-    const std::string line = a.Events({"shot"}).back();
-    ASSERT_NE(line.find(R"("inView":[0,1)"), std::string::npos) << "bot 1 is in the photo: " << line;
-    std::set<int> inPhoto;
-    std::stringstream ids(line.substr(line.find(R"("inView":[)") + 10));
-    for (int id; ids >> id;) {
-        inPhoto.insert(id);
-        if (ids.peek() == ',') ids.ignore();
-    }
-    inPhoto.erase(0);
-    std::set<int> alive;
-    for (size_t i = 1; i < players.size(); ++i)
-        if (players[i]->IsAlive) alive.insert(static_cast<int>(i));
-    EXPECT_EQ(alive, inPhoto) << "the flags at the freeze are the photo's";
+    EXPECT_FALSE(players[1]->IsAlive) << "out of the view at the freeze";
+    std::vector<int> judged;
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i]->IsAlive) judged.push_back(static_cast<int>(i));
     a.b.screens.albumClose->Press();
-    for (size_t i = 1; i < players.size(); ++i)
-        EXPECT_EQ(players[i]->RootObject().ActiveSelf(), inPhoto.count(static_cast<int>(i)) == 1)
+    EXPECT_FALSE(players[1]->RootObject().ActiveSelf()) << "bot 1 is eliminated";
+    std::string expected = R"("event":"judge","inView":[)";
+    for (size_t i = 0; i < judged.size(); ++i)
+        expected += (i ? "," : "") + std::to_string(judged[i]);
+    expected += "]}";
+    ASSERT_EQ(a.Events({"judge"}).size(), 1u);
+    EXPECT_EQ(a.Events({"judge"}).back(), expected);
+    for (size_t i = 2; i < players.size(); ++i)
+        EXPECT_EQ(players[i]->RootObject().ActiveSelf(),
+                  std::find(judged.begin(), judged.end(), static_cast<int>(i)) != judged.end())
             << "bot " << i;
+}
+
+// A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
+// live; a glass pane (the camera sees through it) cuts nothing.
+TEST(GameScene, AViewIsCutByThePushedBoxesWhereTheyStandWhenItsCameraGoesLive) {
+    Arena a;
+    a.w.Step(2);
+    for (const LevelLayout::Camera& c : TheArena().cameras)
+        EXPECT_EQ(c.obstacleMask, (std::vector<std::string>{"Wall", "GameCube"})) << "camera " << c.index;
+    const LevelBuild::CameraRig& rig = a.b.level.cameras[0];
+    host::GameObject& view = *rig.view.Get();
+    const FieldOfView& fov = *view.GetComponent<FieldOfView>();
+    const host::Vector3 eye = view.GetTransform().Position();
+    const host::Vector3 ahead = fov.DirFromAngle(0, false);
+    // How far the middle ray of the fan reaches on the floor.
+    auto reach = [&] {
+        const auto& fan = fov.ViewPoints();
+        return (fan[fan.size() / 2] - eye).Magnitude();
+    };
+    auto goLive = [&] {
+        rig.rig->SetActive(false);
+        a.w.Step();
+        rig.rig->SetActive(true);
+        a.w.Step();
+    };
+    goLive();
+    const float open = reach();
+    ASSERT_GT(open, 8.0f) << "nothing in the way of the middle ray";
+
+    host::GameObject& box = LevelManager::Instance()->Obstacles.front()->GetGameObject();
+    box.SetActive(true);
+    auto put = [&](host::GameObject& thing, float distance) {
+        host::Vector3 at = eye + ahead * distance;
+        at.y = thing.GetTransform().Position().y;
+        if (auto* body = thing.GetComponent<host::Rigidbody>()) {
+            body->SetPosition(at);
+            body->SetVelocity({});
+        }
+        thing.GetTransform().SetPosition(at);
+    };
+    put(box, 5);
+    a.w.Step();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "the live view is not rebuilt";
+    goLive();
+    EXPECT_LT(reach(), 5.0f) << "the box cuts the view";
+    EXPECT_GT(reach(), 4.0f);
+
+    put(box, 40);
+    host::GameObject& pane = *LevelManager::Instance()->Glasses.front()->GetGameObject().ParentObject();
+    put(pane, 5);
+    a.w.Step();
+    goLive();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "glass cuts nothing";
 }
 
 // The arena without what kills on the way (the beam, the water): here only the shot decides.

@@ -1,9 +1,11 @@
 #include "host/core/Input.h"
+#include "host/core/InputEvent.h"
 #include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/Runtime.h"
 #include "host/core/Trace.h"
+#include "host/core/VirtualFinger.h"
 #include "host/testing/FrameAccess.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,46 @@ TEST(Input, AClickBetweenTwoFramesStillShowsDownThenUp) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
+// The order a recording keeps: a replay of the autopilot or a test feeds the same events.
+TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
+    Runtime fresh; // nothing held, no listener
+    std::vector<std::string> told;
+    InputEvent::SetListener([&](const InputEvent& e) {
+        const char* kind = e.kind == InputEvent::Kind::Pointer ? "button"
+                           : e.kind == InputEvent::Kind::Touch ? "touch"
+                                                               : "position";
+        told.push_back(std::string(kind) + std::to_string(e.index) + (e.down ? " down" : " up") + " " +
+                       std::to_string(static_cast<int>(e.position.x)));
+    });
+    VirtualFinger first;
+    first.Down({10, 20});
+    FrameAccess::LatchInput();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
+    first.MoveTo({30, 20});
+    FrameAccess::LatchInput();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(30, 20));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    first.Up();
+    FrameAccess::LatchInput();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(first.IsDown());
+    EXPECT_EQ(told, (std::vector<std::string>{"position0 up 10", "touch0 down 10", "button0 down 0",
+                                              "position0 up 30", "touch0 down 30", "button0 up 0",
+                                              "touch0 up 30"}));
+
+    told.clear();
+    VirtualFinger second(2);
+    second.Down({50, 60});
+    FrameAccess::LatchInput();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+    EXPECT_EQ(told, (std::vector<std::string>{"touch2 down 50"}));
+    InputEvent::SetListener({});
 }
 
 TEST(Input, AxesComeFromKeysUnlessOverridden) {
