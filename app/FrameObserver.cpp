@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/RunRecorder.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/KeySteering.h"
 #include "base/GameStateName.h"
 #include "flow/GameManager.h"
 #include "host/core/Time.h"
@@ -21,6 +22,14 @@ public:
 
 private:
     Autopilot _pilot;
+};
+
+class Keys final : public FrameObserver {
+public:
+    void BeforeFrame(float) override { _keys.Act(); }
+
+private:
+    KeySteering _keys;
 };
 
 class Recording final : public FrameObserver {
@@ -80,6 +89,10 @@ private:
 
 std::unique_ptr<FrameObserver> AutopilotPlays(uint64_t seed) {
     return std::make_unique<Pilot>(seed);
+}
+
+std::unique_ptr<FrameObserver> KeysSteer() {
+    return std::make_unique<Keys>();
 }
 
 std::unique_ptr<FrameObserver> RecorderTakes(RunRecorder& recorder) {

@@ -22,6 +22,9 @@ public:
 
 // The virtual player, its own choices drawn from `seed`, apart from the game's draws.
 std::unique_ptr<FrameObserver> AutopilotPlays(uint64_t seed);
+// The arrows and a controller's stick, as one finger on the playing screen (never in a replay,
+// which plays that finger's recorded touches).
+std::unique_ptr<FrameObserver> KeysSteer();
 // Gives the recorder each frame's duration; ends the run when the recording stops taking frames.
 std::unique_ptr<FrameObserver> RecorderTakes(RunRecorder& recorder);
 // Ends the run after --frames frames or --seconds of frame time; a window without --fixed-dt

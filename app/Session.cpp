@@ -107,6 +107,8 @@ bool Session::OpenWindow() {
     wo.height = o.height;
     wo.fullscreen = o.fullscreen;
     wo.feedsInput = !_plan->replay;
+    // The built-in player plays on whoever has the focus.
+    wo.pausesOnFocusLoss = !o.autoplay;
     std::string error;
     if (_scope.window->Open(wo, error)) return true;
     SayError(error + " (use --headless to run without a window)");
@@ -151,6 +153,8 @@ void Session::BuildScene() {
     // and the recording hears it.
     if (o.autoplay)
         _observers.push_back(AutopilotPlays(o.seed ? *o.seed : host::Random::NewClockSeeded().Next()));
+    else if (!_plan->replay)
+        _observers.push_back(KeysSteer());
     if (!o.recordPath.empty()) _observers.push_back(RecorderTakes(_scope.recorder));
     _observers.push_back(FrameCount(o, _scope.window != nullptr));
     if (o.levels) _observers.push_back(LevelCount(*o.levels));

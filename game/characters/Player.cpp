@@ -129,11 +129,11 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
     RootObject().SetActive(false);
     if (sound) sound->PauseMusic();
     IsAlive = false;
+    _deathCause = Cause(isLaser, isWater, isHunter);
     if (GameTrace::Enabled()) {
         const host::Text* label = _nameText.Get();
         GameTrace::Death(levels ? levels->IndexOf(*this) : -1,
-                         label ? label->GetText() : GetGameObject().Name(),
-                         Cause(isLaser, isWater, isHunter));
+                         label ? label->GetText() : GetGameObject().Name(), _deathCause);
     }
     if (!levels) return;
     if (IsPlayer) {
@@ -145,6 +145,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
 
 void Player::ClosePlayer() {
     StopAllRoutines();
+    _deathCause = "";
     _placeTraced = false;
     if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) {

@@ -16,6 +16,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
 #include "level/LevelManager.h"
@@ -247,12 +248,24 @@ void LoadoutState::LoadLevel() {
     if (label) label->SetText("Loading...");
     if (button) button->SetInteractable(false);
     if (DataManager* data = DataManager::Instance()) data->LoadData();
+    ShowNotice();
     if (host::Text* level = LevelText.Get()) level->SetText("LEVEL " + std::to_string(CurrentLevel()));
     if (label) label->SetText(PlayText);
     if (button) button->SetInteractable(true);
 }
 
+void LoadoutState::ShowNotice() {
+    const DataManager* data = DataManager::Instance();
+    const std::string notice = data ? data->Notice() : std::string();
+    SetActive(NoticeZone, !notice.empty());
+    if (host::Text* text = NoticeText.Get()) text->SetText(notice);
+    if (!notice.empty()) GameTrace::Notice(notice);
+}
+
 void LoadoutState::StartGame() {
+    // Told once: a damaged save set aside is old news once the player plays on.
+    if (DataManager* data = DataManager::Instance()) data->LoadNoticeSeen();
+    SetActive(NoticeZone, false);
     SetActive(LevelZone, false);
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);
@@ -261,6 +274,11 @@ void LoadoutState::StartGame() {
     SetActive(LaneButton, false);
     if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(0);
     StartRoutine(Countdown());
+}
+
+bool LoadoutState::IsCountingDown() const {
+    const host::GameObject* display = _countdownObject.Get();
+    return display && display->ActiveInHierarchy();
 }
 
 host::Routine LoadoutState::Countdown() {

@@ -28,6 +28,8 @@ class ShotClock;
 
 class LoadoutState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
+    // The 3-2-1 after the tap is running (in game time, so a pause holds it).
+    bool IsCountingDown() const;
     static constexpr float CountdownStep = 0.5f;                 // s of game time a number shows
     static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
     static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
@@ -52,6 +54,9 @@ public:
     host::Ref<host::Image> HapticButton;
     host::Ref<host::GameObject> ShopButton; // shown with the switches
     host::Ref<host::GameObject> LaneButton; // likewise: no scene switch once the countdown runs
+    // A line or two about the save file when it could not be written or read; hidden otherwise.
+    host::Ref<host::GameObject> NoticeZone;
+    host::Ref<host::Text> NoticeText;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -70,7 +75,7 @@ public:
     // Seconds of each shot's countdown at a level.
     static int ShootingTimeFor(int level) { return level < 3 ? 15 : 18; }
     // Obstacles the level leaves out, chosen at random at each entry: two more take part a level.
-    static int LeftOutObstacles(int level) { return std::max(0, 20 - 2 * level); }
+    static int LeftOutObstacles(int level) { return 20 - 2 * std::clamp(level, 0, 10); }
     // Bots whose wait to come back has not run out yet.
     size_t PendingBots() const { return _pendingBots.size(); }
 
@@ -85,6 +90,7 @@ private:
     // Each pane whole again 0.1 s from now.
     void RestoreGlass();
     void ResetLaser();
+    void ShowNotice();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait

@@ -156,7 +156,7 @@ void WinState::ShowLeaderboard() {
     if (Quokka::Meta::Leaderboard* board = _leaderboard.Get()) {
         board->SetPlayerInfo(name, _defaultFlag);
         // Nothing is raised or saved here: the won level is written whole when the board ends.
-        board->Show(s, s + 3, [self] {
+        board->Show(s, ScoreManager::SaturatingAdd(s, 3), [self] {
             if (WinState* w = self.Get()) w->NextLevel();
         });
     } else {

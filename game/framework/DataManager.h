@@ -42,6 +42,15 @@ public:
     bool CheckPlayer(std::string_view player) const; // exact, case-sensitive
     bool IsLoaded() const { return _loaded; }
 
+    // What the start screen tells the player of the save file, empty when all is well: the last
+    // save failed (until one works), or the run's load found the file damaged or unreadable (until
+    // the player starts a level).
+    const std::string& Notice() const { return _saveNotice.empty() ? _loadNotice : _saveNotice; }
+    void LoadNoticeSeen() { _loadNotice.clear(); }
+
+    // Stored incomes above this are no factor any play reaches: the file is damaged or edited.
+    static constexpr float MaxIncome = 1000.0f;
+
 protected:
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
@@ -49,8 +58,13 @@ protected:
 
 private:
     bool _loaded = false;
+<<<<<<< HEAD
     static inline const host::RunLocal<DataManager, std::optional<int>>
         _startLevel; // for the run's first load
+=======
+    std::string _loadNotice, _saveNotice;
+    static inline std::optional<int> _startLevel;
+>>>>>>> main
 };
 
 } // namespace QVEngine::Scripts::Managers

@@ -34,6 +34,10 @@ void GameTrace::Save(int level, int coins, int highScore, std::optional<bool> ok
     }
 }
 
+void GameTrace::Notice(std::string_view text) {
+    if (Trace::Enabled()) Trace::Event("notice").Str("text", text);
+}
+
 void GameTrace::Music(std::string_view action) {
     if (Trace::Enabled()) Trace::Event("music").Str("action", action);
 }
@@ -48,6 +52,10 @@ void GameTrace::Shot(int remaining, bool playerInView, std::span<const int> inVi
             .Int("remaining", remaining)
             .Bool("playerInView", playerInView)
             .Ints("inView", inView);
+}
+
+void GameTrace::Pause(bool paused) {
+    if (Trace::Enabled()) Trace::Event("pause").Bool("paused", paused);
 }
 
 void GameTrace::Judge(std::span<const int> inView) {

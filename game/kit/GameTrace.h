@@ -20,6 +20,8 @@ public:
     // `reason` says why when it is false.
     static void Save(int level, int coins, int highScore, std::optional<bool> ok = std::nullopt,
                      std::string_view reason = {});
+    // The start screen telling the player of the save file (it could not be written or read).
+    static void Notice(std::string_view text);
     static void Music(std::string_view action);
     // The level camera switched on.
     static void Camera(int index);
@@ -38,6 +40,8 @@ public:
     // A lane run's coins added to the saved coins, and the saved coins now.
     static void LaneCoins(int banked, int total);
     static void Leaderboard(int previousRank, int newRank);
+    // The game paused (true) or resumed by the player's tap (false).
+    static void Pause(bool paused);
     // A browser run's `levels` reached: the page stops after it.
     static void End();
 };

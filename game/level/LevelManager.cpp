@@ -16,6 +16,7 @@
 #include "level/ScoreManager.h"
 
 #include <algorithm>
+#include <limits>
 
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameManager;
@@ -154,7 +155,8 @@ void LevelManager::ResetParts() {
 
 void LevelManager::NextLevel() {
     PhotoTextures.clear();
-    ++_currentLevel;
+    // The last level there is stays the level: a save may hold any number.
+    if (_currentLevel < std::numeric_limits<int>::max()) ++_currentLevel;
     DataManager* data = DataManager::Instance();
     if (!data) return;
     data->Level = _currentLevel;

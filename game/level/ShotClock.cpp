@@ -54,6 +54,7 @@ void ShotClock::OnEnable() {
     _photoWaiting = false;
     _shownSecond = -1;
     _inView.reserve(8);
+    if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(true);
 }
 
 void ShotClock::OnDisable() {
@@ -126,6 +127,8 @@ void ShotClock::TakeShot() {
     if (PhotoAlbume* album = _photoAlbume.Get()) {
         album->SetPhoto(photo);
         album->GetGameObject().SetActive(true);
+        SetText(_albumCountText.Get(), _photoCount - _currentPhotoCount, "/3");
+        if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(false);
     }
     // The runners go on until the game freezes half a second later; the bots are judged on the
     // flags of that moment, so a bot that runs out of the view meanwhile is out.
@@ -156,6 +159,7 @@ void ShotClock::SetTime() {
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(_hunterAgentSpeed);
     host::Time::SetTimeScale(1);
     if (PhotoAlbume* album = _photoAlbume.Get()) album->GetGameObject().SetActive(false);
+    if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(true);
     LevelManager* level = LevelManager::Instance();
     if (!level) return;
     // What the check below reads: the flags of the last physics step before the freeze.

@@ -55,6 +55,7 @@
 #include "level/ShotClock.h"
 #include "presentation/FollowFraming.h"
 #include "presentation/Follower.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
@@ -504,6 +505,8 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
 
     AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
+    // S saves the screen, W at twice its size: the keys steer nothing here.
+    scene.CreateGameObject("Screenshots").AddComponent<ScreenshotCapture>();
 
     scene.EndLoad();
     PersistentServices::KeepAcrossScenes<

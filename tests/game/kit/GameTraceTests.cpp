@@ -45,6 +45,7 @@ TEST(GameTrace, EachEventWritesItsNameAndFieldsInOneLine) {
          R"("event":"coins","scene":"lane","banked":7,"total":107})"},
         {"leaderboard", [] { GameTrace::Leaderboard(120, 98); },
          R"("event":"leaderboard","previousRank":120,"newRank":98})"},
+        {"pause", [] { GameTrace::Pause(true); }, R"("event":"pause","paused":true})"},
         {"end", [] { GameTrace::End(); }, R"("event":"end"})"},
     };
     std::vector<std::string> lines;

@@ -188,7 +188,7 @@ TEST(LevelManager, NextLevelBanksTheCoinsSavesAndEmptiesThePhotos) {
         ASSERT_FALSE(a.Events("save").empty());
         EXPECT_EQ(a.Events("save").back(), R"("event":"save","level":)" + std::to_string(c.wantLevel) +
                                                R"(,"coins":)" + std::to_string(c.wantCoins) +
-                                               R"(,"highScore":0})");
+                                               R"(,"highScore":0,"ok":true})");
     }
 }
 

@@ -110,18 +110,24 @@ TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
     InputEvent::SetListener({});
 }
 
-TEST(Input, AxesComeFromKeysUnlessOverridden) {
+TEST(Input, AxesComeFromTheArrowsUnlessOverridden) {
     Runtime fresh; // nothing held, nothing pending
-    Input::SetKey(Key::D, true);
+    // W, A, S and D are keys of their own (screenshots), not the axes.
+    for (Key k : {Key::W, Key::A, Key::S, Key::D})
+        Input::SetKey(k, true);
+    FrameAccess::LatchInput();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    Input::SetKey(Key::RightArrow, true);
     Input::SetKey(Key::UpArrow, true);
     FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_TRUE(Input::GetKeyDown(Key::D));
+    EXPECT_TRUE(Input::GetKeyDown(Key::RightArrow));
     Input::SetAxisOverride("Horizontal", -0.5f);
     FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), -0.5f);
-    EXPECT_FALSE(Input::GetKeyDown(Key::D));
+    EXPECT_FALSE(Input::GetKeyDown(Key::RightArrow));
     EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);
 }
 
