@@ -74,9 +74,6 @@ void DataManager::LoadData() {
         Income = 1.0f;
         UnlockedPlayers.clear();
     }
-<<<<<<< HEAD
-    if (*_startLevel) Level = *std::exchange(*_startLevel, std::nullopt);
-=======
     switch (note.kind) {
     case SaveLoadManager::LoadNote::Kind::SetAside:
         _loadNotice =
@@ -90,8 +87,7 @@ void DataManager::LoadData() {
     case SaveLoadManager::LoadNote::Kind::ExtraBytes: // loaded whole: the log says enough
         break;
     }
-    if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
->>>>>>> main
+    if (*_startLevel) Level = *std::exchange(*_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
 }

@@ -58,13 +58,9 @@ protected:
 
 private:
     bool _loaded = false;
-<<<<<<< HEAD
+    std::string _loadNotice, _saveNotice;
     static inline const host::RunLocal<DataManager, std::optional<int>>
         _startLevel; // for the run's first load
-=======
-    std::string _loadNotice, _saveNotice;
-    static inline std::optional<int> _startLevel;
->>>>>>> main
 };
 
 } // namespace QVEngine::Scripts::Managers
