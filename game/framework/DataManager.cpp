@@ -92,6 +92,11 @@ void DataManager::LoadData() {
     _loaded = true;
 }
 
+int DataManager::CurrentLevel() {
+    const DataManager* data = Instance();
+    return data ? std::max(1, data->Level) : 1;
+}
+
 void DataManager::SaveData() {
     GameData record;
     record.Coins = Coins;

@@ -26,6 +26,10 @@ public:
     float Income = 1.0f;                      // never 0 or below after a load
     std::vector<std::string> UnlockedPlayers; // each name at most once
 
+    // The level being played, counted from 1: the saved level, where a value below 1 counts as 1;
+    // 1 while there is no save service. Every reader of the level number asks here.
+    static int CurrentLevel();
+
     // Only the first call of a run reads the file.
     virtual void LoadData();
     // For designers and tests: the run's first load puts this level in place of the saved one, so
