@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 using json = nlohmann::json;
@@ -360,6 +362,10 @@ TEST(LevelLayout, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(LoadLevelLayout(missing).error,
               missing.string() + ": expected a readable file (No such file or directory)");
     EXPECT_EQ(LoadLevelLayout(dir.path()).error, dir.path().string() + ": expected a file, not a folder");
+    // A pipe with no writer would keep the start waiting for ever.
+    std::filesystem::path fifo = dir.path() / "arena.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadLevelLayout(fifo).error, fifo.string() + ": expected a file, not a pipe, socket or device");
     std::filesystem::path broken = dir.path() / "broken.json";
     std::ofstream(broken) << "{\"version\": 1,";
     EXPECT_EQ(LoadLevelLayout(broken).error,
