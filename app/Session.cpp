@@ -87,7 +87,6 @@ bool Session::TakeResources() {
         host::Random::InitState(*o.seed);
         host::Random::SetDeterministic(true);
     }
-    host::Time::Reset();
     host::Application::SetIsPlaying(true);
     if (_plan->replay) {
         host::Clock::FollowRunTime(_plan->replay->Header().clockTicks);
