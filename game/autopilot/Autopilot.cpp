@@ -245,7 +245,7 @@ Autopilot::~Autopilot() {
 
 void Autopilot::Act(float dt) {
     GameManager* gm = GameManager::Existing();
-    const GameManager::GameState* state = gm ? gm->CurrentState : nullptr;
+    const GameManager::GameState* state = gm ? gm->CurrentState.Get() : nullptr;
     if (!state) return;
     const std::string& screen = state->GetName();
     if (screen != _screen) {
