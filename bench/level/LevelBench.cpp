@@ -69,8 +69,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr int kRunners = 6; // the player's and five bots, as the game will have
 // The game's runner (game/scene/GameScene.cpp): a capsule 2 m tall, and a view probe as tall.
-constexpr float kRunnerRadius = bench::BareWorld::AgentRadius, kRunnerHeight = 2.0f;
-constexpr float kProbeRadius = 0.3f, kSeaProbeRadius = 0.15f;
+constexpr float kRunnerRadius = bench::BareWorld::AgentRadius;
 
 const LevelLayout& Arena() {
     static const LevelLayoutResult arena = [] {
@@ -322,6 +321,7 @@ struct BareArena {
 
     // Before the navigation: what stands in the bots' way is cut out with it.
     std::vector<bench::BareBox> AddHazards(const LevelLayout& layout, const GameArena& game) {
+        const LevelLayout::HazardShapes& shapes = layout.hazardShapes;
         for (const LevelLayout::Obstacle& o : layout.obstacles) {
             const bool box = o.shape == LevelLayout::Obstacle::Shape::Box;
             btRigidBody* body =
@@ -348,9 +348,12 @@ struct BareArena {
                                             btVector3(-g.size.x / 2 + w * (static_cast<float>(c) + 0.5f),
                                                       -g.size.y / 2 + h * (static_cast<float>(r) + 0.5f), 0));
                     const btVector3 o = at.getOrigin();
-                    btRigidBody* shard = world.AddDynamicBox(
-                        {{o.x(), o.y(), o.z()}, {w * 0.94f, h * 0.94f, g.size.z * 0.8f}, g.rotationY},
-                        grid.mass);
+                    btRigidBody* shard =
+                        world.AddDynamicBox({{o.x(), o.y(), o.z()},
+                                             {w * shapes.glass.shardFill, h * shapes.glass.shardFill,
+                                              g.size.z * shapes.glass.shardThickness},
+                                             g.rotationY},
+                                            grid.mass);
                     world.SetInWorld(shard, false);
                     pane.shards.push_back(shard);
                     pane.starts.push_back(at);
@@ -358,41 +361,49 @@ struct BareArena {
         }
         if (layout.laser) {
             const LevelLayout::Laser& l = *layout.laser;
-            world.AddTriggerBox(
-                {l.button.position + Vector3{0, 0.5f, 0}, {l.button.size.x, 1, l.button.size.y}});
+            const float pressure = shapes.laser.pressureHeight;
+            world.AddTriggerBox({l.button.position + Vector3{0, pressure / 2, 0},
+                                 {l.button.size.x, pressure, l.button.size.y}});
             beam = world.AddTriggerBox({l.beam.center, l.beam.size, l.beam.rotationY});
             world.SetInWorld(beam, false);
         }
         std::vector<bench::BareBox> bases;
+        const LevelLayout::HazardShapes::PunchPad& pad = shapes.punchPad;
         for (const LevelLayout::PunchPad& p : layout.punchPads) {
-            world.AddTriggerBox({p.pad.position + Vector3{0, 0.2f, 0}, {p.pad.size.x, 0.4f, p.pad.size.y}});
+            world.AddTriggerBox({p.pad.position + Vector3{0, pad.areaHeight / 2, 0},
+                                 {p.pad.size.x, pad.areaHeight, p.pad.size.y}});
             const btTransform machine = Yawed(p.puncherPosition, p.puncherHeading + 90);
-            const btVector3 base = machine * btVector3(0.25f, 0.9f, 0);
-            bases.push_back({{base.x(), base.y(), base.z()}, {0.5f, 1.8f, 1.0f}, p.puncherHeading + 90});
+            const btVector3 base = machine * btVector3(pad.baseSize.x / 2, pad.baseSize.y / 2, 0);
+            bases.push_back({{base.x(), base.y(), base.z()}, pad.baseSize, p.puncherHeading + 90});
             world.AddStaticBox(bases.back());
-            const btVector3 fist = machine * btVector3(-0.8f, 1, 0);
-            fists.push_back(world.AddKinematicBox(
-                {{fist.x(), fist.y(), fist.z()}, {0.6f, 0.8f, 0.8f}, p.puncherHeading + 90}));
+            const btVector3 fist = machine * btVector3(-pad.fistRest - pad.fistSize.x / 2, pad.fistHeight, 0);
+            fists.push_back(
+                world.AddKinematicBox({{fist.x(), fist.y(), fist.z()}, pad.fistSize, p.puncherHeading + 90}));
             fistPoses.push_back(fists.back()->getWorldTransform());
         }
         for (const LevelLayout::Water& w : layout.water) {
-            const bench::BareBox volume{w.area.position + Vector3{0, -0.45f, 0},
-                                        {w.area.size.x, 1.1f, w.area.size.y}};
+            const LevelLayout::HazardShapes::Water& water = shapes.water;
+            const bench::BareBox volume{w.area.position + Vector3{0, (water.lip - water.depth) / 2, 0},
+                                        {w.area.size.x, water.depth + water.lip, w.area.size.y}};
             world.AddTriggerBox(volume);
             if (!w.wayIn) world.AddBlockingVolume(volume);
         }
         for (const auto& coin : game.build.coins)
-            coins.push_back(world.AddTriggerSphere(coin->GetTransform().Position(), 0.7f));
+            coins.push_back(
+                world.AddTriggerSphere(coin->GetTransform().Position(), layout.coin.triggerRadius));
         return bases;
     }
 
     BareArena(const LevelLayout& layout, const GameArena& game)
-        : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
+        : world(Floor(layout), Blocking(layout), kStep, layout.runner.height), random(7), waits(kBots, -1),
           speed(game.runnerSpeed) {
+        // The runner's shape as the arena file gives it to the game's builder.
+        const float height = layout.runner.height, probe = layout.runner.probeRadius,
+                    seaProbe = layout.runner.seaProbeRadius;
         player = world.AddDynamicCapsule(Foot(game, 0));
-        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
+        world.AddProbe(player, {}, probe, height);
         // The water's probe at the feet.
-        world.AddProbe(player, {0, kSeaProbeRadius - kRunnerHeight / 2, 0}, kSeaProbeRadius);
+        world.AddProbe(player, {0, seaProbe - height / 2, 0}, seaProbe);
         const std::vector<bench::BareBox> bases = AddHazards(layout, game);
         std::vector<bench::BareAgent> agents;
         for (int i = 1; i < kRunners; ++i) {
@@ -403,8 +414,8 @@ struct BareArena {
                               a.Acceleration(),
                               true,
                               static_cast<int>(a.ObstacleAvoidance()),
-                              kProbeRadius,
-                              kRunnerHeight,
+                              probe,
+                              height,
                               {}});
         }
         // The monster has no body: its touch and its zone are triggers its agent carries.
@@ -412,10 +423,10 @@ struct BareArena {
         const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
         agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
                           m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
-                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
+                          touch.Radius(), 0, touch.Center() - Vector3{0, height / 2, 0}});
         world.BuildNavigation(agents, bases);
         for (int i = 0; i < kBots; ++i)
-            world.AddAgentProbe(i, {0, kSeaProbeRadius, 0}, kSeaProbeRadius);
+            world.AddAgentProbe(i, {0, seaProbe, 0}, seaProbe);
         zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
         world.SetAgentActive(kBots, false);
     }
