@@ -10,7 +10,6 @@
 
 namespace host {
 
-
 const std::string& Ragdoll::GetUpState() const {
     return _run->onBack ? _settings.getUpSupineState : _settings.getUpProneState;
 }
