@@ -18,6 +18,8 @@ class LevelManager;
 class Player;
 class PunchButton;
 
+class NameLabels;
+
 struct GameBuild {
     LevelBuild level;
     Screens screens;
@@ -31,6 +33,7 @@ struct GameBuild {
     // The level parts the builder registered, the layout's order.
     std::vector<host::Ref<Coin>> coins;
     std::vector<host::Ref<PunchButton>> punchPads;
+    host::Ref<NameLabels> labels; // the runners' names on the screen
 };
 
 namespace GameScene {
