@@ -28,10 +28,6 @@ using QVEngine::Scripts::Managers::GameManager;
 using QVEngine::Scripts::Managers::SoundManager;
 
 namespace {
-bool InProgress() {
-    GameManager* gm = GameManager::Existing();
-    return gm && gm->IsGameInProgress();
-}
 
 const char* Cause(bool isLaser, bool isWater, bool isHunter) {
     if (isLaser) return "laser";
@@ -63,7 +59,7 @@ void Player::OnUpdate() {
         const host::Vector3 e = t.EulerAngles();
         t.SetEulerAngles({e.x, 0, e.z});
     }
-    if (!InProgress()) return;
+    if (!GameManager::InPlay()) return;
     if (IsPlayer && GameTrace::Enabled()) TracePlace();
     if (Puppeting()) return;
     if (IsPlayer) {
@@ -115,7 +111,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
     if (!GetGameObject().ActiveInHierarchy()) return;
     const bool hazard = isLaser || isWater || isHunter;
     // A hazard on the won or lost screen must change nothing: bots still walk about there.
-    if (hazard && !InProgress()) return;
+    if (hazard && !GameManager::InPlay()) return;
     LevelManager* levels = LevelManager::Instance();
     if (!isWater && levels) {
         const size_t index = isLaser ? 0 : 1;

@@ -115,6 +115,11 @@ bool GameManager::IsGameInProgress() const {
            CurrentState->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
 }
 
+bool GameManager::InPlay() {
+    const GameManager* gm = Existing();
+    return gm && gm->IsGameInProgress();
+}
+
 void GameManager::StartGame() {
     LevelManager::Instance()->Reset();
 }

@@ -1,7 +1,7 @@
 #include "flow/GameOverState.h"
 
 #include "characters/Player.h"
-#include "flow/LoadoutState.h"
+#include "framework/DataManager.h"
 #include "framework/SoundManager.h"
 #include "host/core/GameObject.h"
 #include "host/platform/Analytics.h"
@@ -18,7 +18,8 @@ std::string_view GameOverState::CauseLine(std::string_view cause) {
 void GameOverState::Enter(GameState* /*from*/) {
     if (auto* sound = QVEngine::Scripts::Managers::SoundManager::Instance())
         sound->PlayLoseSound(false, true, 1);
-    host::Analytics::Progression(host::ProgressionStatus::Fail, LoadoutState::CurrentLevel());
+    host::Analytics::Progression(host::ProgressionStatus::Fail,
+                                 QVEngine::Scripts::Managers::DataManager::CurrentLevel());
     if (host::Text* cause = CauseText.Get()) {
         const LevelManager* level = LevelManager::Existing();
         const Player* runner = level ? level->Player.Get() : nullptr;

@@ -1,5 +1,6 @@
 #include "flow/LoadoutState.h"
 
+#include "base/Difficulty.h"
 #include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "framework/DataManager.h"
@@ -67,11 +68,6 @@ void LoadoutState::OnCreate() {
     host::Analytics::Initialize();
 }
 
-int LoadoutState::CurrentLevel() {
-    DataManager* data = DataManager::Instance();
-    return data ? std::max(1, data->Level) : 1;
-}
-
 void LoadoutState::Enter(GameState* /*from*/) {
     Show(HapticButton.Get(), true);
     Show(SoundButton.Get(), true);
@@ -105,7 +101,8 @@ void LoadoutState::Enter(GameState* /*from*/) {
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
-    if (ShotClock* clock = _shotClock.Get()) clock->SetShootingTime(ShootingTimeFor(CurrentLevel()));
+    if (ShotClock* clock = _shotClock.Get())
+        clock->SetShootingTime(Difficulty::For(DataManager::CurrentLevel()).shootingTime);
     ChooseObstacles(random);
     RestoreGlass();
     ResetLaser();
@@ -117,7 +114,8 @@ void LoadoutState::ChooseObstacles(host::Pcg32& random) {
     if (!levels) return;
     std::vector<host::Ref<ObstaclePrefab>> order = levels->Obstacles;
     Shuffle(order, random);
-    const size_t leftOut = std::min(order.size(), static_cast<size_t>(LeftOutObstacles(CurrentLevel())));
+    const size_t leftOut =
+        std::min(order.size(), static_cast<size_t>(Difficulty::For(DataManager::CurrentLevel()).leftOut));
     // The list's own order is kept: only the choice is random.
     for (const auto& ref : levels->Obstacles) {
         ObstaclePrefab* obstacle = ref.Get();
@@ -145,8 +143,8 @@ void LoadoutState::ResetHunter() {
     LevelManager* levels = LevelManager::Instance();
     HunterAnimationController* hunter = levels ? levels->HunterAnimationController.Get() : nullptr;
     if (!hunter) return;
-    // Levels 1 and 2 have no monster; its reset does nothing while it is inactive.
-    hunter->GetGameObject().SetActive(CurrentLevel() > 2);
+    // Its reset does nothing while it is inactive.
+    hunter->GetGameObject().SetActive(Difficulty::For(DataManager::CurrentLevel()).hunter);
     hunter->ResetVariables();
 }
 
@@ -257,7 +255,8 @@ void LoadoutState::LoadLevel() {
     if (button) button->SetInteractable(false);
     if (DataManager* data = DataManager::Instance()) data->LoadData();
     ShowNotice();
-    if (host::Text* level = LevelText.Get()) level->SetText("LEVEL " + std::to_string(CurrentLevel()));
+    if (host::Text* level = LevelText.Get())
+        level->SetText("LEVEL " + std::to_string(DataManager::CurrentLevel()));
     if (label) label->SetText(PlayText);
     if (button) button->SetInteractable(true);
 }

@@ -76,12 +76,6 @@ public:
     void ToggleHaptics();
     void LoadLevel();
 
-    // The saved level, where a value below 1 counts as 1.
-    static int CurrentLevel();
-    // Seconds of each shot's countdown at a level.
-    static int ShootingTimeFor(int level) { return level < 3 ? 15 : 18; }
-    // Obstacles the level leaves out, chosen at random at each entry: two more take part a level.
-    static int LeftOutObstacles(int level) { return 20 - 2 * std::clamp(level, 0, 10); }
     // Bots whose wait to come back has not run out yet.
     size_t PendingBots() const { return _pendingBots.size(); }
 

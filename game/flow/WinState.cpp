@@ -71,8 +71,7 @@ void WinState::Enter(GameState* /*from*/) {
     Show(NextLevelButton.Get(), false);
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(0);
     manager->PauseGame();
-    const DataManager* data = DataManager::Instance();
-    const int level = data ? data->Level : 1;
+    const int level = DataManager::CurrentLevel();
     if (host::Text* t = LevelComplate.Get()) t->SetText("LEVEL " + std::to_string(level) + "\nCOMPLETED!");
     GetGameObject().SetActive(true);
     host::Analytics::Progression(host::ProgressionStatus::Complete, level);
@@ -174,7 +173,7 @@ void WinState::NextLevel() {
     ScoreManager* score = ScoreManager::Instance();
     const int banked = score ? score->GetCurrentCoin() : 0;
     if (data) data->HighScore = ScoreManager::SaturatingAdd(data->HighScore, 3);
-    GameTrace::Coins(data ? data->Level : 0, levels ? banked : 0);
+    GameTrace::Coins(DataManager::CurrentLevel(), levels ? banked : 0);
     // One save: the score, the next level and the banked coins together.
     if (levels)
         levels->NextLevel();
@@ -201,8 +200,7 @@ int WinState::SavePhotos() {
         host::Log::Error("Can't create the folder " + folder + ": " + ec.message());
         return 0;
     }
-    const DataManager* data = DataManager::Instance();
-    const int level = data ? data->Level : 0;
+    const int level = DataManager::CurrentLevel();
     int written = 0;
     // Newest first, as the album shows them.
     for (size_t k = 0; k < levels->PhotoTextures.size(); ++k) {

@@ -87,9 +87,14 @@ void DataManager::LoadData() {
     case SaveLoadManager::LoadNote::Kind::ExtraBytes: // loaded whole: the log says enough
         break;
     }
-    if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
+    if (*_startLevel) Level = *std::exchange(*_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
+}
+
+int DataManager::CurrentLevel() {
+    const DataManager* data = Instance();
+    return data ? std::max(1, data->Level) : 1;
 }
 
 void DataManager::SaveData() {

@@ -35,11 +35,6 @@ void CleanPoolKey(std::string& key) {
     RemoveAll(key, "(1)");
 }
 
-bool InProgress() {
-    GameManager* gm = GameManager::Existing();
-    return gm && gm->IsGameInProgress();
-}
-
 void Switch(const std::string& state) {
     if (GameManager* gm = GameManager::Instance()) gm->SwitchState(state);
 }
@@ -73,7 +68,7 @@ void LevelManager::SceneLoaded() {
     PhotoTextures.clear();
     if (DataManager* data = DataManager::Instance()) {
         data->LoadData();
-        _currentLevel = std::max(1, data->Level); // a saved level below 1 counts as 1
+        _currentLevel = DataManager::CurrentLevel();
     }
     CheckRunnerOrder();
     // The effect pools exist before the first death, with an effect for every runner: a shot that
@@ -128,7 +123,7 @@ LevelManager::GetOrAddPool(host::GameObject& gameObject, std::optional<std::stri
 void LevelManager::Reset() {
     // The saved level is the truth: the start screen (or a designer's start level) may have set it
     // since this service was made, and NextLevel raises from it.
-    if (DataManager* data = DataManager::Instance()) _currentLevel = std::max(1, data->Level);
+    if (DataManager::Instance()) _currentLevel = DataManager::CurrentLevel();
     auto entry = std::find_if(Levels.begin(), Levels.end(),
                               [this](const LevelData& d) { return d.Level == _currentLevel; });
     _hasLevelData = entry != Levels.end();
@@ -174,7 +169,7 @@ void LevelManager::SetDestinations(host::MeshCollider* collider) {
 
 void LevelManager::CheckPlayers(int currentPhotoCount, bool isLaserOrWater) {
     // Outside play a late hazard or a stray check must not turn a won level into a loss.
-    if (!InProgress()) return;
+    if (!GameManager::InPlay()) return;
     if (isLaserOrWater) {
         Switch(GameStateName::GameOver);
         return;

@@ -37,12 +37,12 @@ void NameLabels::Add(Player& runner, host::Color color) {
     label.runner = runner;
     label.rect = &host::RectTransform::Of(go);
     label.group = &go.AddComponent<host::CanvasGroup>();
-    host::Image& flag = UiFactory::CreateImage(go.GetTransform(), "Flag",
-                                               host::UiLayout::At({0, 0.5f}, {0, 0}, {FlagWidth, FlagHeight}));
+    host::Image& flag = UiFactory::CreateImage(
+        go.GetTransform(), "Flag", host::UiLayout::At({0, 0.5f}, {0, 0}, {FlagWidth, FlagHeight}));
     flag.SetRaycastTarget(false);
     flag.GetGameObject().SetActive(false);
-    host::Text& text =
-        UiFactory::CreateText(go.GetTransform(), "Name", host::UiLayout::Stretch(0, 0, 0, 0), "", TextSize, color);
+    host::Text& text = UiFactory::CreateText(go.GetTransform(), "Name", host::UiLayout::Stretch(0, 0, 0, 0),
+                                             "", TextSize, color);
     text.SetAlignment(host::Text::Anchor::MiddleCenter);
     text.SetShadow({0, 0, 0, 0.8f}, {2, -2});
     text.SetRaycastTarget(false);
@@ -70,7 +70,8 @@ bool NameLabels::Covered() const {
     if (const PauseControl* pause = Pause.Get(); pause && pause->IsPaused()) return true;
     if (const CharacterShop* shop = Shop.Get(); shop && shop->IsOpen()) return true;
     if (const ShotClock* clock = Clock.Get())
-        if (const PhotoAlbume* album = clock->_photoAlbume.Get(); album && album->GetGameObject().ActiveInHierarchy())
+        if (const PhotoAlbume* album = clock->_photoAlbume.Get();
+            album && album->GetGameObject().ActiveInHierarchy())
             return true;
     return false;
 }
@@ -82,7 +83,8 @@ void NameLabels::Refresh(Label& label) {
     if (!runner || !text) return;
     const host::Text* source = runner->_nameText.Get();
     const host::Image* sourceFlag = runner->_flag.Get();
-    const host::Sprite* flag = sourceFlag && sourceFlag->GetGameObject().ActiveSelf() ? sourceFlag->GetSprite().get() : nullptr;
+    const host::Sprite* flag =
+        sourceFlag && sourceFlag->GetGameObject().ActiveSelf() ? sourceFlag->GetSprite().get() : nullptr;
     const std::string& name = source ? source->GetText() : std::string();
     if (name == label.shown && flag == label.flagShown) return;
     label.shown = name;
@@ -131,9 +133,8 @@ void NameLabels::OnLateUpdate() {
                 // Behind a wall from where the camera stands: the label goes with the runner.
                 const host::Vector3 to = head - eye;
                 const float dist = to.Magnitude();
-                visible = dist < 0.01f ||
-                          !host::Physics::Raycast(eye, to / dist, dist - 0.05f, WallMask,
-                                                  host::QueryTriggerInteraction::Ignore);
+                visible = dist < 0.01f || !host::Physics::Raycast(eye, to / dist, dist - 0.05f, WallMask,
+                                                                  host::QueryTriggerInteraction::Ignore);
             }
             if (visible)
                 if (host::RectTransform* rt = label.rect.Get()) {
@@ -177,7 +178,8 @@ void NameLabels::OnLateUpdate() {
             continue;
         }
         if (r.y != at.y)
-            if (host::RectTransform* rt = label.rect.Get()) rt->SetAnchoredPosition({r.x + r.width * 0.5f, r.y});
+            if (host::RectTransform* rt = label.rect.Get())
+                rt->SetAnchoredPosition({r.x + r.width * 0.5f, r.y});
         _placed[static_cast<size_t>(placed++)] = r;
         SetVisible(label, true);
     }

@@ -40,9 +40,9 @@ public:
         host::Ref<host::Text> text;
         host::Ref<host::Image> flag;
         host::Ref<host::CanvasGroup> group;
-        std::string shown;            // the name the text shows
+        std::string shown; // the name the text shows
         const host::Sprite* flagShown = nullptr;
-        float width = 0;              // canvas units, text and flag
+        float width = 0; // canvas units, text and flag
         bool visible = false;
     };
 
@@ -52,7 +52,7 @@ public:
     host::Ref<PauseControl> Pause;
     host::Ref<ShotClock> Clock;
     host::Ref<CharacterShop> Shop;
-    uint32_t WallMask = 0; // what hides a label behind it
+    uint32_t WallMask = 0;     // what hides a label behind it
     std::vector<Label> Labels; // [0] the player's
 
     // One label for `runner` under this component's rectangle, the player's drawn in `color`.
