@@ -35,6 +35,7 @@
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
 #include "scene/PersistentServices.h"
+#include "scene/SceneSwitch.h"
 #include "scene/Shapes.h"
 
 using namespace host;
@@ -148,7 +149,7 @@ void AddCoins(Scene& scene, Transform& parent, Transform& templates, const LaneL
 
 } // namespace
 
-LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
+LaneSceneBuild Build(Scene& scene, const LaneLayout& layout, SceneSwitch* scenes) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
@@ -184,17 +185,19 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
         .AddComponent<QVEngine::Scripts::Helpers::WorldCurver>()
         .CurveStrength = layout.curveStrength;
 
-    out.screens = ScreensBuilder::BuildLane(scene, course);
+    out.screens = ScreensBuilder::BuildLane(scene, course, [scenes] {
+        if (scenes)
+            scenes->Request(SceneSwitch::Which::Arena);
+        else
+            SceneSwitch::Refuse(SceneSwitch::Which::Arena);
+    });
 
     auto& input =
         scene.CreateGameObject("InputManager").AddComponent<QVEngine::Scripts::Managers::InputManager>();
     input.SensitivityX = layout.sensitivityX;
     input.SensitivityY = layout.sensitivityY;
     PersistentServices::Adopt<QVEngine::Scripts::Managers::DataManager>(scene, "DataManager");
-    bool reloaded = false;
-    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager", &reloaded);
-    std::vector<Ref<GameManager::GameState>> states = {out.screens.start, out.screens.run, out.screens.over};
-    if (!reloaded) gm.states = states;
+    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager");
     GameScene::AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
@@ -204,7 +207,8 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
     PersistentServices::KeepAcrossScenes<GameManager, QVEngine::Scripts::Managers::DataManager,
                                          QVEngine::Scripts::Managers::SoundManager,
                                          QVEngine::Scripts::Managers::AppInfo>();
-    if (reloaded) gm.UseStates(std::move(states));
+    // The screens are the manager's in one step, the same way on every load.
+    gm.UseStates({out.screens.start, out.screens.run, out.screens.over});
     return out;
 }
 
