@@ -58,6 +58,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,58 @@ void BM_ViewBuild(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(fov.viewMesh->Triangles().size() / 3);
 }
 BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// --- A large arena built, started and torn down. ---
+
+// The arena with `panes` more glass panes in rows over the floor: each pane is a body with its
+// shards (built up front and parked), so the physics world holds panes x (1 + columns x rows)
+// objects. Times the build, the first frames (where the physics world takes them in) and the
+// teardown, to show that each grows in step with the count and not with its square.
+void BM_LargeArena(benchmark::State& state) {
+    const int panes = static_cast<int>(state.range(0));
+    LevelLayout layout = Arena();
+    const float width = layout.floor.width * 0.9f;
+    const int perRow = std::max(1, static_cast<int>(width / 1.2f));
+    for (int i = 0; i < panes; ++i) {
+        LevelLayout::Box pane;
+        pane.name = "Pane";
+        pane.center = {-width / 2 + static_cast<float>(i % perRow) * 1.2f, 1.0f,
+                       -layout.floor.depth * 0.45f + static_cast<float>(i / perRow) * 0.3f};
+        pane.size = {1.0f, 2.0f, 0.1f};
+        layout.glasses.push_back(pane);
+    }
+    // This thread's processor time: the figures hold on a machine busy with other work.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double build = 0, start = 0, teardown = 0;
+    for (auto _ : state) {
+        const double t0 = now();
+        auto world = std::make_unique<host::testing::World>();
+        GameScene::Build(world->GetScene(), layout);
+        const double t1 = now();
+        world->Step(2);
+        const double t2 = now();
+        world.reset();
+        const double t3 = now();
+        build += t1 - t0;
+        start += t2 - t1;
+        teardown += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n * 1e3;
+    state.counters["first_frames_ms"] = start / n * 1e3;
+    state.counters["teardown_ms"] = teardown / n * 1e3;
+    state.counters["panes"] = static_cast<double>(layout.glasses.size());
+}
+BENCHMARK(BM_LargeArena)
+    ->ArgName("panes")
+    ->RangeMultiplier(2)
+    ->Range(125, 4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // --- The arena in play. ---
 
