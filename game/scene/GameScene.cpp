@@ -297,7 +297,7 @@ void AddCoinIcons(Scene& scene, const Screens& screens, size_t coins) {
 
 } // namespace
 
-GameBuild Build(Scene& scene, const LevelLayout& layout) {
+GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
@@ -320,7 +320,8 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
         std::make_shared<const Quokka::Pattern::Random::PseudoPool>(DefaultPseudonyms::MakePool());
     screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
     screenOptions.templates = &templates.GetTransform();
-    screenOptions.laneButton = SceneSwitch::CanLoad(SceneSwitch::Which::Lane);
+    if (scenes && scenes->CanLoad(SceneSwitch::Which::Lane))
+        screenOptions.toLane = [scenes] { scenes->Request(SceneSwitch::Which::Lane); };
     screenOptions.characters = CharactersBuilder::Build(scene).Characters;
     out.screens = ScreensBuilder::Build(scene, screenOptions);
     if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;

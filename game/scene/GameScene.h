@@ -15,6 +15,7 @@ class Scene;
 } // namespace host
 class Coin;
 class LevelManager;
+class SceneSwitch;
 class Player;
 class PunchButton;
 
@@ -38,7 +39,8 @@ namespace GameScene {
 // Builds every object while the scene is loading, then lets the services find each other and
 // start: the GameManager enters "Loadout" when it is enabled. The layout must be one the reader
 // accepted.
-GameBuild Build(host::Scene& scene, const LevelLayout& layout);
+// `scenes`: the run's scene switch, which the start screen's LANE RUN asks; none, no such control.
+GameBuild Build(host::Scene& scene, const LevelLayout& layout, SceneSwitch* scenes = nullptr);
 
 // The sound service with its sources and the game's clips, unless one survived the last scene.
 void AddSoundManager(host::Scene& scene);

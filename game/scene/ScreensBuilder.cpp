@@ -35,7 +35,6 @@
 #include "level/PlayerStatusImages.h"
 #include "level/QuestPointer.h"
 #include "level/ShotClock.h"
-#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -270,10 +269,10 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     out.soundButton = &sound;
     out.hapticsButton = &haptics;
 
-    if (o.laneButton) {
+    if (o.toLane) {
         Button& lane =
             Action(screen, "LaneButton", UiLayout::At({0, 1}, {30, -135}, {280, 90}), "LANE RUN", Go);
-        lane.OnClickEvent().AddListener([] { SceneSwitch::Request(SceneSwitch::Which::Lane); });
+        lane.OnClickEvent().AddListener(o.toLane);
         out.laneButton = &lane;
         state.LaneButton = &lane.GetGameObject();
     }
@@ -624,7 +623,7 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     return out;
 }
 
-LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
+LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course, std::function<void()> toArena) {
     Canvas& canvas = UiFactory::CreateCanvas(scene, "Lane Screens");
     canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution(Canvas::DefaultReferenceResolution);
@@ -669,9 +668,7 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
         Label(s, "Hint", UiLayout::At({0.5f, 0}, {0, 300}, {1000, 80}), "Swipe to change lanes", 56);
         Button& arena =
             Action(s, "ArenaButton", UiLayout::At({0, 1}, {30, -30}, {260, 110}), "ARENA", Accent);
-        arena.OnClickEvent().AddListener([self] {
-            if (LaneStartState* st = self.Get()) st->GoToArena();
-        });
+        arena.OnClickEvent().AddListener(toArena);
         start.ArenaButton = &arena;
         out.arenaButton = &arena;
     }
@@ -705,8 +702,9 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
         out.restartButton = &restart;
         Button& arena =
             Action(s, "ArenaButton", UiLayout::At({0.5f, 0}, {-270, 160}, {400, 150}), "ARENA", Accent);
-        arena.OnClickEvent().AddListener([self] {
-            if (LaneOverState* st = self.Get()) st->GoToArena();
+        // Only from the screen as it shows: a press that lands as it leaves goes nowhere.
+        arena.OnClickEvent().AddListener([self, toArena] {
+            if (const LaneOverState* st = self.Get(); st && st->IsShown()) toArena();
         });
         over.ArenaButton = &arena;
         out.overArenaButton = &arena;
