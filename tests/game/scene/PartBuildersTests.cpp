@@ -8,6 +8,7 @@
 #include "hazards/PunchButton.h"
 #include "hazards/Puncher.h"
 #include "host/core/Scene.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Rigidbody.h"
