@@ -19,6 +19,8 @@ class SceneSwitch;
 class Player;
 class PunchButton;
 
+class NameLabels;
+
 struct GameBuild {
     LevelBuild level;
     Screens screens;
@@ -32,6 +34,7 @@ struct GameBuild {
     // The level parts the builder registered, the layout's order.
     std::vector<host::Ref<Coin>> coins;
     std::vector<host::Ref<PunchButton>> punchPads;
+    host::Ref<NameLabels> labels; // the runners' names on the screen
 };
 
 namespace GameScene {
