@@ -58,18 +58,14 @@ std::shared_ptr<const AnimatorController> Controller() {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // --- host/core ---
-        Row<Transform>(
+        SettingsRow<Transform>(
             "Transform",
             [](Transform& t, Tree&) {
                 t.SetLocalPosition({1, 2, 3});
                 t.SetLocalRotation(Quaternion::Euler(10, 20, 30));
                 t.SetLocalScale({2, 3, 4});
             },
-            [](Values& v, const Transform& t) {
-                v("localPosition", t.LocalPosition());
-                v("localRotation", t.LocalRotation());
-                v("localScale", t.LocalScale());
-            }),
+            [](const Transform& t) { return t.GetSettings(); }),
         // --- host/ui ---
         SettingsRow<RectTransform>(
             "RectTransform",
