@@ -16,12 +16,14 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _run->parent ? (_run->parent->Rotation() * _settings.localRotation).Normalized() : _settings.localRotation;
+    return _run->parent ? (_run->parent->Rotation() * _settings.localRotation).Normalized()
+                        : _settings.localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
-    _settings.localRotation = _run->parent ? (Quaternion::Inverse(_run->parent->Rotation()) * world).Normalized() : world;
+    _settings.localRotation =
+        _run->parent ? (Quaternion::Inverse(_run->parent->Rotation()) * world).Normalized() : world;
     Moved();
 }
 
@@ -38,7 +40,8 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = _settings.localPosition + _settings.localRotation * Vector3::Scale(local, _settings.localScale);
+    Vector3 p =
+        _settings.localPosition + _settings.localRotation * Vector3::Scale(local, _settings.localScale);
     return _run->parent ? _run->parent->TransformPoint(p) : p;
 }
 
@@ -46,7 +49,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = _run->parent ? _run->parent->InverseTransformPoint(world) : world;
     Vector3 d = Quaternion::Inverse(_settings.localRotation) * (p - _settings.localPosition);
     auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
-    return {d.x * safe(_settings.localScale.x), d.y * safe(_settings.localScale.y), d.z * safe(_settings.localScale.z)};
+    return {d.x * safe(_settings.localScale.x), d.y * safe(_settings.localScale.y),
+            d.z * safe(_settings.localScale.z)};
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
