@@ -84,8 +84,8 @@ struct LiveCamera {
 
 struct Arena {
     float width = 0, depth = 0;
-    std::vector<Box> solid; // walls and partitions: they stop runners and views
-    std::vector<Box> avoid; // water, the laser's button and beam, loose boxes: a runner keeps off them
+    std::vector<Box> solid;   // walls and partitions: they stop runners and views
+    std::vector<Box> avoid;   // water, the laser's button and beam, loose boxes: a runner keeps off them
     std::vector<Box> cutters; // the loose boxes again: any of them may stand in a view and cut it
     std::vector<LiveCamera> cameras;
     float eyeOffset[3] = {}, eyePitch = 0, fieldOfView = 60, minHorizontalFieldOfView = 0;
