@@ -223,13 +223,16 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.LevelText = &Label(levelZone.GetTransform(), "LevelText",
                              UiLayout::At({0.5f, 1}, {0, -300}, {900, 170}), "LEVEL 1", 130);
 
-    // Under the level's number, on a dark card so that it reads over any part of the arena.
+    // Under the level's number, on a dark card as wide as the screen allows so that it reads over
+    // any part of the arena; low enough to end above the drag hint on a landscape screen too.
     Image& notice =
-        UiFactory::CreateImage(screen, "SaveNotice", UiLayout::At({0.5f, 1}, {0, -500}, {960, 190}),
+        UiFactory::CreateImage(screen, "SaveNotice", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-120, 100}},
                                UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.85f});
     notice.SetType(Image::Type::Sliced);
     notice.SetRaycastTarget(false);
-    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 20, 36, 20), "", 42, Gold);
+    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 8, 36, 8), "", 38, Gold);
+    noticeText.SetBestFit(true); // three lines on a narrow screen, one or two on a wide one
+    noticeText.SetBestFitSizes(24, 38);
     noticeText.ClearShadow();
     state.NoticeZone = &notice.GetGameObject();
     state.NoticeText = &noticeText;
@@ -546,7 +549,9 @@ Quokka::Meta::Leaderboard& BuildLeaderboard(Transform& screen, const ScreensBuil
 void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Options& o, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<WinState> self(state);
-    Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.6f});
+    // Dark enough that the in-level screen behind, which still shows the last photo, does not
+    // double the album.
+    Backdrop(screen, "Dim", {0.04f, 0.05f, 0.09f, 0.9f});
     Text& title = Label(screen, "LevelComplate", UiLayout::At({0.5f, 1}, {0, -24}, {1000, 200}),
                         "LEVEL 1\nCOMPLETED!", 84, Go);
     title.SetLineSpacing(0.9f);
@@ -570,21 +575,22 @@ void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Optio
     multiply.GetGameObject().SetActive(false);
     state.MultiplyText = &multiply;
 
-    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-300, 40}, {340, 130}),
-                          "Save photos", Color::white());
-    if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
-        label->SetColor(Ink);
-        label->ClearShadow();
-        label->SetFontSize(44);
-    }
+    // A button like the others, and a line that says what it did.
+    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-290, 40}, {400, 130}),
+                          "SAVE PHOTOS", Accent);
+    if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>())
+        label->SetFontSize(50);
     save.OnClickEvent().AddListener([self] {
         if (WinState* s = self.Get()) s->SavePhotos();
     });
     state.SavePhotosButton = &save;
     out.savePhotosButton = &save;
+    state.SavedText =
+        &Label(screen, "SavedText", UiLayout::At({0.5f, 0}, {0, 190}, {1000, 70}), "", 48, Gold);
+    state.SavedText->GetGameObject().SetActive(false);
 
     Button& next =
-        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {170, 40}, {520, 130}), "NEXT LEVEL", Go);
+        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {200, 40}, {480, 130}), "NEXT LEVEL", Go);
     next.OnClickEvent().AddListener([self] {
         if (WinState* s = self.Get()) s->ShowLeaderboard();
     });
