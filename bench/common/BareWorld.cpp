@@ -1,9 +1,8 @@
 #include "bench/common/BareWorld.h"
 
+#include "host/navigation/NavTileBuilder.h"
+
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/DetourTileCacheBuilder.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,62 +31,19 @@ btTransform Pose(const BareBox& b) {
     return btTransform(btQuaternion(btVector3(0, 1, 0), b.rotationY * host::Mathf::Deg2Rad), Bt(b.center));
 }
 
-// The host's nav mesh settings: its default walker, tiles of 48 cells.
-constexpr float CellSize = 0.3f, CellHeight = 0.2f, MeshAgentRadius = 0.5f, MeshAgentHeight = 2.0f,
-                MaxClimb = 0.4f;
-constexpr int TileCells = 48, LayersPerTile = 4, MaxObstacles = 256;
-constexpr float ObstacleMargin = MeshAgentRadius + CellSize;
-
-// Layers kept as they are, as the host keeps them.
-struct PassThrough final : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int,
-                      int* compressedSize) override {
-        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
-        *compressedSize = bufferSize;
-        return DT_SUCCESS;
-    }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int, int* bufferSize) override {
-        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
-        *bufferSize = compressedSize;
-        return DT_SUCCESS;
-    }
-};
-
-struct WalkFlags final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
-        for (int i = 0; i < params->polyCount; ++i) {
-            const bool walk = areas[i] == DT_TILECACHE_WALKABLE_AREA;
-            areas[i] = 0;
-            flags[i] = walk ? 1 : 0;
-        }
-    }
-};
+// The host's nav mesh settings: its default walker.
+const host::NavigationSystem::BuildSettings& Settings() {
+    static const host::NavigationSystem::BuildSettings settings;
+    return settings;
+}
+// Cut by cell centres and simplified, as the host cuts: a cell more keeps the full radius off.
+const float ObstacleMargin = Settings().agentRadius + Settings().cellSize;
 
 float YawOf(const btTransform& t) {
     const btVector3 f = t.getBasis().getColumn(2);
     return f.x() * f.x() + f.z() * f.z() < 1e-8f ? 0.0f : std::atan2(f.x(), f.z());
 }
 } // namespace
-
-// A rebuild's scratch, reserved once, as a hand-written loop would keep it.
-struct BareWorld::TileMemory {
-    struct Scratch final : dtTileCacheAlloc {
-        std::vector<unsigned char> buffer = std::vector<unsigned char>(1 << 20);
-        size_t top = 0;
-        void reset() override { top = 0; }
-        void* alloc(const size_t size) override {
-            const size_t aligned = (size + 15) & ~size_t(15);
-            if (top + aligned > buffer.size()) return nullptr;
-            top += aligned;
-            return buffer.data() + top - aligned;
-        }
-        void free(void*) override {}
-    } scratch;
-    PassThrough compressor;
-    WalkFlags flags;
-};
 
 BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
                      float runnerHeight)
@@ -285,7 +241,8 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
     }
 
     _crowd = dtAllocCrowd();
-    _crowd->init(static_cast<int>(agents.size()) + 8, 1.0f, _navMesh);
+    // As big as the host's crowd: an update looks through every slot.
+    _crowd->init(Settings().maxAgents, std::max(Settings().agentRadius, 1.0f), _navMesh);
     const unsigned char q[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *_crowd->getObstacleAvoidanceParams(0);
@@ -454,164 +411,34 @@ void BareWorld::UpdateObstacles(float dt) {
 }
 
 void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
-    // The floor walks on its top; the blocking boxes are rasterised and their footprints, and the
-    // volumes', are cut out with a cell more all round, as the host cuts them.
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    auto corners = [](const BareBox& b, float grow, float* out) {
-        const float a = b.rotationY * host::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
-        for (int i = 0; i < 8; ++i) {
-            const float x = ((i & 1) ? 0.5f : -0.5f) * b.size.x + ((i & 1) ? grow : -grow);
-            const float z = ((i & 4) ? 0.5f : -0.5f) * b.size.z + ((i & 4) ? grow : -grow);
-            // A yaw from +z towards +x, as the host's rotations.
-            out[i * 3] = b.center.x + c * x + s * z;
-            out[i * 3 + 1] = b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y;
-            out[i * 3 + 2] = b.center.z - s * x + c * z;
-        }
-    };
-    auto addBox = [&](const BareBox& b, unsigned char area) {
-        const int base = static_cast<int>(verts.size() / 3);
-        float v[24];
-        corners(b, 0, v);
-        verts.insert(verts.end(), v, v + 24);
-        static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        for (int f = 0; f < 12; ++f) {
-            for (int k = 0; k < 3; ++k)
-                tris.push_back(base + faces[f * 3 + k]);
-            // Only the top faces walk.
-            areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
-        }
-    };
-    addBox(_floor, RC_WALKABLE_AREA);
-    for (const BareBox& b : blocking)
-        addBox(b, RC_NULL_AREA);
-    std::vector<BareBox> cut = blocking;
-    cut.insert(cut.end(), _volumes.begin(), _volumes.end());
-    std::vector<std::vector<float>> footprints;
-    for (const BareBox& b : cut) {
-        float v[24];
-        corners(b, CellSize, v);
-        // The bottom four, in order round the box.
-        const int ring[4] = {0, 1, 5, 4};
-        std::vector<float> f;
-        for (int k : ring)
-            f.insert(f.end(), {v[k * 3], v[k * 3 + 1], v[k * 3 + 2]});
-        footprints.push_back(std::move(f));
+    // The same geometry the host gathers from the same colliders, built by the host's own tile
+    // builder: the floor walks on its top, the blocking boxes block as surfaces and as volumes,
+    // and the volumes (water) are cut out.
+    host::NavMeshGeometry geometry;
+    auto rotation = [](const BareBox& b) { return host::Quaternion::Euler(0, b.rotationY, 0); };
+    geometry.AddBox(_floor.center, _floor.size * 0.5f, rotation(_floor), host::NavArea::Walkable);
+    for (const BareBox& b : blocking) {
+        const host::Vector3 half = b.size * 0.5f;
+        geometry.AddBox(b.center, half, rotation(b), host::NavArea::Blocking);
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(b.center + rotation(b) * Vector3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                                               (i & 4) ? half.z : -half.z});
+        geometry.AddBlockingHull(corners);
     }
-
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = CellSize;
-    cfg.ch = CellHeight;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = static_cast<int>(std::ceil(MeshAgentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(MaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(MeshAgentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 64;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = TileCells;
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += 2;
-    int gw = 0, gh = 0;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
-    const int tw = (gw + TileCells - 1) / TileCells, th = (gh + TileCells - 1) / TileCells;
-
-    _tileMemory = std::make_unique<TileMemory>();
-    dtTileCacheParams tcp{};
-    dtVcopy(tcp.orig, cfg.bmin);
-    tcp.cs = cfg.cs;
-    tcp.ch = cfg.ch;
-    tcp.width = tcp.height = TileCells;
-    tcp.walkableHeight = MeshAgentHeight;
-    tcp.walkableRadius = MeshAgentRadius;
-    tcp.walkableClimb = MaxClimb;
-    tcp.maxSimplificationError = cfg.maxSimplificationError;
-    tcp.maxTiles = tw * th * LayersPerTile;
-    tcp.maxObstacles = MaxObstacles;
-    _tileCache = dtAllocTileCache();
-    dtNavMeshParams nmp{};
-    dtVcopy(nmp.orig, cfg.bmin);
-    nmp.tileWidth = nmp.tileHeight = TileCells * cfg.cs;
-    nmp.maxTiles = tcp.maxTiles;
-    nmp.maxPolys = 1 << 14;
-    _navMesh = dtAllocNavMesh();
-    bool ok = dtStatusSucceed(_tileCache->init(&tcp, &_tileMemory->scratch, &_tileMemory->compressor,
-                                               &_tileMemory->flags)) &&
-              dtStatusSucceed(_navMesh->init(&nmp));
-
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx) {
-            rcConfig tc = cfg;
-            tc.bmin[0] = cfg.bmin[0] + (tx * TileCells - cfg.borderSize) * cfg.cs;
-            tc.bmin[2] = cfg.bmin[2] + (ty * TileCells - cfg.borderSize) * cfg.cs;
-            tc.bmax[0] = cfg.bmin[0] + ((tx + 1) * TileCells + cfg.borderSize) * cfg.cs;
-            tc.bmax[2] = cfg.bmin[2] + ((ty + 1) * TileCells + cfg.borderSize) * cfg.cs;
-            rcHeightfield* hf = rcAllocHeightfield();
-            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-            ok = rcCreateHeightfield(&ctx, *hf, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch) &&
-                 rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                                      areas.data(), static_cast<int>(areas.size()), *hf, tc.walkableClimb);
-            if (ok) {
-                rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *hf);
-                rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *hf);
-                rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *hf);
-                ok = rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *hf, *chf);
-            }
-            if (ok) {
-                for (size_t k = 0; k < cut.size(); ++k) {
-                    const BareBox& b = cut[k];
-                    rcMarkConvexPolyArea(&ctx, footprints[k].data(), 4, b.center.y - b.size.y / 2 - cfg.ch,
-                                         b.center.y + b.size.y / 2, RC_NULL_AREA, *chf);
-                }
-                ok = rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf) &&
-                     rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
-            }
-            for (int i = 0; ok && i < std::min(lset->nlayers, LayersPerTile); ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = ty;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int size = 0;
-                ok = dtStatusSucceed(dtBuildTileCacheLayer(&_tileMemory->compressor, &header, layer.heights,
-                                                           layer.areas, layer.cons, &data, &size)) &&
-                     dtStatusSucceed(_tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-            }
-            rcFreeHeightfieldLayerSet(lset);
-            rcFreeCompactHeightfield(chf);
-            rcFreeHeightField(hf);
-        }
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx)
-            ok = dtStatusSucceed(_tileCache->buildNavMeshTilesAt(tx, ty, _navMesh));
-    if (!ok) {
+    for (const BareBox& v : _volumes)
+        geometry.AddBlockingBox(host::Bounds(v.center, v.size));
+    _tileKit = std::make_unique<host::navigation::TileCacheKit>();
+    host::navigation::BuiltTiles tiles;
+    if (host::navigation::BuildTiles(geometry, Settings(), *_tileKit, tiles) != host::navigation::TileBuildError::None) {
         std::fprintf(stderr, "the bare nav mesh could not be built\n");
         std::abort();
     }
+    _tileCache = tiles.tileCache;
+    _navMesh = tiles.navMesh;
     _query = dtAllocNavMeshQuery();
     _query->init(_navMesh, 4096);
-    _filter.setIncludeFlags(1);
+    _filter.setIncludeFlags(host::navigation::WalkFlag);
     for (size_t i = 0; i < _obstacles.size(); ++i)
         if (_obstacles[i].active) Cut(static_cast<int>(i));
     UpdateObstacles(0);

@@ -25,6 +25,10 @@
 #include <memory>
 #include <vector>
 
+namespace host::navigation {
+struct TileCacheKit;
+}
+
 namespace bench {
 
 struct BareBox {
@@ -177,8 +181,7 @@ private:
     };
     std::vector<Obstacle> _obstacles;
     std::vector<BareBox> _volumes;
-    struct TileMemory;
-    std::unique_ptr<TileMemory> _tileMemory;
+    std::unique_ptr<host::navigation::TileCacheKit> _tileKit;
     dtTileCache* _tileCache = nullptr;
     bool _tilesUpToDate = true;
     long _tileRebuilds = 0;
