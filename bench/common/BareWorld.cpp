@@ -23,6 +23,8 @@ constexpr int DynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int AgentGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int TriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int ProbeGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int ViewProbeGroup = 1 << 6;
+constexpr int Probes = ProbeGroup | ViewProbeGroup;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -79,11 +81,11 @@ btRigidBody* BareWorld::AddBody(btCollisionShape* shape, const btTransform& pose
     if (kinematic) {
         raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         raw->setActivationState(DISABLE_DEACTIVATION);
-        AddObject(raw, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+        AddObject(raw, AgentGroup, DynamicGroup | TriggerGroup | Probes);
     } else if (mass > 0) {
         AddObject(raw, DynamicGroup, btBroadphaseProxy::AllFilter);
     } else {
-        AddObject(raw, StaticGroup, DynamicGroup | ProbeGroup);
+        AddObject(raw, StaticGroup, DynamicGroup | Probes);
     }
     _objects.push_back(std::move(body));
     return raw;
@@ -150,7 +152,7 @@ btCollisionObject* BareWorld::AddTriggerBox(const BareBox& box) {
     o->setCollisionShape(BoxShape(box.size));
     o->setWorldTransform(Pose(box));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -161,7 +163,7 @@ btCollisionObject* BareWorld::AddTriggerSphere(Vector3 center, float radius) {
     o->setCollisionShape(_shapes.back().get());
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -182,12 +184,13 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                          btCollisionObject::CF_STATIC_OBJECT);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
 
-btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
+btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height,
+                                      ProbeKind kind) {
     if (height > 2 * radius)
         _shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
     else
@@ -197,24 +200,33 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     o->setCollisionShape(shape);
     o->setWorldTransform(
         btTransform(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin() + Bt(offset)));
+    const bool still = kind == ProbeKind::Still;
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                         btCollisionObject::CF_KINEMATIC_OBJECT);
-    o->setActivationState(DISABLE_DEACTIVATION);
-    // A runner's probe does not report its own body.
+                         (still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
+    o->setActivationState(still ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    // A runner's probe does not report its own body, nor the body's other probes.
     o->setIgnoreCollisionCheck(body, true);
     body->setIgnoreCollisionCheck(o.get(), true);
-    AddObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
+    for (const Probe& p : _probes)
+        if (p.body == body) {
+            o->setIgnoreCollisionCheck(p.sphere, true);
+            p.sphere->setIgnoreCollisionCheck(o.get(), true);
+        }
+    if (still)
+        AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
+    else
+        AddObject(o.get(), kind == ProbeKind::View ? ViewProbeGroup : ProbeGroup, btBroadphaseProxy::AllFilter);
     int agent = -1;
     for (size_t i = 0; i < _agentBodies.size(); ++i)
         if (_agentBodies[i] == body) agent = static_cast<int>(i);
-    _probes.push_back({body, o.get(), Bt(offset), agent});
+    _probes.push_back({body, o.get(), Bt(offset), agent, kind});
     _objects.push_back(std::move(o));
     return shape;
 }
 
-btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height) {
+btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height, ProbeKind kind) {
     return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius,
-                    height);
+                    height, kind);
 }
 
 void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
@@ -237,8 +249,10 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
             _agentBodies.push_back(carrier.get());
             _carriers.push_back(std::move(carrier));
         }
-        if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight);
+        if (a.probeRadius > 0)
+            AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight, a.probeKind);
     }
+    _walks.assign(agents.size(), Walk{});
 
     _crowd = dtAllocCrowd();
     // As big as the host's crowd: an update looks through every slot.
@@ -291,9 +305,9 @@ void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
     if (!active) {
         if (!AgentActive(i)) return;
         _crowd->removeAgent(i);
-        if (inWorld) _world.removeRigidBody(body);
+        if (inWorld) SetInWorld(body, false);
         for (const Probe& p : _probes)
-            if (p.agent == i) _world.removeCollisionObject(p.sphere);
+            if (p.agent == i) SetInWorld(p.sphere, false);
         return;
     }
     if (AgentActive(i)) SetAgentActive(i, false);
@@ -304,15 +318,16 @@ void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
         std::fprintf(stderr, "a bare agent came back under another index\n");
         std::abort();
     }
+    _walks[static_cast<size_t>(i)] = Walk{};
     const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
     body->setWorldTransform(pose);
     body->getMotionState()->setWorldTransform(pose);
-    if (inWorld) _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    if (inWorld) SetInWorld(body, true);
     for (const Probe& probe : _probes)
         if (probe.agent == i) {
             probe.sphere->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), pose.getOrigin() + probe.offset));
-            _world.addCollisionObject(probe.sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
+            SetInWorld(probe.sphere, true);
         }
 }
 
@@ -436,6 +451,7 @@ void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
     }
     _tileCache = tiles.tileCache;
     _navMesh = tiles.navMesh;
+    _navPolygons = tiles.polygons;
     _query = dtAllocNavMeshQuery();
     _query->init(_navMesh, 4096);
     _filter.setIncludeFlags(host::navigation::WalkFlag);
@@ -448,17 +464,23 @@ void BareWorld::StepPhysics(float frameSeconds) {
     _accumulator += frameSeconds;
     while (_accumulator + 1e-7 >= _step) {
         _accumulator -= _step;
-        for (const Probe& p : _probes)
+        for (const Probe& p : _probes) {
             p.sphere->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), p.body->getWorldTransform().getOrigin() + p.offset));
+            // The step brings only moving things' bounds up to date, as the host's sync does.
+            if (p.kind == ProbeKind::Still && p.sphere->getBroadphaseHandle()) _world.updateSingleAabb(p.sphere);
+        }
         _world.stepSimulation(_step, 0);
-        // What the host reads to report: the pairs with a point at or inside the surface.
+        // What the host reads to report: the pairs with a point within reach.
         _touching = 0;
         const int n = _dispatcher.getNumManifolds();
         for (int m = 0; m < n; ++m) {
             const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(m);
+            const bool sensor =
+                !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
+            const float reach = sensor ? 0.0f : 0.01f;
             for (int k = 0; k < manifold->getNumContacts(); ++k) {
-                if (manifold->getContactPoint(k).getDistance() <= 0) {
+                if (manifold->getContactPoint(k).getDistance() <= reach) {
                     ++_touching;
                     break;
                 }
@@ -467,16 +489,52 @@ void BareWorld::StepPhysics(float frameSeconds) {
     }
 }
 
+void BareWorld::Arrive(int i) {
+    dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+    _crowd->resetMoveTarget(i);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    Walk& w = _walks[static_cast<size_t>(i)];
+    w.motion = Motion::Arrived;
+    w.stoppedAt = {ag->npos[0], ag->npos[1], ag->npos[2]};
+}
+
 void BareWorld::UpdateAgents(float frameSeconds) {
     UpdateObstacles(frameSeconds);
     _crowd->update(frameSeconds, nullptr);
     for (int i = 0; i < AgentCount(); ++i) {
         if (!AgentActive(i)) continue;
-        const float* p = _crowd->getAgent(i)->npos;
+        // As the host's agents: stopped on arriving, braking before it, back when pushed off.
+        dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+        const BareAgent& a = _agents[static_cast<size_t>(i)];
+        Walk& w = _walks[static_cast<size_t>(i)];
+        if (w.motion == Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            float along = 0;
+            const float* prev = ag->npos;
+            for (int k = 0; k < ag->ncorners; ++k) {
+                along += dtVdist(prev, &ag->cornerVerts[k * 3]);
+                prev = &ag->cornerVerts[k * 3];
+            }
+            const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            const float stopAt = ag->partial ? 0.0f : a.stoppingDistance;
+            float want = a.speed;
+            if (endInSight && along <= std::max(stopAt, 0.05f)) {
+                if (stopAt < 0.05f) dtVcopy(ag->npos, ag->corridor.getTarget());
+                Arrive(i);
+            } else if (a.autoBraking && endInSight) {
+                want = std::min(want, std::sqrt(2.0f * a.acceleration * std::max(0.0f, along - stopAt)) + 0.05f);
+            }
+            if (w.motion == Motion::Moving) ag->params.maxSpeed = want;
+        } else if (w.motion == Motion::Arrived) {
+            const Vector3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
+            if (Vector3::Distance(at, w.stoppedAt) > std::max(0.25f, a.radius)) RequestMove(i, w.destination);
+        }
+        const float* p = ag->npos;
         const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
         btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
         body->getMotionState()->setWorldTransform(pose);
-        if (!_agents[static_cast<size_t>(i)].body) body->setWorldTransform(pose);
+        if (!a.body) body->setWorldTransform(pose);
     }
 }
 
@@ -501,12 +559,34 @@ bool BareWorld::Arrived(int i, float stoppingDistance) const {
 
 bool BareWorld::RequestMove(int i, Vector3 target) {
     float p[3];
-    const dtPolyRef ref = Place(target, p);
-    return ref && _crowd->requestMoveTarget(i, ref, p);
+    dtPolyRef ref = Place(target, p);
+    // Near first, then wider, as the host looks.
+    if (!ref) {
+        const float c[3] = {target.x, target.y, target.z}, e[3] = {8, 16, 8};
+        _query->findNearestPoly(c, e, &_filter, &ref, p);
+    }
+    if (!ref) return false;
+    const Vector3 onMesh{p[0], p[1], p[2]};
+    Walk& w = _walks[static_cast<size_t>(i)];
+    dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+    if (w.motion == Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan &&
+        Vector3::Distance(onMesh, w.destination) < 1.0f && ag->corridor.moveTargetPosition(p, _query, &_filter) &&
+        dtVdist(ag->corridor.getTarget(), p) < 0.01f) {
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        ag->targetRef = ag->corridor.getLastPoly();
+        w.destination = {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+        return true;
+    }
+    if (!_crowd->requestMoveTarget(i, ref, p)) return false;
+    ++_pathsPlanned;
+    w.motion = Motion::Moving;
+    w.destination = onMesh;
+    return true;
 }
 
 void BareWorld::ResetMove(int i) {
     _crowd->resetMoveTarget(i);
+    _walks[static_cast<size_t>(i)].motion = Motion::Idle;
 }
 
 double BareWorld::WalkingShare() const {
@@ -520,3 +600,4 @@ double BareWorld::WalkingShare() const {
 }
 
 } // namespace bench
+

@@ -33,6 +33,7 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavigationSystem.h"
 #include "host/physics/MeshCollider.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/SphereCollider.h"
@@ -140,7 +141,9 @@ struct GameArena {
     bool holding = false;
     int shots = 0, levels = 0;
 
-    explicit GameArena(int startLevel) {
+    int startLevel;
+
+    explicit GameArena(int level) : startLevel(level) {
         const LevelLayout& layout = Arena();
         QVEngine::Scripts::Managers::DataManager::SetStartLevel(startLevel);
         build = GameScene::Build(scene, layout);
@@ -202,6 +205,15 @@ struct GameArena {
         if (state != "GameInProgress") {
             Release();
             if (state == "Loadout") {
+                // A won level raised the saved one: the same level again, from a fresh start
+                // screen, so that a case means one level at any minimum time.
+                auto* data = QVEngine::Scripts::Managers::DataManager::Instance();
+                if (data->Level != startLevel) {
+                    data->Level = startLevel;
+                    data->SaveData();
+                    QVEngine::Scripts::Managers::GameManager::Instance()->SwitchState("Loadout");
+                    world.Step();
+                }
                 world.Tap(ScreenMiddle());
                 world.RunUntil([&] { return State() == "GameInProgress"; }, 3.0f);
             } else if (state == "Win") {
@@ -273,6 +285,14 @@ struct BareArena {
     btCollisionObject* view = nullptr;
     host::Pcg32 random;
     std::vector<float> waits; // s until each bot heads for the view; below 0 once it has
+    // As the game's bots: one standing still for a second picks a new spot after a wait, short
+    // out of view and long in it.
+    struct Linger {
+        Vector3 last;
+        float still = 0, delay = 0;
+    };
+    std::vector<Linger> lingers = std::vector<Linger>(kBots);
+    std::vector<bool> inView = std::vector<bool>(kBots, false); // the game's judgement, followed
     float speed;
     Vector3 playerTarget;
     host::Bounds viewBox;
@@ -390,7 +410,7 @@ struct BareArena {
         : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
           speed(game.runnerSpeed) {
         player = world.AddDynamicCapsule(Foot(game, 0));
-        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
+        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight, bench::ProbeKind::View);
         // The water's probe at the feet.
         world.AddProbe(player, {0, kSeaProbeRadius - kRunnerHeight / 2, 0}, kSeaProbeRadius);
         const std::vector<bench::BareBox> bases = AddHazards(layout, game);
@@ -405,18 +425,23 @@ struct BareArena {
                               static_cast<int>(a.ObstacleAvoidance()),
                               kProbeRadius,
                               kRunnerHeight,
-                              {}});
+                              {},
+                              bench::ProbeKind::View,
+                              a.StoppingDistance(),
+                              a.AutoBraking()});
         }
-        // The monster has no body: its touch and its zone are triggers its agent carries.
+        // The monster has no body: its touch and its zone are triggers on an object its agent
+        // moves, static to the host.
         const host::NavMeshAgent& m = *game.Hunter()->GetComponent<host::NavMeshAgent>();
         const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
         agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
                           m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
-                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
+                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0},
+                          bench::ProbeKind::Still, m.StoppingDistance(), m.AutoBraking()});
         world.BuildNavigation(agents, bases);
         for (int i = 0; i < kBots; ++i)
             world.AddAgentProbe(i, {0, kSeaProbeRadius, 0}, kSeaProbeRadius);
-        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
+        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1, 0, bench::ProbeKind::Still));
         world.SetAgentActive(kBots, false);
     }
     static Vector3 Foot(const GameArena& game, int i) {
@@ -501,6 +526,7 @@ struct BareArena {
         for (int i = 0; i < kBots; ++i) {
             world.SetAgentActive(i, true, Foot(game, i + 1));
             waits[static_cast<size_t>(i)] = -1;
+            lingers[static_cast<size_t>(i)] = {Foot(game, i + 1), 0, 0};
         }
         // From level 3 the monster is let in, at one of its starts, its zone as wide as the level's.
         const host::GameObject* hunter = game.Hunter();
@@ -554,6 +580,21 @@ struct BareArena {
         player->setLinearVelocity(btVector3(v.x(), player->getLinearVelocity().y(), v.z()));
         world.StepPhysics(kFrame);
         for (int i = 0; i < kBots; ++i) {
+            if (!world.AgentActive(i)) continue;
+            Linger& l = lingers[static_cast<size_t>(i)];
+            const Vector3 now = world.AgentPosition(i);
+            if (Vector3::Distance(now, l.last) < 0.01f) {
+                l.still += kFrame;
+                l.delay -= kFrame;
+                if (l.delay <= -0.5f && l.still > 1) {
+                    l.delay = inView[static_cast<size_t>(i)] ? random.Range(2.0f, 8.0f) : random.Range(0.0f, 2.0f);
+                    l.still = 0;
+                    waits[static_cast<size_t>(i)] = l.delay;
+                }
+            }
+            l.last = now;
+        }
+        for (int i = 0; i < kBots; ++i) {
             float& w = waits[static_cast<size_t>(i)];
             if (w < 0 || !world.AgentActive(i)) continue;
             w -= kFrame;
@@ -595,6 +636,8 @@ void BM_LevelFrame(benchmark::State& state) {
             bare.ViewLive(game);
         }
         for (int i = 0; i < kBots; ++i)
+            bare.inView[static_cast<size_t>(i)] = game.runners[static_cast<size_t>(i) + 1]->IsAlive;
+        for (int i = 0; i < kBots; ++i)
             if (alive[static_cast<size_t>(i)] &&
                 !game.runners[static_cast<size_t>(i) + 1]->RootObject().ActiveInHierarchy()) {
                 alive[static_cast<size_t>(i)] = false;
@@ -610,6 +653,9 @@ void BM_LevelFrame(benchmark::State& state) {
         bare.Frame();
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
+    double pairsGame = 0, pairsBare = 0, pathsGame = 0, pathsBare = 0;
+    host::PhysicsWorld& physics = host::PhysicsWorld::Of(game.scene);
+    host::NavigationSystem& navigation = game.scene.GetSystem<host::NavigationSystem>();
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
     long eventAllocs = 0, events = 0;
     for (auto _ : state) {
@@ -632,6 +678,8 @@ void BM_LevelFrame(benchmark::State& state) {
             continue;
         }
         const int runnersIn = game.RunnersIn();
+        const uint64_t pathsBefore = navigation.PathsPlanned();
+        const long barePathsBefore = bare.world.PathsPlanned();
         const long before = bench::HeapAllocations();
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame();
@@ -650,6 +698,10 @@ void BM_LevelFrame(benchmark::State& state) {
         const auto t2 = std::chrono::steady_clock::now();
         gameTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);
+        pairsGame += static_cast<double>(physics.TouchingPairCount());
+        pairsBare += bare.world.TouchingPairs();
+        pathsGame += static_cast<double>(navigation.PathsPlanned() - pathsBefore);
+        pathsBare += static_cast<double>(bare.world.PathsPlanned() - barePathsBefore);
         bots += game.BotsAlive();
         hunted += game.Hunter()->ActiveInHierarchy();
         ++frames;
@@ -675,10 +727,17 @@ void BM_LevelFrame(benchmark::State& state) {
     // objects in the bare one, at the end.
     state.counters["colliders"] = static_cast<double>(host::PhysicsWorld::Of(game.scene).ColliderCount());
     state.counters["bare_objects"] = bare.world.ObjectCount();
+    // Both sides should do the same work: touching pairs after a frame and paths planned in one.
+    state.counters["pairs_game"] = pairsGame / f;
+    state.counters["pairs_bare"] = pairsBare / f;
+    state.counters["paths_game"] = pathsGame / f;
+    state.counters["paths_bare"] = pathsBare / f;
+    state.counters["nav_polygons"] = navigation.GetStats().polygons;
+    state.counters["bare_nav_polygons"] = bare.world.NavPolygons();
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -338,6 +338,7 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
         return true;
     }
     if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
+    ++_pathsPlanned;
     agent._destination = onMesh;
     agent._motion = NavMeshAgent::Motion::Moving;
     agent._tailValid = false;
