@@ -255,8 +255,10 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
     _walks.assign(agents.size(), Walk{});
 
     _crowd = dtAllocCrowd();
-    // As big as the host's crowd: an update looks through every slot.
-    _crowd->init(Settings().maxAgents, std::max(Settings().agentRadius, 1.0f), _navMesh);
+    // As big as the host's crowd (its default, or room for every agent and a few), since an update
+    // looks through every slot.
+    _crowd->init(std::max(Settings().maxAgents, static_cast<int>(agents.size()) + 8),
+                 std::max(Settings().agentRadius, 1.0f), _navMesh);
     const unsigned char q[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *_crowd->getObstacleAvoidanceParams(0);
