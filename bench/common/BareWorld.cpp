@@ -184,7 +184,8 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                          btCollisionObject::CF_STATIC_OBJECT);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
+    // A view surface meets the view probes alone, as the game's layers have it.
+    AddObject(o.get(), TriggerGroup, ViewProbeGroup);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }

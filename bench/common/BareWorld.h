@@ -79,7 +79,8 @@ public:
     btRigidBody* AddKinematicBox(const BareBox& box);
     // A dynamic capsule standing on `foot`, turning only about y: the player's runner.
     btRigidBody* AddDynamicCapsule(host::Vector3 foot);
-    // A static trigger volume, a box or a triangle mesh (kept by the world).
+    // A static trigger volume, a box or a triangle mesh (kept by the world); a mesh is a view
+    // surface, which meets only the view probes.
     btCollisionObject* AddTriggerBox(const BareBox& box);
     btCollisionObject* AddTriggerSphere(host::Vector3 center, float radius);
     btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,

@@ -105,6 +105,7 @@ void PhysicsWorld::Impl::AddStandalone(int index) {
     world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
     e.inWorld = true;
+    BuildFlat(e);
 }
 
 void PhysicsWorld::Impl::RebuildBody(int index) {
@@ -313,6 +314,7 @@ void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
         }
         e.object->setWorldTransform(btTransform(Bt(q), Bt(p)) * e.offset);
         world.updateSingleAabb(e.object.get());
+        if (e.flat.valid) BuildFlat(e);
         if (e.motion == Motion::Static && !e.trigger) movedSolid = true;
     }
     // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.

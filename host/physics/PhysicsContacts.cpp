@@ -104,6 +104,40 @@ void PhysicsWorld::Impl::AddContact(Pair& pair, const btManifoldPoint& pt, float
     c.separation = pt.getDistance();
 }
 
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    Impl& impl = *static_cast<Impl*>(static_cast<ReservedDispatcher&>(dispatcher).owner);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    int mesh = impl.FlatOf(o0);
+    const btCollisionObject* other = o1;
+    if (mesh < 0) {
+        mesh = impl.FlatOf(o1);
+        other = o0;
+    }
+    // Only a trigger pair: a solid one needs Bullet's contacts for the solver.
+    float x = 0, z = 0, radius = 0;
+    const FlatMesh* flat = mesh >= 0 ? &impl.colliders[mesh].flat : nullptr;
+    const Cut cut = flat && (!o0->hasContactResponse() || !o1->hasContactResponse())
+                        ? CrossSection(*other, flat->height, x, z, radius)
+                        : Cut::Unsupported;
+    if (cut == Cut::Unsupported) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // A pair Bullet tested before the mesh was known to be flat keeps no manifold of its own.
+    if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    if (cut == Cut::None || !dispatcher.needsCollision(o0, o1)) return;
+    // Touching by the trigger rule: at or inside the surface.
+    float distance = 0;
+    if (NearestWithin(*flat, x, z, radius, distance))
+        impl.flatTouches.push_back({mesh, other, x, z, distance - radius});
+}
+
 void PhysicsWorld::Impl::GatherPairs() {
     gathered.clear();
     int manifolds = dispatcher.getNumManifolds();
@@ -146,6 +180,16 @@ void PhysicsWorld::Impl::GatherPairs() {
         }
         // Sensor manifolds keep points that no longer touch; each step starts them afresh.
         if (sensor) manifold->clearManifold();
+    }
+    for (const FlatTouch& t : flatTouches) {
+        Pair pair;
+        float sign;
+        if (!BeginPair(t.mesh, WholeCollider(t.other), pair, sign)) continue;
+        ContactPoint& c = pair.contacts[pair.contactCount++];
+        c.point = {t.x, colliders[t.mesh].flat.height, t.z};
+        c.normal = Vector3::up() * (pair.a == t.mesh ? -sign : sign); // from b towards a
+        c.separation = t.separation;
+        gathered.push_back(pair);
     }
     // Sorted by key through a small index, then merged: a compound may touch one collider through
     // several manifolds.
@@ -263,6 +307,7 @@ void PhysicsWorld::Impl::Dispatch() {
 void PhysicsWorld::Impl::Step() {
     float dt = Time::FixedDeltaTime();
     Sync(true, dt);
+    flatTouches.clear();
     world.stepSimulation(dt, 0);
     ++steps;
     WriteBack();

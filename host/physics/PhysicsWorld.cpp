@@ -35,6 +35,9 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     Reserve(*world.getSimulationIslandManager());
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.owner = this;
+    dispatcher.setNearCallback(&Impl::NearCallback);
+    flatTouches.reserve(ReservedPairs);
     colliders.reserve(256);
     bodies.reserve(128);
     previous.reserve(ReservedPairs);

@@ -206,6 +206,24 @@ private:
     btDbvtProxy* _parked = nullptr;
 };
 
+// A trigger mesh lying flat at one height in the world (a view surface on the floor), as
+// triangles in its plane: a probe is tested against it by an exact test of its cross-section in
+// that plane instead of Bullet's mesh narrowphase.
+struct FlatMesh {
+    bool valid = false;
+    float height = 0;
+    std::vector<float> corners; // x, z of each triangle's three corners
+    std::vector<float> boxes;   // min x, min z, max x, max z of each triangle
+    float min[2] = {0, 0}, max[2] = {0, 0};
+};
+
+// A probe's cross-section with a horizontal plane: a disc; none when it does not reach the
+// plane; Unsupported for shapes the exact test does not know (all but spheres and upright capsules).
+enum class Cut : uint8_t { None, Disc, Unsupported };
+Cut CrossSection(const btCollisionObject& o, float height, float& x, float& z, float& radius);
+// The distance from (x, z) to the nearest triangle of the flat mesh if it is within `reach`.
+bool NearestWithin(const FlatMesh& m, float x, float z, float reach, float& distance);
+
 struct ColliderEntry {
     Collider* owner = nullptr;
     uint32_t gen = 1;
@@ -227,6 +245,7 @@ struct ColliderEntry {
     Vector3 pos;
     Quaternion rot;
     Vector3 scale;
+    FlatMesh flat; // a static trigger mesh at one height
 };
 
 struct BodyEntry {
@@ -277,6 +296,7 @@ struct ReservedDispatcher : btCollisionDispatcher {
     explicit ReservedDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(ReservedManifolds);
     }
+    void* owner = nullptr; // the world's Impl, for its near callback
 };
 
 struct ReservedPairCache : btHashedOverlappingPairCache {
@@ -396,6 +416,13 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::vector<Event> stays;
     std::vector<int> scratch;
+    // Probes found touching a flat trigger mesh in this step's narrowphase.
+    struct FlatTouch {
+        int mesh;
+        const btCollisionObject* other;
+        float x, z, separation;
+    };
+    std::vector<FlatTouch> flatTouches;
 
     struct Filter : btOverlapFilterCallback {
         Impl* impl = nullptr;
@@ -426,6 +453,8 @@ struct PhysicsWorld::Impl {
     // Pose of the collider's shape in the world.
     btTransform ShapePose(const ColliderEntry& e) const;
     void BuildShape(ColliderEntry& e);
+    // The flat form of a static trigger mesh where it lies at one height, after it was placed.
+    void BuildFlat(ColliderEntry& e) const;
 
     // --- Bullet's objects kept up to date (PhysicsBodies.cpp). ---
     int Allocate(std::vector<int>& freeList, size_t size);
@@ -468,6 +497,12 @@ struct PhysicsWorld::Impl {
     // Starts the record of a touching pair of two colliders; false for a collider touching itself.
     bool BeginPair(int a, int b, Pair& pair, float& normalSign) const;
     static void AddContact(Pair& pair, const btManifoldPoint& pt, float normalSign);
+    // Pairs with a flat trigger mesh are tested here, the others by Bullet's own narrowphase.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    int FlatOf(const btCollisionObject* o) const {
+        return o->getUserIndex2() == TagCollider && colliders[o->getUserIndex()].flat.valid ? o->getUserIndex() : -1;
+    }
     void GatherPairs();
     void BuildEvents();
 

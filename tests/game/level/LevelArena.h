@@ -154,6 +154,7 @@ struct LevelArena {
             p.NavigationAgent = &agent;
         }
         host::GameObject& probe = w.Create("Probe", &body.GetTransform());
+        probe.SetLayer(std::string_view("ViewProbe"));
         probe.GetTransform().SetLocalPosition({0, -0.9f, 0});
         auto& sphere = probe.AddComponent<host::SphereCollider>();
         sphere.SetRadius(0.3f);
