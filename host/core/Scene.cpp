@@ -52,7 +52,7 @@ void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     Transform& t = go.GetTransform();
     t._parent = parent;
-    Transform::Moved();
+    t.Moved();
     if (parent)
         parent->_children.push_back(&t);
     else

@@ -72,6 +72,17 @@ public:
     Transform* GetChild(int index) const;
     // A direct child by name, or a path "a/b/c".
     Transform* Find(std::string_view name) const;
+    // A count that moves on whenever any transform's pose changes; with MovedSince, a system that
+    // keeps world poses (the physics world) finds the ones to bring up to date.
+    static uint64_t PoseEpoch() { return s_poseEpoch; }
+    // Whether its world pose may have changed since `epoch`: it or an ancestor moved, turned,
+    // scaled or changed parent after it.
+    bool MovedSince(uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_movedAt > epoch) return true;
+        return false;
+    }
+
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -82,8 +93,8 @@ private:
     friend class GameObject;
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
-    // Some pose changed: every kept matrix is stale. Scenes are driven from one thread.
-    static void Moved() { ++s_poseEpoch; }
+    // This pose changed, and so every kept matrix is stale. Scenes are driven from one thread.
+    void Moved() { _movedAt = ++s_poseEpoch; }
     static inline uint64_t s_poseEpoch = 1;
 
     Vector3 _localPosition;
@@ -93,6 +104,7 @@ private:
     std::vector<Transform*> _children;
     mutable Matrix4x4 _world;
     mutable uint64_t _worldEpoch = 0;
+    uint64_t _movedAt = 0; // the epoch its own local pose or parent last changed at
 };
 
 } // namespace host

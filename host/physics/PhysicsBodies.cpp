@@ -116,6 +116,7 @@ void PhysicsWorld::Impl::RebuildBody(int index) {
     const Transform& t = rb.GetTransform();
     b.pos = t.Position();
     b.rot = t.Rotation();
+    b.finite = true;
     btTransform pose(Bt(b.rot), Bt(b.pos));
     btTransform inverse = pose.inverse();
 
@@ -254,6 +255,9 @@ void PhysicsWorld::Impl::SyncStructure() {
 // fast they moved.
 void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
     bool rebuild = false;
+    // Only transforms that moved since the last sync are read again: the others are where this
+    // world last saw them.
+    const uint64_t since = posesSynced;
     for (auto& b : bodies) {
         if (!b.live || !b.inWorld) continue;
         Transform& t = b.owner->GetTransform();
@@ -262,9 +266,12 @@ void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
             if (b.hasMoveRot) t.SetRotation(b.moveRot);
             b.hasMovePos = b.hasMoveRot = false;
         }
-        Vector3 p = t.Position();
-        Quaternion q = t.Rotation();
-        if (!Finite(p, q)) continue; // Bullet would carry the NaN into every pair it meets
+        const bool moved = t.MovedSince(since);
+        if (moved) b.finite = true;
+        Vector3 p = moved ? t.Position() : b.pos;
+        Quaternion q = moved ? t.Rotation() : b.rot;
+        if (moved && !Finite(p, q)) b.finite = false;
+        if (!b.finite) continue; // Bullet would carry the NaN into every pair it meets
         if (!SameVector(p, b.pos) || !SameRotation(q, b.rot)) {
             btTransform pose = btTransform(Bt(q), Bt(p)) * b.local;
             b.body->setWorldTransform(pose);
@@ -301,6 +308,7 @@ void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
         }
         if (!e.inWorld) continue;
         const Transform& t = e.owner->GetTransform();
+        if (!t.MovedSince(since)) continue;
         Vector3 p = t.Position();
         Quaternion q = t.Rotation();
         if (SameVector(p, e.pos) && SameRotation(q, e.rot)) continue;
@@ -319,6 +327,7 @@ void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
     }
     // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.
     if (movedSolid) wakeSleepers = true;
+    posesSynced = Transform::PoseEpoch();
     if (rebuild) SyncStructure();
     WakeSleepersIfAsked();
 }

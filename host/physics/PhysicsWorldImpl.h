@@ -265,6 +265,7 @@ struct BodyEntry {
     uint32_t layers = 0;       // of the solid colliders
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
+    bool finite = true;        // the transform's pose was finite when last read
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
     Quaternion stepRot;
     Vector3 stepVelocity;
@@ -404,6 +405,7 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
+    uint64_t posesSynced = 0; // Transform::PoseEpoch() when the poses were last read
 
     struct Ordered {
         uint64_t key;
