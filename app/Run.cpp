@@ -313,8 +313,9 @@ int Run(const Options& given) {
             }
         }
     }
-    // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
-    if (!o.sandbox) GeneratedSounds::Prepare();
+    // Where a device will play them, the game's sounds are synthesised beside everything up to the
+    // scene; a headless run makes none (their lengths are known without).
+    if (!o.sandbox && !o.headless) GeneratedSounds::Prepare();
     ReplayDataFolder replayFolder;
     std::string dataDir;
     if (replay) {
