@@ -1,8 +1,8 @@
 #pragma once
 // The screens of the game as named states; every change of screen is SwitchState(name).
 
-#include "flow/GameStateName.h"
-#include "flow/PersistentSingleton.h"
+#include "base/GameStateName.h"
+#include "base/PersistentSingleton.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
 
@@ -41,6 +41,8 @@ public:
     GameState* FindState(const std::string& stateName) const;
     // One virtual call and one string comparison; polled every frame by the moving parts.
     bool IsGameInProgress() const;
+    // "In play": a manager exists and its screen is the playing one. What every moving part asks.
+    static bool InPlay();
     void StartGame();
     void StopGame();
     void PauseGame() {}

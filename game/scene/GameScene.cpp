@@ -55,6 +55,7 @@
 #include "level/ShotClock.h"
 #include "presentation/FollowFraming.h"
 #include "presentation/Follower.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
@@ -393,7 +394,8 @@ void FollowRunner(const LevelLayout& layout, const LevelBuild& level, const Scre
 
 // The coins to collect: a template under the templates (a spinning gold disc on its edge with a
 // trigger the player's runner touches), one copy at each of the layout's coin places.
-void AddCoins(Scene& scene, Transform& templates, const LevelBuild& level, LevelManager& levels) {
+std::vector<Ref<Coin>> AddCoins(Scene& scene, Transform& templates, const LevelBuild& level,
+                                LevelManager& levels) {
     constexpr float Diameter = 0.9f, Lift = 0.8f, TriggerRadius = 0.7f;
     GameObject& coin = scene.CreateGameObject("Coin", &templates);
     SphereCollider& trigger = coin.AddComponent<SphereCollider>();
@@ -407,13 +409,17 @@ void AddCoins(Scene& scene, Transform& templates, const LevelBuild& level, Level
     face.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
     face.GetTransform().SetLocalScale({Diameter, 0.06f, Diameter});
 
+    std::vector<Ref<Coin>> out;
     for (const Ref<Transform>& place : level.places.coins) {
         Transform* at = place.Get();
         if (!at) continue;
         GameObject& copy = scene.Instantiate(coin, at);
         copy.GetTransform().SetLocalPosition({0, Lift, 0});
-        levels.Coins.emplace_back(copy.GetComponent<Coin>());
+        Coin& placed = *copy.GetComponent<Coin>();
+        levels.AddPart(placed);
+        out.emplace_back(&placed);
     }
+    return out;
 }
 
 // The won screen stills the monster, if the arena has one.
@@ -425,7 +431,7 @@ void StillHunterOnWin(const Screens& screens, const LevelManager& levels) {
 
 // The coin icons of the pick-ups: ScoreManager copies them from the template through its spawner,
 // places them on the screen canvas and they fly to the playing screen's counter.
-void AddCoinIcons(Scene& scene, const Screens& screens) {
+void AddCoinIcons(Scene& scene, const Screens& screens, size_t coins) {
     ScoreManager* score = scene.FindFirstObjectOfType<ScoreManager>();
     GameObject* icon = screens.coinIconTemplate.Get();
     if (!score || !icon) return;
@@ -435,7 +441,7 @@ void AddCoinIcons(Scene& scene, const Screens& screens) {
     score->CoinSpawner = &spawner;
     // An icon for every coin of the arena, so icons in flight never make the pool copy in play.
     if (LevelManager* levels = scene.FindFirstObjectOfType<LevelManager>())
-        levels->GetOrAddPool(*icon)->Reserve(static_cast<int>(levels->Coins.size()) + 1);
+        levels->GetOrAddPool(*icon)->Reserve(static_cast<int>(coins) + 1);
     score->CoinPosition = screens.coinTarget;
     if (Canvas* canvas = screens.canvas.Get())
         score->MainCanvas = &RectTransform::Of(canvas->GetGameObject());
@@ -483,9 +489,9 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     const bool levelsKept = levels.IsCreated(); // a new one is created when the scene has loaded
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
-    HazardsBuilder::Build(scene, layout, out.level.places, levels);
-    AddCoins(scene, templates.GetTransform(), out.level, levels);
-    AddCoinIcons(scene, out.screens);
+    out.punchPads = HazardsBuilder::Build(scene, layout, out.level.places, levels).punchPads;
+    out.coins = AddCoins(scene, templates.GetTransform(), out.level, levels);
+    AddCoinIcons(scene, out.screens, out.coins.size());
     StillHunterOnWin(out.screens, levels);
 
     // Until the level manager creates it on its own creation, the scene carries the save service:
@@ -500,6 +506,8 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
 
     AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
+    // S saves the screen, W at twice its size: the keys steer nothing here.
+    scene.CreateGameObject("Screenshots").AddComponent<ScreenshotCapture>();
 
     scene.EndLoad();
     PersistentServices::KeepAcrossScenes<

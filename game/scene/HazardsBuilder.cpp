@@ -204,7 +204,7 @@ void AddWater(Scene& scene, const LevelLayout& layout, const LevelBuild::Places&
 // A pad on the floor and, at its own place, the machine it fires: a base cut out of the nav mesh,
 // and a fist on a spring that punches along the layout's heading.
 void AddPunchPads(Scene& scene, const LevelLayout& layout, const LevelBuild::Places& places,
-                  LevelManager& levels) {
+                  LevelManager& levels, HazardsBuild& out) {
     Transform* group =
         places.punchPads.empty() || !places.punchPads[0] ? nullptr : places.punchPads[0]->Parent();
     if (!group) return;
@@ -257,18 +257,21 @@ void AddPunchPads(Scene& scene, const LevelLayout& layout, const LevelBuild::Pla
         puncher._speed = p.duration;
         puncher._maxLeftPoint = p.reach + FistSize.x / 2;
         button._puncher = &puncher;
-        levels.PunchButtons.emplace_back(&button);
+        levels.AddPart(button);
+        out.punchPads.emplace_back(&button);
     }
 }
 
 } // namespace
 
-void Build(Scene& scene, const LevelLayout& layout, const LevelBuild::Places& places, LevelManager& levels) {
+HazardsBuild Build(Scene& scene, const LevelLayout& layout, const LevelBuild::Places& places,
+                   LevelManager& levels) {
+    HazardsBuild out;
     AddObstacles(scene, layout, places, levels);
     AddGlasses(scene, layout, places, levels);
     AddLaser(scene, layout, places, levels);
     AddWater(scene, layout, places);
-    AddPunchPads(scene, layout, places, levels);
+    AddPunchPads(scene, layout, places, levels, out);
     // The shards and the beam are off until play switches them on: their Bullet objects are made
     // now, so that a pane breaking or the beam coming on allocates nothing.
     PhysicsWorld& physics = PhysicsWorld::Of(scene);
@@ -277,6 +280,7 @@ void Build(Scene& scene, const LevelLayout& layout, const LevelBuild::Places& pl
             if (GameObject* shards = glass->ShardGroup()) physics.Prepare(*shards);
     if (Laser* laser = levels.Laser.Get())
         if (GameObject* beam = laser->_laser.Get()) physics.Prepare(*beam);
+    return out;
 }
 
 } // namespace HazardsBuilder

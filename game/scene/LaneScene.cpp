@@ -30,6 +30,7 @@
 #include "lane/LaneRunState.h"
 #include "lane/LaneStartState.h"
 #include "presentation/Follower.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
@@ -203,6 +204,8 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
     GameScene::AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
+    // S saves the screen, W at twice its size; the arrows and swipes change lanes.
+    scene.CreateGameObject("Screenshots").AddComponent<ScreenshotCapture>();
     scene.EndLoad();
     PersistentServices::KeepAcrossScenes<GameManager, QVEngine::Scripts::Managers::DataManager,
                                          QVEngine::Scripts::Managers::SoundManager,

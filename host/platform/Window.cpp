@@ -87,7 +87,11 @@ struct Window::Impl {
     bool byHand = false;
     SDL_Rect windowed{};
     bool minimized = false;
-    bool focused = true;
+    bool focused = false;
+    // A window that never had the focus (a virtual display without a window manager) is not left
+    // by the player: only losing a focus it had pauses.
+    bool hadFocus = false;
+    bool pausesOnFocusLoss = true;
     bool paused = false;
     bool vsync = false;
     bool feedsInput = true;
@@ -122,7 +126,7 @@ struct Window::Impl {
         return -1;
     }
     void UpdatePause(Scene* scene) {
-        bool shouldPause = minimized || !focused;
+        bool shouldPause = minimized || (pausesOnFocusLoss && hadFocus && !focused);
         if (shouldPause == paused) return;
         paused = shouldPause;
         InputEvent pause;
@@ -214,6 +218,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     w.fullscreen = false; // switched on below, once the renderer runs
     w.byHand = false;
     w.feedsInput = options.feedsInput;
+    w.pausesOnFocusLoss = options.pausesOnFocusLoss;
+    w.focused = w.hadFocus = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 
     std::string glError;
     auto backend = CreateGlRenderBackend(&LoadGl, glError);
@@ -349,7 +355,7 @@ void Window::PollEvents(Scene* scene) {
                 w.focused = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                w.focused = true;
+                w.focused = w.hadFocus = true;
                 break;
             default:
                 break;

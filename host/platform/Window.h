@@ -19,6 +19,9 @@ struct WindowOptions {
     // False for a replay, where the recording feeds the game: the window then only shows the frames,
     // minimises and closes; input, size changes, F11 and focus reach nothing.
     bool feedsInput = true;
+    // False where nobody sits at the window (the built-in player): focus changes pause nothing.
+    // Being minimised always pauses.
+    bool pausesOnFocusLoss = true;
     std::string title = "Shutter Run";
 };
 

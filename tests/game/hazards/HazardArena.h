@@ -205,7 +205,7 @@ struct HazardArena : arena::LevelArena {
         out.fist->_maxLeftPoint = reach;
         out.pad->_puncher = out.fist;
         out.spring = &spring;
-        levels->PunchButtons.emplace_back(out.pad);
+        levels->AddPart(*out.pad);
         return out;
     }
 

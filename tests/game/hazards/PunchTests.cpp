@@ -72,7 +72,9 @@ TEST(PunchButton, TheStartScreensRearmRaisesFiredPadsAndRestsTheirFists) {
     f.a.w.RunFor(0.1f); // the fist on its way out
     f.Push({-4, 0, -4});
     f.a.w.Step(2);
-    f.a.levels->RearmPunchButtons();
+    f.a.levels->ResetParts();
+    EXPECT_FALSE(f.rig.pad->IsArmed()) << "the obstacles come back first";
+    f.a.w.RunFor(PunchButton::RearmDelay);
     EXPECT_TRUE(f.rig.pad->IsArmed());
     EXPECT_NEAR(f.FistX(), -0.5f, 1e-4f);
     EXPECT_NEAR(f.SpringX(), 0.5f / 3, 1e-4f);

@@ -265,11 +265,67 @@ TEST(LevelLayout, BrokenTextNamesLineAndColumn) {
                                  "string: ill-formed UTF-8 byte; last read: '\"\\xff')"},
         {"{\"version\": 1e999}",
          "arena.json: /version: expected valid JSON (line 1, column 17: number overflow parsing '1e999')"},
+        // Inside an element of an array, the element is the one being read, not the next.
+        {"{\"cameras\": [{\"index\": 0, \"viewRadius\": x}]}",
+         "arena.json: /cameras/0/viewRadius: expected valid JSON (line 1, column 41: syntax error while "
+         "parsing value - invalid literal; last read: '\"viewRadius\": x')"},
+        {"{\"cameras\": [{}, {}, {}, {}, {\"index\": 4,",
+         "arena.json: /cameras/4: expected valid JSON (line 1, column 41: syntax error while parsing object "
+         "key - unexpected end of input; expected string literal)"},
+        {"{\"walls\": [[1], [2, {\"name\": 1, \"name\": 2}]]}",
+         "arena.json: /walls/1/1/name: expected each key once in an object (this one is repeated)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ErrorOf(c.text), c.message);
     }
+}
+
+// A file of megabytes made of one deep nest or one long key: refused in a line a person can read.
+TEST(LevelLayout, HugeDocumentsGiveShortMessages) {
+    const std::string longKey(1 << 20, 'k');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    std::string pointer64;
+    for (int i = 0; i < 64; ++i)
+        pointer64 += "/0";
+    const Case cases[] = {
+        {"deep", std::string(2'000'000, '[') + std::string(2'000'000, ']'),
+         "arena.json: " + pointer64 + ": expected values nested at most 64 deep"},
+        {"long key", "{\"" + longKey + "\": 1}",
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected a known key here (one of: version, name, "
+             "floor, walls, partitions, cameras, screen, startPositions, mainCamera, runner, levelManager, "
+             "cameraManager, shotClock, questPointer, input, obstacles, glasses, glassShards, laser, water, "
+             "punchPads, coins, hunterStartPositions, bots, hunter, colors)"},
+        {"long key repeated", "{\"" + longKey + "\": 1, \"" + longKey + "\": 2}",
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected each key once in an object (this one is "
+             "repeated)"},
+        {"long string cut", "{\"name\": \"" + longKey,
+         "arena.json: /name: expected valid JSON (line 1, column 1048586: syntax error while parsing value - "
+         "invalid string: missing closing quote; last read: '\"" +
+             std::string(73, 'k') + "...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf(c.text), c.message);
+    }
+    // Long keys at every step: the pointer keeps its first and last steps.
+    std::string nested, closing;
+    for (int i = 0; i < 20; ++i) {
+        nested += "{\"" + std::string(50, static_cast<char>('a' + i)) + "\": ";
+        closing += "}";
+    }
+    const std::string message = ErrorOf(nested + "x" + closing);
+    EXPECT_LT(message.size(), 400u) << message;
+    EXPECT_NE(message.find("arena.json: /" + std::string(40, 'a') + ".../"), std::string::npos) << message;
+    EXPECT_NE(message.find("/.../"), std::string::npos) << message;
+    EXPECT_NE(message.find("/" + std::string(40, 't') + "...: expected valid JSON"), std::string::npos)
+        << message;
 }
 
 TEST(LevelLayout, TheArenaReadsCleanly) {
