@@ -11,9 +11,15 @@
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
 // a countdown are counted apart (allocs_per_countdown_start), and so are the frames in which a
 // runner is caught or play ends (allocs_per_event_frame). A won level is left through its board's
-// continue control, so a longer --benchmark_min_time plays more levels. The argument is the level
-// play starts at: at 1 the arena is at its quietest, at 10 every obstacle is active and the monster
-// hunts.
+// continue control and the same level is played again, so a case means one level at any
+// --benchmark_min_time: at 1 the arena is at its quietest, at 3 the monster first hunts, at 10
+// every obstacle is active. The bare side does the game's work, no more and no less: the counters
+// pairs_game and pairs_bare (touching pairs after a frame) and paths_game and paths_bare (move
+// requests that planned a path, a frame) say so. level_vs_bare_cpu is the same ratio in this
+// thread's processor time, which a loaded machine disturbs less.
+//
+// BM_Scaling plays the same way with 6, 24 and 96 runners (the game's own bots, more of them) at
+// levels 1, 10 and 30, the game alone.
 //
 // BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
 // real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
@@ -57,8 +63,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -87,6 +95,13 @@ const LevelLayout& Arena() {
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// The processor time this thread has had, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // --- One view surface. ---
@@ -143,8 +158,8 @@ struct GameArena {
 
     int startLevel;
 
-    explicit GameArena(int level) : startLevel(level) {
-        const LevelLayout& layout = Arena();
+    // `layout` is the arena's own unless a case asks for more runners.
+    explicit GameArena(int level, const LevelLayout& layout = Arena()) : startLevel(level) {
         QVEngine::Scripts::Managers::DataManager::SetStartLevel(startLevel);
         build = GameScene::Build(scene, layout);
         QVEngine::Scripts::Managers::DataManager::SetStartLevel(std::nullopt);
@@ -152,7 +167,7 @@ struct GameArena {
         runnerSpeed = layout.runner.moveSpeed * kFrame;
         for (const auto& runner : build.levelManager->Players)
             runners.push_back(runner.Get());
-        if (runners.size() != kRunners) {
+        if (&layout == &Arena() && runners.size() != kRunners) {
             std::fprintf(stderr, "the arena has %zu runners, the bench models %d\n", runners.size(),
                          kRunners);
             std::exit(1);
@@ -654,6 +669,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
     double pairsGame = 0, pairsBare = 0, pathsGame = 0, pathsBare = 0;
+    double gameCpu = 0, bareCpu = 0; // this thread's processor time: what a loaded machine leaves alone
     host::PhysicsWorld& physics = host::PhysicsWorld::Of(game.scene);
     host::NavigationSystem& navigation = game.scene.GetSystem<host::NavigationSystem>();
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
@@ -681,9 +697,11 @@ void BM_LevelFrame(benchmark::State& state) {
         const uint64_t pathsBefore = navigation.PathsPlanned();
         const long barePathsBefore = bare.world.PathsPlanned();
         const long before = bench::HeapAllocations();
+        const double c0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         game.Frame();
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         const long made = bench::HeapAllocations() - before;
         // A runner caught in the frame, or play ended by it, is an event as a shot is: its
         // effects come out of their pools and the next screen comes up. Counted apart, not timed.
@@ -694,8 +712,11 @@ void BM_LevelFrame(benchmark::State& state) {
             continue;
         }
         allocs += made;
+        const double c2 = ThreadSeconds();
         bare.Frame();
         const auto t2 = std::chrono::steady_clock::now();
+        gameCpu += c1 - c0;
+        bareCpu += ThreadSeconds() - c2;
         gameTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);
         pairsGame += static_cast<double>(physics.TouchingPairCount());
@@ -710,6 +731,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frame_us"] = gameTime / f * 1e6;
     state.counters["bare_us"] = bareTime / f * 1e6;
     state.counters["level_vs_bare"] = bareTime > 0 ? gameTime / bareTime : 0;
+    state.counters["level_vs_bare_cpu"] = bareCpu > 0 ? gameCpu / bareCpu : 0;
+    state.counters["frame_cpu_us"] = gameCpu / f * 1e6;
     // Seconds of play a second of this machine runs.
     state.counters["realtime_factor"] = gameTime > 0 ? kFrame * f / gameTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
@@ -738,5 +761,102 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }
 BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// --- How cost grows with the runners. ---
+
+// The arena with `runners` runners: the game's own bots, as many as asked, at start places spread
+// over the floor clear of walls, partitions, water and obstacles.
+LevelLayout ArenaWith(int runners) {
+    LevelLayout layout = Arena();
+    const auto clear = [&](Vector3 p) {
+        auto near = [&](Vector3 c, Vector3 size, float gap) {
+            return std::fabs(p.x - c.x) < size.x * 0.5f + gap && std::fabs(p.z - c.z) < size.z * 0.5f + gap;
+        };
+        for (const auto* list : {&layout.walls, &layout.partitions, &layout.glasses})
+            for (const LevelLayout::Box& b : *list) {
+                // Turned boxes are kept clear by their widest reach.
+                const float r = std::max(b.size.x, b.size.z);
+                if (near(b.center, b.rotationY == 0 ? b.size : Vector3{r, b.size.y, r}, 1.2f)) return false;
+            }
+        for (const LevelLayout::Water& w : layout.water)
+            if (near(w.area.position, {w.area.size.x, 0, w.area.size.y}, 1.5f)) return false;
+        for (const LevelLayout::Obstacle& o : layout.obstacles)
+            if (Vector3::Distance(p, {o.position.x, 0, o.position.z}) < 2.5f) return false;
+        for (const LevelLayout::PunchPad& pad : layout.punchPads)
+            if (Vector3::Distance(p, {pad.puncherPosition.x, 0, pad.puncherPosition.z}) < 2.5f) return false;
+        for (const Vector3& taken : layout.startPositions)
+            if (Vector3::Distance(p, taken) < 1.5f) return false;
+        return true;
+    };
+    const float w = layout.floor.width * 0.5f - 2, d = layout.floor.depth * 0.5f - 2;
+    std::vector<Vector3> spare;
+    for (float z = -d; z <= d; z += 1.6f)
+        for (float x = -w; x <= w; x += 1.6f)
+            if (clear({x, 0, z})) spare.push_back({x, 0, z});
+    // Evenly over the floor, not row by row.
+    const size_t wanted = static_cast<size_t>(std::max(0, runners - static_cast<int>(layout.startPositions.size())));
+    if (spare.size() < wanted) {
+        std::fprintf(stderr, "the arena has room for %zu more runners, not %zu\n", spare.size(), wanted);
+        std::exit(1);
+    }
+    for (size_t i = 0; i < wanted; ++i)
+        layout.startPositions.push_back(spare[i * spare.size() / wanted]);
+    layout.bots.count = runners - 1;
+    return layout;
+}
+
+// The game's frame with 6, 24 and 96 runners at levels 1, 10 and 30, played as BM_LevelFrame plays
+// (the same steady countdown frames timed, each level played again when it ends): frame_us,
+// us_per_runner and runners. The game only; there is no bare side here.
+void BM_Scaling(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int startLevel = static_cast<int>(state.range(1));
+    const LevelLayout layout = ArenaWith(count);
+    GameArena game(startLevel, layout);
+    if (static_cast<int>(game.runners.size()) != count) {
+        state.SkipWithError("the arena did not take the runners asked for");
+        return;
+    }
+    while (game.shots < 1) {
+        game.Prepare();
+        game.Frame();
+    }
+    double gameTime = 0, gameCpu = 0, runnersIn = 0;
+    long frames = 0, sinceStart = 0;
+    for (auto _ : state) {
+        if (!game.Prepare()) {
+            sinceStart = 0;
+            game.Frame();
+            continue;
+        }
+        if (sinceStart++ < kCountdownStartFrames) {
+            game.Frame();
+            continue;
+        }
+        const int in = game.RunnersIn();
+        const double c0 = ThreadSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
+        if (game.RunnersIn() != in || game.State() != "GameInProgress") continue;
+        gameTime += Seconds(t1 - t0);
+        gameCpu += c1 - c0;
+        runnersIn += in;
+        ++frames;
+    }
+    const double f = static_cast<double>(frames ? frames : 1);
+    state.counters["frame_us"] = gameTime / f * 1e6;
+    state.counters["runners"] = count;
+    // Of the runners in play in the timed frames (the caught ones leave), on average.
+    state.counters["runners_in"] = runnersIn / f;
+    state.counters["us_per_runner"] = runnersIn > 0 ? gameTime * 1e6 / runnersIn : 0;
+    state.counters["frame_cpu_us"] = gameCpu / f * 1e6;
+    state.counters["countdown_frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_Scaling)
+    ->ArgNames({"runners", "level"})
+    ->ArgsProduct({{6, 24, 96}, {1, 10, 30}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
