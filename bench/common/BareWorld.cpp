@@ -202,8 +202,9 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     o->setWorldTransform(
         btTransform(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin() + Bt(offset)));
     const bool still = kind == ProbeKind::Still;
-    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                         (still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
+    o->setCollisionFlags(
+        o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+        (still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
     o->setActivationState(still ? ACTIVE_TAG : DISABLE_DEACTIVATION);
     // A runner's probe does not report its own body, nor the body's other probes.
     o->setIgnoreCollisionCheck(body, true);
@@ -216,7 +217,8 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     if (still)
         AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     else
-        AddObject(o.get(), kind == ProbeKind::View ? ViewProbeGroup : ProbeGroup, btBroadphaseProxy::AllFilter);
+        AddObject(o.get(), kind == ProbeKind::View ? ViewProbeGroup : ProbeGroup,
+                  btBroadphaseProxy::AllFilter);
     int agent = -1;
     for (size_t i = 0; i < _agentBodies.size(); ++i)
         if (_agentBodies[i] == body) agent = static_cast<int>(i);
@@ -225,9 +227,10 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     return shape;
 }
 
-btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height, ProbeKind kind) {
-    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius,
-                    height, kind);
+btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height,
+                                           ProbeKind kind) {
+    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius, height,
+                    kind);
 }
 
 void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
@@ -440,7 +443,8 @@ void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
         geometry.AddBox(b.center, half, rotation(b), host::NavArea::Blocking);
         std::vector<Vector3> corners;
         for (int i = 0; i < 8; ++i)
-            corners.push_back(b.center + rotation(b) * Vector3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+            corners.push_back(b.center + rotation(b) * Vector3{(i & 1) ? half.x : -half.x,
+                                                               (i & 2) ? half.y : -half.y,
                                                                (i & 4) ? half.z : -half.z});
         geometry.AddBlockingHull(corners);
     }
@@ -448,7 +452,8 @@ void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
         geometry.AddBlockingBox(host::Bounds(v.center, v.size));
     _tileKit = std::make_unique<host::navigation::TileCacheKit>();
     host::navigation::BuiltTiles tiles;
-    if (host::navigation::BuildTiles(geometry, Settings(), *_tileKit, tiles) != host::navigation::TileBuildError::None) {
+    if (host::navigation::BuildTiles(geometry, Settings(), *_tileKit, tiles) !=
+        host::navigation::TileBuildError::None) {
         std::fprintf(stderr, "the bare nav mesh could not be built\n");
         std::abort();
     }
@@ -471,7 +476,8 @@ void BareWorld::StepPhysics(float frameSeconds) {
             p.sphere->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), p.body->getWorldTransform().getOrigin() + p.offset));
             // The step brings only moving things' bounds up to date, as the host's sync does.
-            if (p.kind == ProbeKind::Still && p.sphere->getBroadphaseHandle()) _world.updateSingleAabb(p.sphere);
+            if (p.kind == ProbeKind::Still && p.sphere->getBroadphaseHandle())
+                _world.updateSingleAabb(p.sphere);
         }
         _world.stepSimulation(_step, 0);
         // What the host reads to report: the pairs with a point within reach.
@@ -519,14 +525,16 @@ void BareWorld::UpdateAgents(float frameSeconds) {
                 along += dtVdist(prev, &ag->cornerVerts[k * 3]);
                 prev = &ag->cornerVerts[k * 3];
             }
-            const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            const bool endInSight =
+                ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
             const float stopAt = ag->partial ? 0.0f : a.stoppingDistance;
             float want = a.speed;
             if (endInSight && along <= std::max(stopAt, 0.05f)) {
                 if (stopAt < 0.05f) dtVcopy(ag->npos, ag->corridor.getTarget());
                 Arrive(i);
             } else if (a.autoBraking && endInSight) {
-                want = std::min(want, std::sqrt(2.0f * a.acceleration * std::max(0.0f, along - stopAt)) + 0.05f);
+                want =
+                    std::min(want, std::sqrt(2.0f * a.acceleration * std::max(0.0f, along - stopAt)) + 0.05f);
             }
             if (w.motion == Motion::Moving) ag->params.maxSpeed = want;
         } else if (w.motion == Motion::Arrived) {
@@ -573,7 +581,8 @@ bool BareWorld::RequestMove(int i, Vector3 target) {
     Walk& w = _walks[static_cast<size_t>(i)];
     dtCrowdAgent* ag = _crowd->getEditableAgent(i);
     if (w.motion == Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan &&
-        Vector3::Distance(onMesh, w.destination) < 1.0f && ag->corridor.moveTargetPosition(p, _query, &_filter) &&
+        Vector3::Distance(onMesh, w.destination) < 1.0f &&
+        ag->corridor.moveTargetPosition(p, _query, &_filter) &&
         dtVdist(ag->corridor.getTarget(), p) < 0.01f) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
         ag->targetRef = ag->corridor.getLastPoly();
@@ -603,4 +612,3 @@ double BareWorld::WalkingShare() const {
 }
 
 } // namespace bench
-

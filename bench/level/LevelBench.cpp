@@ -602,7 +602,8 @@ struct BareArena {
                 l.still += kFrame;
                 l.delay -= kFrame;
                 if (l.delay <= -0.5f && l.still > 1) {
-                    l.delay = inView[static_cast<size_t>(i)] ? random.Range(2.0f, 8.0f) : random.Range(0.0f, 2.0f);
+                    l.delay =
+                        inView[static_cast<size_t>(i)] ? random.Range(2.0f, 8.0f) : random.Range(0.0f, 2.0f);
                     l.still = 0;
                     waits[static_cast<size_t>(i)] = l.delay;
                 }
@@ -794,7 +795,8 @@ LevelLayout ArenaWith(int runners) {
         for (float x = -w; x <= w; x += 1.6f)
             if (clear({x, 0, z})) spare.push_back({x, 0, z});
     // Evenly over the floor, not row by row.
-    const size_t wanted = static_cast<size_t>(std::max(0, runners - static_cast<int>(layout.startPositions.size())));
+    const size_t wanted =
+        static_cast<size_t>(std::max(0, runners - static_cast<int>(layout.startPositions.size())));
     if (spare.size() < wanted) {
         std::fprintf(stderr, "the arena has room for %zu more runners, not %zu\n", spare.size(), wanted);
         std::exit(1);

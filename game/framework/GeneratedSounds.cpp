@@ -359,8 +359,8 @@ GeneratedSounds GeneratedSounds::MakeAll() {
         g.glass[static_cast<size_t>(i)] =
             later("Glass" + std::to_string(i + 1), GlassSeconds, 44100, [i] { return MakeGlass(i); });
     for (int i = 0; i < 4; ++i)
-        g.footsteps[static_cast<size_t>(i)] =
-            later("Footstep" + std::to_string(i + 1), FootstepSeconds, 44100, [i] { return MakeFootstep(i); });
+        g.footsteps[static_cast<size_t>(i)] = later("Footstep" + std::to_string(i + 1), FootstepSeconds,
+                                                    44100, [i] { return MakeFootstep(i); });
     for (int i = 0; i < 3; ++i)
         g.hits[static_cast<size_t>(i)] =
             later("Hit" + std::to_string(i + 1), HitSeconds, 44100, [i] { return MakeHit(i); });
@@ -373,7 +373,8 @@ void GeneratedSounds::Prepare() {
     static std::future<void> warming = Launch([] {
         const GeneratedSounds& g = Get();
         std::future<void> music = Launch([&g] { g.music->Samples(); });
-        for (const Clip& c : {g.coin, g.gameOver, g.win, g.countdown, g.teleport, g.death, g.camera, g.warning})
+        for (const Clip& c :
+             {g.coin, g.gameOver, g.win, g.countdown, g.teleport, g.death, g.camera, g.warning})
             c->Samples();
         for (const Clip& c : g.glass)
             c->Samples();

@@ -27,8 +27,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, frequency);
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateLater(std::string name, size_t frames, int channels, int frequency,
-                                                  std::function<std::vector<float>()> make) {
+std::shared_ptr<AudioClip> AudioClip::CreateLater(std::string name, size_t frames, int channels,
+                                                  int frequency, std::function<std::vector<float>()> make) {
     auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{}, channels, frequency);
     clip->_frames = frames;
     clip->_make = std::move(make);

@@ -24,8 +24,8 @@ public:
     // A clip of `frames` sample frames whose samples `make` makes when they are first asked for (a
     // device about to play it): a run that plays nothing never pays for them. `make` must return
     // exactly frames x channels samples; it runs once, on the thread that asks first.
-    static std::shared_ptr<AudioClip> CreateLater(std::string name, size_t frames, int channels, int frequency,
-                                                  std::function<std::vector<float>()> make);
+    static std::shared_ptr<AudioClip> CreateLater(std::string name, size_t frames, int channels,
+                                                  int frequency, std::function<std::vector<float>()> make);
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }

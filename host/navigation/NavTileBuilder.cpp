@@ -7,9 +7,6 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourTileCacheBuilder.h>
 #include <recastnavigation/Recast.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/DetourTileCacheBuilder.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +41,8 @@ void BuiltTiles::Free() {
     tiles = polygons = 0;
 }
 
-TileBuildError BuildTiles(const NavMeshGeometry& geo, const NavigationSystem::BuildSettings& s, TileCacheKit& kit,
-                          BuiltTiles& out) {
+TileBuildError BuildTiles(const NavMeshGeometry& geo, const NavigationSystem::BuildSettings& s,
+                          TileCacheKit& kit, BuiltTiles& out) {
     rcContext ctx(false);
 
     // Walkable triangles keep their area only where they are flat enough; blocking ones never walk.
@@ -216,8 +213,8 @@ TileBuildError BuildTiles(const NavMeshGeometry& geo, const NavigationSystem::Bu
                 header.hmax = static_cast<unsigned short>(layer.hmax);
                 unsigned char* data = nullptr;
                 int dataSize = 0;
-                ok = dtStatusSucceed(dtBuildTileCacheLayer(&kit.compressor, &header, layer.heights, layer.areas,
-                                                           layer.cons, &data, &dataSize));
+                ok = dtStatusSucceed(dtBuildTileCacheLayer(&kit.compressor, &header, layer.heights,
+                                                           layer.areas, layer.cons, &data, &dataSize));
                 if (ok && dtStatusFailed(
                               out.tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
                     dtFree(data);

@@ -94,7 +94,7 @@ enum class TileBuildError { None, NothingWalkable, TilesTooLarge, NoTileCache, N
 
 // Builds the tiles of `geo` for the walker `s` into `out` (empty before). On failure nothing is
 // left allocated. `kit` must outlive the cache.
-TileBuildError BuildTiles(const NavMeshGeometry& geo, const NavigationSystem::BuildSettings& s, TileCacheKit& kit,
-                          BuiltTiles& out);
+TileBuildError BuildTiles(const NavMeshGeometry& geo, const NavigationSystem::BuildSettings& s,
+                          TileCacheKit& kit, BuiltTiles& out);
 
 } // namespace host::navigation

@@ -34,7 +34,6 @@ constexpr int kQueryNodes = 4096;
 constexpr float kArriveSnap = 0.05f; // closer than this to the end of its path, an agent is there
 constexpr int kMaxTileUpdates = 256; // tile rebuilds per frame, a bound and not a budget
 
-
 void ToArray(Vector3 v, float* out) {
     out[0] = v.x;
     out[1] = v.y;

@@ -102,8 +102,7 @@ void PhysicsWorld::Impl::AddStandalone(int index) {
     e.object->setWorldTransform(ShapePose(e));
     e.object->setUserIndex(index);
     e.object->setUserIndex2(TagCollider);
-    world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
-                             btBroadphaseProxy::AllFilter);
+    world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     e.inWorld = true;
     BuildFlat(e);
 }

@@ -85,8 +85,8 @@ bool PhysicsWorld::Impl::BeginPair(int a, int b, Pair& pair, float& normalSign) 
         std::swap(a, b);
         normalSign = -1.0f;
     }
-    pair.key = (colliders[a].owner->CreationSerial() << 32) |
-               (colliders[b].owner->CreationSerial() & 0xFFFFFFFFu);
+    pair.key =
+        (colliders[a].owner->CreationSerial() << 32) | (colliders[b].owner->CreationSerial() & 0xFFFFFFFFu);
     pair.a = a;
     pair.b = b;
     pair.ga = colliders[a].gen;
@@ -246,8 +246,8 @@ void PhysicsWorld::Impl::BuildEvents() {
 
 // Sends one side of an event to the components of `self`'s object and of its body's object.
 // False once either collider has left the world.
-bool PhysicsWorld::Impl::DeliverTo(GameObject& target, const Event& ev, int self, uint32_t gs, int other, uint32_t go,
-               Collision& collision) {
+bool PhysicsWorld::Impl::DeliverTo(GameObject& target, const Event& ev, int self, uint32_t gs, int other,
+                                   uint32_t go, Collision& collision) {
     Collider& otherCollider = *colliders[other].owner;
     // Components added by a handler hear from the next step on.
     for (size_t i = 1, n = target.ComponentCount(); i < n && i < target.ComponentCount(); ++i) {
@@ -271,7 +271,8 @@ bool PhysicsWorld::Impl::DeliverTo(GameObject& target, const Event& ev, int self
     return true;
 }
 
-bool PhysicsWorld::Impl::DeliverSide(const Event& ev, int self, uint32_t gs, int other, uint32_t go, float normalSign) {
+bool PhysicsWorld::Impl::DeliverSide(const Event& ev, int self, uint32_t gs, int other, uint32_t go,
+                                     float normalSign) {
     Collision collision;
     collision._self = colliders[self].owner;
     collision._other = colliders[other].owner;
@@ -289,8 +290,7 @@ bool PhysicsWorld::Impl::DeliverSide(const Event& ev, int self, uint32_t gs, int
     int body = colliders[self].body;
     GameObject* bodyObject = body >= 0 ? &bodies[body].owner->GetGameObject() : nullptr;
     if (!DeliverTo(own, ev, self, gs, other, go, collision)) return false;
-    if (bodyObject && bodyObject != &own)
-        return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
+    if (bodyObject && bodyObject != &own) return DeliverTo(*bodyObject, ev, self, gs, other, go, collision);
     return true;
 }
 

@@ -25,7 +25,8 @@ bool PhysicsWorld::Impl::Accepts(int collider, uint32_t mask, bool triggers) con
     return (mask & (1u << layer)) != 0;
 }
 
-bool PhysicsWorld::Impl::Limits(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& length) {
+bool PhysicsWorld::Impl::Limits(const Ray& ray, float maxDistance, btVector3& from, btVector3& to,
+                                float& length) {
     if (ray.direction.SqrMagnitude() < 0.5f || !(maxDistance > 0)) return false;
     length = std::min(maxDistance, MaxRayLength);
     from = Bt(ray.origin);
@@ -33,8 +34,8 @@ bool PhysicsWorld::Impl::Limits(const Ray& ray, float maxDistance, btVector3& fr
     return true;
 }
 
-void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionWorld::ClosestRayResultCallback& cb, float length,
-                    Collider* collider) {
+void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionWorld::ClosestRayResultCallback& cb,
+                                 float length, Collider* collider) {
     hit.point = Host(cb.m_hitPointWorld);
     hit.normal = Host(cb.m_hitNormalWorld).Normalized();
     hit.distance = cb.m_closestHitFraction * length;

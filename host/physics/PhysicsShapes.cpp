@@ -47,8 +47,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         break;
     }
     case Collider::Kind::Sphere:
-        e.shape = std::make_unique<btSphereShape>(
-            std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
+        e.shape =
+            std::make_unique<btSphereShape>(std::max(static_cast<SphereCollider&>(c).WorldRadius(), 1e-4f));
         break;
     case Collider::Kind::Capsule: {
         auto& cap = static_cast<CapsuleCollider&>(c);
@@ -88,9 +88,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         } else {
             e.indices = mesh->Triangles();
             e.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(e.indices.size() / 3), e.indices.data(),
-                3 * static_cast<int>(sizeof(int)), static_cast<int>(e.vertices.size()),
-                e.vertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
+                static_cast<int>(e.indices.size() / 3), e.indices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(e.vertices.size()), e.vertices[0].m_floats,
+                static_cast<int>(sizeof(btVector3)));
             e.shape = std::make_unique<btBvhTriangleMeshShape>(e.meshArray.get(), true);
         }
         break;
@@ -120,7 +120,8 @@ void PhysicsWorld::Impl::BuildFlat(ColliderEntry& e) const {
         float* c = &f.corners[t * 6];
         float* b = &f.boxes[t * 4];
         for (int k = 0; k < 3; ++k) {
-            const btVector3 p = pose * e.vertices[static_cast<size_t>(e.indices[t * 3 + static_cast<size_t>(k)])];
+            const btVector3 p =
+                pose * e.vertices[static_cast<size_t>(e.indices[t * 3 + static_cast<size_t>(k)])];
             c[k * 2] = p.x();
             c[k * 2 + 1] = p.z();
         }
@@ -149,7 +150,8 @@ Cut CrossSection(const btCollisionObject& o, float height, float& x, float& z, f
     case CAPSULE_SHAPE_PROXYTYPE: {
         const auto* capsule = static_cast<const btCapsuleShape*>(shape);
         // Upright only: then every cut is a disc.
-        if (std::fabs(t.getBasis().getColumn(capsule->getUpAxis()).y()) < 1.0f - 1e-6f) return Cut::Unsupported;
+        if (std::fabs(t.getBasis().getColumn(capsule->getUpAxis()).y()) < 1.0f - 1e-6f)
+            return Cut::Unsupported;
         r = capsule->getRadius();
         half = capsule->getHalfHeight();
         break;
@@ -181,7 +183,8 @@ float SegmentDistanceSq(float px, float pz, float ax, float az, float bx, float 
 } // namespace
 
 bool NearestWithin(const FlatMesh& m, float x, float z, float reach, float& distance) {
-    if (x + reach < m.min[0] || x - reach > m.max[0] || z + reach < m.min[1] || z - reach > m.max[1]) return false;
+    if (x + reach < m.min[0] || x - reach > m.max[0] || z + reach < m.min[1] || z - reach > m.max[1])
+        return false;
     const float reachSq = reach * reach;
     float best = reachSq;
     bool found = false;

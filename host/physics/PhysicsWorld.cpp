@@ -81,7 +81,6 @@ void PhysicsWorld::SyncTransforms() {
     _impl->Sync(false, 0);
 }
 
-
 void PhysicsWorld::RepairAll() {
     for (auto& e : _impl->colliders)
         if (e.live) e.dirty = true;

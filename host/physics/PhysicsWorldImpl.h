@@ -265,8 +265,8 @@ struct BodyEntry {
     uint32_t layers = 0;       // of the solid colliders
     Vector3 pos;               // pose last exchanged with the transform
     Quaternion rot;
-    bool finite = true;        // the transform's pose was finite when last read
-    Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
+    bool finite = true; // the transform's pose was finite when last read
+    Vector3 stepPos;    // where the last step found it, for a kinematic body's velocity
     Quaternion stepRot;
     Vector3 stepVelocity;
     bool hasMovePos = false;
@@ -503,7 +503,9 @@ struct PhysicsWorld::Impl {
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     int FlatOf(const btCollisionObject* o) const {
-        return o->getUserIndex2() == TagCollider && colliders[o->getUserIndex()].flat.valid ? o->getUserIndex() : -1;
+        return o->getUserIndex2() == TagCollider && colliders[o->getUserIndex()].flat.valid
+                   ? o->getUserIndex()
+                   : -1;
     }
     void GatherPairs();
     void BuildEvents();

@@ -6,6 +6,7 @@
 #include "host/core/Math.h"
 #include "host/render/Material.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace host {
@@ -34,8 +35,26 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
+    // Where the render system last placed it, kept while its transform and mesh stay as they were.
+    struct Placed {
+        Placed() = default;
+        Placed(const Placed&) {} // a copy is placed afresh
+        Placed& operator=(const Placed&) {
+            valid = false;
+            return *this;
+        }
+        bool valid = false;
+        uint64_t meshId = 0; // a mesh made later may take a freed one's place in memory
+        uint64_t meshVersion = 0;
+        uint64_t epoch = 0; // Transform::PoseEpoch() when it was last checked
+        Matrix4x4 world;
+        Bounds bounds;
+    };
+
     std::shared_ptr<Material> _material;
     bool _visible = false;
+    Placed _placed;
 };
 
 } // namespace host

@@ -157,10 +157,21 @@ void RenderSystem::Prepare() {
         const Mesh* mesh = r.GetMesh();
         const Material* material = r.GetMaterial().get();
         if (!mesh || !material || mesh->TriangleCount() == 0) return;
-        // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too.
-        const Matrix4x4 m = r.GetTransform().LocalToWorldMatrix();
-        _drawables.push_back({&r, mesh, material, m, m.MultiplyBounds(mesh->GetBounds()),
-                              1u << (r.GetGameObject().Layer() & 31)});
+        // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too;
+        // worked out again only when the transform or the mesh changed.
+        MeshRenderer::Placed& placed = r._placed;
+        const Transform& t = r.GetTransform();
+        if (!placed.valid || placed.meshId != mesh->Id() || placed.meshVersion != mesh->Version() ||
+            t.MovedSince(placed.epoch)) {
+            placed.world = t.LocalToWorldMatrix();
+            placed.bounds = placed.world.MultiplyBounds(mesh->GetBounds());
+            placed.meshId = mesh->Id();
+            placed.meshVersion = mesh->Version();
+            placed.valid = true;
+        }
+        placed.epoch = Transform::PoseEpoch();
+        _drawables.push_back(
+            {&r, mesh, material, placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 

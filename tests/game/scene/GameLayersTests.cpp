@@ -15,8 +15,9 @@ TEST(GameLayers, TheSceneNamesTheGameLayersAndASecondBuildChangesNothing) {
     host::testing::World w;
     Layers::ResetUserLayers(); // test worlds name the game's layers themselves; the scene must too
     GameScene::Build(w.GetScene(), TheArena());
-    for (const char* name : {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube",
-                             "GameCubeFalling", "Player", "Spawner", "Gap", "ViewProbe", "Default", "Ignore Raycast"}) {
+    for (const char* name :
+         {"Character Controller", "SeaTrigger", "FOV", "Laser", "Wall", "GameCube", "GameCubeFalling",
+          "Player", "Spawner", "Gap", "ViewProbe", "Default", "Ignore Raycast"}) {
         SCOPED_TRACE(name);
         int l = Layers::NameToLayer(name);
         ASSERT_GE(l, 0);
