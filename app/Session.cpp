@@ -88,7 +88,6 @@ bool Session::TakeResources() {
         host::Random::InitState(*o.seed);
         host::Random::SetDeterministic(true);
     }
-    host::Time::Reset();
     host::Application::SetIsPlaying(true);
     if (_plan->replay) {
         host::Clock::FollowRunTime(_plan->replay->Header().clockTicks);
@@ -229,7 +228,7 @@ void Session::Finish() {
     SceneSwitch::SetLayouts(nullptr, nullptr);
     std::string error;
     if (!o.recordPath.empty() && !_scope.recorder.Finish(error)) {
-        SayError(error + (_stoppedByOutput ? "; the run stopped there" : ""));
+        SayError(error + (_stoppedByOutput ? " (the run stopped there)" : ""));
         _exitCode = 1;
     }
     _observers.clear(); // the virtual finger lifts, unheard by the closed recording
@@ -239,7 +238,7 @@ void Session::Finish() {
     host::Preferences::Save();
     _scope.window.reset();
     if (!_scope.trace.Close(error)) {
-        SayError(error + (_stoppedByOutput ? "; the run stopped there" : ""));
+        SayError(error + (_stoppedByOutput ? " (the run stopped there)" : ""));
         _exitCode = 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "scene/SceneSwitch.h"
 
 #include "host/core/Log.h"
+#include "host/core/Runtime.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavigationSystem.h"
 #include "host/render/RenderSystem.h"
@@ -16,10 +17,16 @@
 namespace SceneSwitch {
 
 namespace {
-const LevelLayout* g_arena = nullptr;
-const LaneLayout* g_lane = nullptr;
-std::optional<Which> g_loaded;
-std::optional<Which> g_request;
+// The run's scene switch: each test world starts with none loaded and nothing asked for.
+struct SwitchState {
+    const LevelLayout* arena = nullptr;
+    const LaneLayout* lane = nullptr;
+    std::optional<Which> loaded;
+    std::optional<Which> request;
+};
+SwitchState& S() {
+    return host::Runtime::Current().Part<SwitchState>();
+}
 } // namespace
 
 std::string_view NameOf(Which which) {
@@ -27,12 +34,12 @@ std::string_view NameOf(Which which) {
 }
 
 void SetLayouts(const LevelLayout* arena, const LaneLayout* lane) {
-    g_arena = arena;
-    g_lane = lane;
+    S().arena = arena;
+    S().lane = lane;
 }
 
 bool CanLoad(Which which) {
-    return which == Which::Arena ? g_arena != nullptr : g_lane != nullptr;
+    return which == Which::Arena ? S().arena != nullptr : S().lane != nullptr;
 }
 
 void Load(host::Scene& scene, Which which) {
@@ -42,14 +49,14 @@ void Load(host::Scene& scene, Which which) {
     }
     GameTrace::Scene(NameOf(which));
     if (which == Which::Arena)
-        GameScene::Build(scene, *g_arena);
+        GameScene::Build(scene, *S().arena);
     else
-        LaneScene::Build(scene, *g_lane);
-    g_loaded = which;
+        LaneScene::Build(scene, *S().lane);
+    S().loaded = which;
 }
 
 std::optional<Which> Loaded() {
-    return g_loaded;
+    return S().loaded;
 }
 
 void Request(Which which) {
@@ -58,17 +65,17 @@ void Request(Which which) {
                            " scene can't be loaded in this run.");
         return;
     }
-    g_request = which;
+    S().request = which;
 }
 
 bool HasRequest() {
-    return g_request.has_value();
+    return S().request.has_value();
 }
 
 bool ApplyPending(host::Scene& scene) {
-    if (!g_request) return false;
-    const Which next = *g_request;
-    g_request.reset();
+    if (!S().request) return false;
+    const Which next = *S().request;
+    S().request.reset();
     scene.UnloadAllButPersistent();
     // The lane bends the world; the next scene starts flat until its own curver says otherwise.
     scene.GetSystem<host::RenderSystem>().SetGlobalFloat(
@@ -80,8 +87,8 @@ bool ApplyPending(host::Scene& scene) {
 }
 
 void Reset() {
-    g_loaded.reset();
-    g_request.reset();
+    S().loaded.reset();
+    S().request.reset();
 }
 
 } // namespace SceneSwitch

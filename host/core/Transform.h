@@ -74,7 +74,7 @@ public:
     Transform* Find(std::string_view name) const;
     // A count that moves on whenever any transform's pose changes; with MovedSince, a system that
     // keeps world poses (the physics world) finds the ones to bring up to date.
-    static uint64_t PoseEpoch() { return s_poseEpoch; }
+    static uint64_t PoseEpoch() { return Runtime::Current().poseEpoch; }
     // Whether its world pose may have changed since `epoch`: it or an ancestor moved, turned,
     // scaled or changed parent after it.
     bool MovedSince(uint64_t epoch) const {
@@ -94,8 +94,7 @@ private:
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
     // This pose changed, and so every kept matrix is stale. Scenes are driven from one thread.
-    void Moved() { _movedAt = ++s_poseEpoch; }
-    static inline uint64_t s_poseEpoch = 1;
+    void Moved() { _movedAt = ++Runtime::Current().poseEpoch; }
 
     Vector3 _localPosition;
     Quaternion _localRotation;

@@ -1,5 +1,7 @@
 #include "host/platform/Files.h"
 
+#include "host/core/Runtime.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +13,12 @@
 namespace host {
 
 namespace {
-int g_failRenames = 0;
+struct RenameFailures {
+    int left = 0; // renames still to fail, for tests
+};
+int& FailRenames() {
+    return Runtime::Current().Part<RenameFailures>().left;
+}
 
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -143,8 +150,8 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
     fd = -1;
     if (closed != 0) return abandon("cannot close " + temp);
 
-    if (g_failRenames > 0) {
-        --g_failRenames;
+    if (FailRenames() > 0) {
+        --FailRenames();
         errno = EIO;
         return abandon("cannot rename " + temp + " to " + path);
     }
@@ -242,7 +249,7 @@ int Files::RemoveLeftovers(const std::string& folder) {
 }
 
 void Files::FailRenamesForTesting(int count) {
-    g_failRenames = count;
+    FailRenames() = count;
 }
 
 } // namespace host

@@ -146,6 +146,29 @@ struct Window::Impl {
     }
 };
 
+namespace {
+// SDL tries a Wayland display even where none can be found (no socket named, no runtime folder to
+// look in), and the Wayland library then prints its complaint about XDG_RUNTIME_DIR to the player.
+// Such a display is left out of SDL's tries; false, with the reason, when no display is left.
+bool ChooseVideoDriver(std::string& error) {
+#ifdef __linux__
+    if (std::getenv("SDL_VIDEODRIVER")) return true; // asked for by name
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((wayland && *wayland == '/') || (runtime && *runtime)) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    if (!x11 || !*x11) {
+        error = "no display for the window: neither an X11 nor a Wayland display is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#else
+    (void)error;
+#endif
+    return true;
+}
+} // namespace
+
 Window::Window() : _impl(std::make_unique<Impl>()) {}
 
 Window::~Window() {
@@ -159,6 +182,7 @@ bool Window::IsOpen() const {
 bool Window::Open(const WindowOptions& options, std::string& error) {
     Close();
     Impl& w = *_impl;
+    if (!ChooseVideoDriver(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return false;

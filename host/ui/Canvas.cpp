@@ -1,5 +1,7 @@
 #include "host/ui/Canvas.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 #include "host/render/Screen.h"
@@ -79,8 +81,11 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
 }
 
 void Canvas::OnCreate() {
-    static uint64_t created = 0;
-    _creationIndex = ++created;
+    // Canvases made earlier in the run draw first among equals.
+    struct Made {
+        uint64_t count = 0;
+    };
+    _creationIndex = ++Runtime::Current().Part<Made>().count;
     FitToScreen(Screen::Width(), Screen::Height());
 }
 

@@ -230,9 +230,10 @@ TEST(LevelManager, ANewViewSendsTheStandingBotsIntoItsBox) {
     host::MeshCollider& view = a.ShowView({0, 0.05f, 8}, 12);
     a.levels->SetDestinations(&view);
     EXPECT_EQ(a.levels->ActiveFovMeshCollider.Get(), &view);
-    a.w.RunFor(2.1f); // the longest wait
     host::NavMeshAgent* bot = a.Runner(1).NavigationAgent.Get();
-    ASSERT_TRUE(bot->HasPath());
+    // A bot standing still out of view draws its wait again after a second (its animation driver
+    // does that): the longest is that second and a wait of 2 s.
+    ASSERT_TRUE(a.w.RunUntil([&] { return bot->HasPath(); }, 3.1f));
     const host::Vector3 d = bot->Destination();
     EXPECT_GE(d.x, -2.01f);
     EXPECT_LE(d.x, 2.01f);
