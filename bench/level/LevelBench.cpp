@@ -633,6 +633,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     BareArena bare(Arena(), game);
     int liveCamera = -1;
+    // The bare side stands still while the game's time does (the album open), as the game does.
+    bool running = true;
     std::string lastState;
     std::vector<bool> alive(kBots, true);
     // Keeps the bare world's outline as the game's: run before each frame pair, outside the timing.
@@ -665,8 +667,9 @@ void BM_LevelFrame(benchmark::State& state) {
     while (game.shots < 1) {
         game.Prepare();
         follow();
+        running = host::Time::TimeScale() > 0;
         game.Frame();
-        bare.Frame();
+        if (running) bare.Frame();
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
     double pairsGame = 0, pairsBare = 0, pathsGame = 0, pathsBare = 0;
@@ -679,8 +682,9 @@ void BM_LevelFrame(benchmark::State& state) {
         if (!game.Prepare()) {
             sinceStart = 0;
             follow();
+            running = host::Time::TimeScale() > 0;
             game.Frame();
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         follow();
@@ -689,9 +693,10 @@ void BM_LevelFrame(benchmark::State& state) {
         if (sinceStart++ < kCountdownStartFrames) {
             countdowns += sinceStart == 1;
             const long before = bench::HeapAllocations();
+            running = host::Time::TimeScale() > 0;
             game.Frame();
             startAllocs += bench::HeapAllocations() - before;
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         const int runnersIn = game.RunnersIn();
@@ -700,6 +705,7 @@ void BM_LevelFrame(benchmark::State& state) {
         const long before = bench::HeapAllocations();
         const double c0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
+        running = host::Time::TimeScale() > 0;
         game.Frame();
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = ThreadSeconds();
@@ -709,12 +715,12 @@ void BM_LevelFrame(benchmark::State& state) {
         if (game.RunnersIn() != runnersIn || game.State() != "GameInProgress") {
             eventAllocs += made;
             ++events;
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         allocs += made;
         const double c2 = ThreadSeconds();
-        bare.Frame();
+        if (running) bare.Frame();
         const auto t2 = std::chrono::steady_clock::now();
         gameCpu += c1 - c0;
         bareCpu += ThreadSeconds() - c2;
