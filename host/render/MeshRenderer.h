@@ -4,7 +4,9 @@
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
+#include "host/core/Object.h"
 #include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +47,7 @@ private:
             return *this;
         }
         bool valid = false;
+        Ref<MeshFilter> filter; // where its mesh comes from, looked up again once it is gone
         uint64_t meshId = 0; // a mesh made later may take a freed one's place in memory
         uint64_t meshVersion = 0;
         uint64_t epoch = 0; // Transform::PoseEpoch() when it was last checked

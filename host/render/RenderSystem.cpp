@@ -154,12 +154,18 @@ void RenderSystem::Prepare() {
     _renderers.ForEach([&](MeshRenderer& r) {
         r.SetVisible(false);
         if (!r.IsActiveAndEnabled()) return;
-        const Mesh* mesh = r.GetMesh();
+        MeshRenderer::Placed& placed = r._placed;
+        // The filter GetMesh would find: the object's first, kept while it lives.
+        MeshFilter* filter = placed.filter.Get();
+        if (!filter) {
+            filter = r.GetComponent<MeshFilter>();
+            placed.filter = filter;
+        }
+        const Mesh* mesh = filter ? filter->GetMesh().get() : nullptr;
         const Material* material = r.GetMaterial().get();
         if (!mesh || !material || mesh->TriangleCount() == 0) return;
         // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too;
         // worked out again only when the transform or the mesh changed.
-        MeshRenderer::Placed& placed = r._placed;
         const Transform& t = r.GetTransform();
         if (!placed.valid || placed.meshId != mesh->Id() || placed.meshVersion != mesh->Version() ||
             t.MovedSince(placed.epoch)) {
