@@ -262,8 +262,11 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<int> children; // collider entries by child index
-    uint32_t layers = 0;       // of the solid colliders
-    Vector3 pos;               // pose last exchanged with the transform
+    // The live collider entries whose body this is, in no order: a body's own colliders are found
+    // without a look at every collider of the world.
+    std::vector<int> members;
+    uint32_t layers = 0; // of the solid colliders
+    Vector3 pos;         // pose last exchanged with the transform
     Quaternion rot;
     bool finite = true; // the transform's pose was finite when last read
     Vector3 stepPos;    // where the last step found it, for a kinematic body's velocity
@@ -336,6 +339,31 @@ public:
         _islands.manifolds.reserve(ReservedManifolds);
     }
 
+    // Bullet finds a body in its list of moving bodies by looking at each in turn: tearing down an
+    // arena of thousands took the square of their count. Each body keeps its place in the list
+    // (user index 3); the removal swaps the last one into the gap, as Bullet's own does.
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        NoteMoving(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NoteMoving(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int i = body->getUserIndex3();
+        const int n = m_nonStaticRigidBodies.size();
+        if (i < 0 || i >= n || m_nonStaticRigidBodies[i] != body) {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+            return;
+        }
+        m_nonStaticRigidBodies[i] = m_nonStaticRigidBodies[n - 1];
+        m_nonStaticRigidBodies[i]->setUserIndex3(i);
+        m_nonStaticRigidBodies.pop_back();
+        body->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override {
         if (getNumConstraints() > 0) {
@@ -353,6 +381,11 @@ protected:
     }
 
 private:
+    void NoteMoving(btRigidBody* body) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+    }
+
     struct Islands final : btSimulationIslandManager::IslandCallback {
         btContactSolverInfo* info = nullptr;
         btConstraintSolver* solver = nullptr;
@@ -460,6 +493,8 @@ struct PhysicsWorld::Impl {
 
     // --- Bullet's objects kept up to date (PhysicsBodies.cpp). ---
     int Allocate(std::vector<int>& freeList, size_t size);
+    // The one way a collider's body changes, so that the bodies' member lists follow.
+    void SetBody(int collider, int body);
     int ResolveBody(const Collider& c) const;
 
     // The object is kept for the collider's next time in the world.
@@ -479,6 +514,14 @@ struct PhysicsWorld::Impl {
 
     // Brings Bullet's set of objects up to date with the components.
     void SyncStructure();
+    // SyncStructure for the given entries alone, in the same order, when nothing else has changed
+    // since the last: a pass over every collider of the arena for each pane's shards would grow
+    // with the square of the panes.
+    void SyncOnly(std::vector<int>& colliderIndices, std::vector<int>& bodyIndices);
+    // A collider whose body, motion or trigger flag changed leaves Bullet, to come back as it is now.
+    void Reattach(int i);
+    // A collider taken out comes back: with its shape (rebuilt if it must be), alone or in its body.
+    void Place(int i);
 
     // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
     // fast they moved.

@@ -3,6 +3,7 @@
 // it is visible when a camera drew it in the last rendered frame.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 #include "host/render/Material.h"
@@ -17,12 +18,19 @@ class Mesh;
 
 class MeshRenderer final : public Component {
 public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {}
-    MeshRenderer(const MeshRenderer& other);
+    // The designer's values, carried whole by a copy (the copy shares the material).
+    struct Settings {
+        std::shared_ptr<Material> material;
+        bool operator==(const Settings&) const = default;
+    };
 
-    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
-    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material) { _settings.material = std::move(material); }
+    MeshRenderer(const MeshRenderer&) = default;
+    const Settings& GetSettings() const { return _settings; }
+
+    const std::shared_ptr<Material>& GetMaterial() const { return _settings.material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _settings.material = std::move(material); }
 
     // The mesh of the MeshFilter on this object, or null.
     const Mesh* GetMesh() const;
@@ -30,22 +38,19 @@ public:
     // object's position when there is no mesh.
     Bounds GetBounds() const;
     // Inside the view of some camera at the last render (the null renderer works this out too).
-    bool IsVisible() const { return _visible; }
-    void SetVisible(bool visible) { _visible = visible; }
+    bool IsVisible() const { return _run->visible; }
+    void SetVisible(bool visible) { _run->visible = visible; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class RenderSystem;
-    // Where the render system last placed it, kept while its transform and mesh stay as they were.
-    struct Placed {
-        Placed() = default;
-        Placed(const Placed&) {} // a copy is placed afresh
-        Placed& operator=(const Placed&) {
-            valid = false;
-            return *this;
-        }
+    Settings _settings;
+    struct Run {
+        bool visible = false; // a copy has not been drawn yet
+        // Where the render system last placed it, kept while its transform and mesh stay as
+        // they were.
         bool valid = false;
         Ref<MeshFilter> filter; // where its mesh comes from, looked up again once it is gone
         uint64_t meshId = 0;    // a mesh made later may take a freed one's place in memory
@@ -54,10 +59,7 @@ private:
         Matrix4x4 world;
         Bounds bounds;
     };
-
-    std::shared_ptr<Material> _material;
-    bool _visible = false;
-    Placed _placed;
+    Fresh<Run> _run;
 };
 
 } // namespace host

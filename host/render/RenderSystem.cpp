@@ -154,7 +154,7 @@ void RenderSystem::Prepare() {
     _renderers.ForEach([&](MeshRenderer& r) {
         r.SetVisible(false);
         if (!r.IsActiveAndEnabled()) return;
-        MeshRenderer::Placed& placed = r._placed;
+        auto& placed = *r._run;
         // The filter GetMesh would find: the object's first, kept while it lives.
         MeshFilter* filter = placed.filter.Get();
         if (!filter) {
@@ -221,7 +221,16 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
             if (va[i] != vb[i]) return va[i] < vb[i];
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
-    InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Far to near, and in the order they came among equals: the same as a stable sort, without a
+    // stable sort's buffer or an insertion sort's square of the count on a first frame.
+    for (size_t i = 0; i < _transparent.size(); ++i)
+        _transparent[i].order = static_cast<uint32_t>(i);
+    // A distance that is no number (a transform gone wrong) sorts as the nearest.
+    auto distance = [](const DrawItem& d) { return std::isnan(d.distance) ? -INFINITY : d.distance; };
+    std::sort(_transparent.begin(), _transparent.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const float da = distance(a), db = distance(b);
+        return da != db ? da > db : a.order < b.order;
+    });
 }
 
 void RenderSystem::Render() {
