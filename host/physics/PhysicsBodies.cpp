@@ -283,7 +283,6 @@ void PhysicsWorld::Impl::Place(int i) {
     if (e.body < 0 || e.trigger) AddStandalone(i);
 }
 
-
 // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
 // fast they moved.
 void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
