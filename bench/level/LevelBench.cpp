@@ -21,8 +21,9 @@
 // BM_Scaling plays the same way with 6, 24 and 96 runners (the game's own bots, more of them) at
 // levels 1, 10 and 30, the game alone.
 //
-// BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
-// real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
+// BM_ViewBuild times one view surface as a camera going live builds it at level 10: the fan of
+// rays on the real walls and every pushed box (FieldOfView::DrawFieldOfView) and its mesh collider
+// baked into the physics world; boxes and points_on_boxes say how much the boxes cut.
 
 #include "app/AssetPaths.h"
 #include "characters/HunterAnimationController.h"
@@ -35,12 +36,14 @@
 #include "hazards/PunchButton.h"
 #include "hazards/Puncher.h"
 #include "host/core/GameObject.h"
+#include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavigationSystem.h"
 #include "host/physics/MeshCollider.h"
+#include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/SphereCollider.h"
 #include "host/render/Camera.h"
@@ -110,7 +113,10 @@ void BM_ViewBuild(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     host::testing::World world;
     host::Scene& scene = world.GetScene();
+    // At level 10 every pushed box stands in the arena, and the boxes cut the views too.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(10);
     const GameBuild game = GameScene::Build(scene, Arena());
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(std::nullopt);
     const LevelBuild& level = game.level;
     world.Step();
     // The rig going live builds the view once and adds its collider.
@@ -133,6 +139,21 @@ void BM_ViewBuild(benchmark::State& state) {
     }
     state.counters["fov_build_us"] = builds ? total / static_cast<double>(builds) * 1e6 : 0;
     state.counters["rays"] = fov.RayCount();
+    // How much the boxes cut: the boxes standing, and the fan's points that end on one.
+    int boxes = 0, onBoxes = 0;
+    for (const auto& obstacle : game.levelManager->Obstacles)
+        if (obstacle.Get() && obstacle->GetGameObject().ActiveInHierarchy()) ++boxes;
+    const Vector3 eye = view.GetTransform().Position();
+    const uint32_t boxMask = host::Layers::GetMask({"GameCube"});
+    for (const Vector3& p : fov.ViewPoints()) {
+        const Vector3 to = p - eye;
+        const float dist = to.Magnitude();
+        if (dist > 0.01f && host::Physics::Raycast(eye, to / dist, dist + 0.05f, boxMask,
+                                                   host::QueryTriggerInteraction::Ignore))
+            ++onBoxes;
+    }
+    state.counters["boxes"] = boxes;
+    state.counters["points_on_boxes"] = onBoxes;
     state.counters["triangles"] = static_cast<double>(fov.viewMesh->Triangles().size() / 3);
 }
 BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

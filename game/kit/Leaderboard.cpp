@@ -210,6 +210,15 @@ bool Leaderboard::IsVisible() const {
     return c && c->Enabled() && c->GetGameObject().ActiveInHierarchy();
 }
 
+const host::Canvas* Leaderboard::InteractionCanvas() const {
+    return _interactionCanvas.Get();
+}
+
+bool Leaderboard::IsClimbing() const {
+    const LeaderboardLayout* layout = _layout.Get();
+    return layout && layout->IsAnimating();
+}
+
 bool Leaderboard::IsInteractionCanvasVisible() const {
     const host::Canvas* c = _interactionCanvas.Get();
     return c && c->GetGameObject().ActiveSelf();

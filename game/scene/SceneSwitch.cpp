@@ -1,7 +1,6 @@
 #include "scene/SceneSwitch.h"
 
 #include "host/core/Log.h"
-#include "host/core/Runtime.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavigationSystem.h"
 #include "host/render/RenderSystem.h"
@@ -14,68 +13,44 @@
 
 #include <string>
 
-namespace SceneSwitch {
-
-namespace {
-// The run's scene switch: each test world starts with none loaded and nothing asked for.
-struct SwitchState {
-    const LevelLayout* arena = nullptr;
-    const LaneLayout* lane = nullptr;
-    std::optional<Which> loaded;
-    std::optional<Which> request;
-};
-SwitchState& S() {
-    return host::Runtime::Current().Part<SwitchState>();
-}
-} // namespace
-
-std::string_view NameOf(Which which) {
+std::string_view SceneSwitch::NameOf(Which which) {
     return which == Which::Arena ? "arena" : "lane";
 }
 
-void SetLayouts(const LevelLayout* arena, const LaneLayout* lane) {
-    S().arena = arena;
-    S().lane = lane;
+bool SceneSwitch::CanLoad(Which which) const {
+    return which == Which::Arena ? _arena != nullptr : _lane != nullptr;
 }
 
-bool CanLoad(Which which) {
-    return which == Which::Arena ? S().arena != nullptr : S().lane != nullptr;
-}
-
-void Load(host::Scene& scene, Which which) {
+void SceneSwitch::Load(host::Scene& scene, Which which) {
     if (!CanLoad(which)) {
         host::Log::Error(std::string("There is no layout for the ") + std::string(NameOf(which)) + " scene.");
         return;
     }
     GameTrace::Scene(NameOf(which));
     if (which == Which::Arena)
-        GameScene::Build(scene, *S().arena);
+        GameScene::Build(scene, *_arena, this);
     else
-        LaneScene::Build(scene, *S().lane);
-    S().loaded = which;
+        LaneScene::Build(scene, *_lane, this);
+    _loaded = which;
 }
 
-std::optional<Which> Loaded() {
-    return S().loaded;
+void SceneSwitch::Refuse(Which which) {
+    host::Log::Warning(std::string("The ") + std::string(NameOf(which)) +
+                       " scene can't be loaded in this run.");
 }
 
-void Request(Which which) {
+void SceneSwitch::Request(Which which) {
     if (!CanLoad(which)) {
-        host::Log::Warning(std::string("The ") + std::string(NameOf(which)) +
-                           " scene can't be loaded in this run.");
+        Refuse(which);
         return;
     }
-    S().request = which;
+    _request = which;
 }
 
-bool HasRequest() {
-    return S().request.has_value();
-}
-
-bool ApplyPending(host::Scene& scene) {
-    if (!S().request) return false;
-    const Which next = *S().request;
-    S().request.reset();
+bool SceneSwitch::ApplyPending(host::Scene& scene) {
+    if (!_request) return false;
+    const Which next = *_request;
+    _request.reset();
     scene.UnloadAllButPersistent();
     // The lane bends the world; the next scene starts flat until its own curver says otherwise.
     scene.GetSystem<host::RenderSystem>().SetGlobalFloat(
@@ -85,10 +60,3 @@ bool ApplyPending(host::Scene& scene) {
     if (next == Which::Arena) scene.GetSystem<host::NavigationSystem>().Build();
     return true;
 }
-
-void Reset() {
-    S().loaded.reset();
-    S().request.reset();
-}
-
-} // namespace SceneSwitch
