@@ -368,6 +368,9 @@ GeneratedSounds GeneratedSounds::MakeAll() {
 }
 
 void GeneratedSounds::Prepare() {
+    // The clips first: made before the warming below, they outlive it at exit, when the warming's
+    // end is waited for.
+    Building();
     // Where a device will play them, the samples are made ahead, beside the start-up (the music on
     // threads of its own), so the first play does not wait for them.
     static std::future<void> warming = Launch([] {
