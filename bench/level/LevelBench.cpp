@@ -943,7 +943,8 @@ void BM_Scaling(benchmark::State& state) {
     state.counters["runners"] = count;
     // Of the runners in play in the timed frames (the caught ones leave), on average.
     state.counters["runners_in"] = runnersIn / f;
-    state.counters["us_per_runner"] = runnersIn > 0 ? gameTime * 1e6 / runnersIn : 0;
+    // In processor time, which a loaded machine disturbs less than the clock on the wall.
+    state.counters["us_per_runner"] = runnersIn > 0 ? gameCpu * 1e6 / runnersIn : 0;
     state.counters["frame_cpu_us"] = gameCpu / f * 1e6;
     state.counters["countdown_frames"] = static_cast<double>(frames);
 }
