@@ -45,8 +45,8 @@ void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionWorld::Closes
 bool PhysicsWorld::RaycastOne(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) {
     Impl& w = *_impl;
     w.Sync(false, 0);
-    if (collider._entry < 0) return false;
-    ColliderEntry& e = w.colliders[collider._entry];
+    if (collider._run->entry < 0) return false;
+    ColliderEntry& e = w.colliders[collider._run->entry];
     if (!e.shape) return false;
     btCollisionObject* object = nullptr;
     btTransform pose;
