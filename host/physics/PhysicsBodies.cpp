@@ -655,8 +655,10 @@ void PhysicsWorld::Prepare(std::span<GameObject* const> roots) {
         root->GetComponentsInChildren(colliders, true);
         // Something under the root already in the world may move to a body registered now: only a
         // whole pass finds it.
-        if (std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return b->_run->entry >= 0; }) ||
-            std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->_run->entry >= 0; }))
+        if (std::any_of(bodies.begin(), bodies.end(),
+                        [](const Rigidbody* b) { return b->_run->entry >= 0; }) ||
+            std::any_of(colliders.begin(), colliders.end(),
+                        [](const Collider* c) { return c->_run->entry >= 0; }))
             first = true;
         std::erase_if(bodies, [](const Rigidbody* b) { return b->_run->entry >= 0 || b->_run->kept >= 0; });
         std::erase_if(colliders, [](const Collider* c) {
