@@ -60,6 +60,7 @@
 #include "presentation/NameLabels.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ViewHint.h"
+#include "presentation/WallFade.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
@@ -412,6 +413,12 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     out.labels = &AddNameLabels(out.level, out.screens, levels);
     AddIdleFeed(scene, out.level);
+    if (Camera* main = out.level.mainCamera.Get()) {
+        WallFade& fade = main->GetGameObject().AddComponent<WallFade>();
+        fade.Camera = main;
+        fade.Runner = &player;
+        fade.WallMask = Layers::GetMask({"Wall"});
+    }
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
     out.punchPads = HazardsBuilder::Build(scene, layout, out.level.places, levels).punchPads;
     out.coins = AddCoins(scene, templates.GetTransform(), layout, out.level, levels);
