@@ -736,8 +736,8 @@ void Autopilot::Steer(const PlayView& view) {
     }
     if (_stillForAlbum) {
         if (Dodge(view)) return;
-        const bool shoved = view.live.id && view.live.id == _view &&
-                            (!view.alive || Flat(view.at, _plan.spot) > Drifted);
+        const bool shoved =
+            view.live.id && view.live.id == _view && (!view.alive || Flat(view.at, _plan.spot) > Drifted);
         if (shoved)
             Drive(view, _plan.spot);
         else if (_finger.IsDown())

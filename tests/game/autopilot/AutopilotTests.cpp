@@ -554,7 +554,8 @@ TEST(Autopilot, InTheViewAsTheShotNearsItDoesNotWalkOutOfItNorAcrossTheBeam) {
     const std::vector<Case> cases{
         {"a strip too narrow to stand well inside, the spot in another piece of the view",
          [] {
-             PlayView v = Pieces({{{-6, 4}, {-5, 4}, {-5, 16}, {-6, 16}}, {{2, 4}, {8, 4}, {8, 16}, {2, 16}}});
+             PlayView v =
+                 Pieces({{{-6, 4}, {-5, 4}, {-5, 16}, {-6, 16}}, {{2, 4}, {8, 4}, {8, 16}, {2, 16}}});
              v.at = {-5.5f, 0, 10};
              return v;
          },
