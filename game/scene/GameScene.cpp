@@ -58,6 +58,7 @@
 #include "presentation/Follower.h"
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
+#include "presentation/PointerClear.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ViewHint.h"
 #include "presentation/WallFade.h"
@@ -414,6 +415,11 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     out.labels = &AddNameLabels(out.level, out.screens, levels);
     AddIdleFeed(scene, out.level);
     if (Camera* main = out.level.mainCamera.Get()) {
+        PointerClear& clear = scene.CreateGameObject("Pointer Clear").AddComponent<PointerClear>();
+        clear.Pointer = out.screens.pointer;
+        clear.Runner = &player;
+        clear.Camera = main;
+        clear.Canvas = out.screens.canvas;
         WallFade& fade = main->GetGameObject().AddComponent<WallFade>();
         fade.Camera = main;
         fade.Runner = &player;

@@ -44,10 +44,12 @@
 #include "level/FieldOfView.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
+#include "level/QuestPointer.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
+#include "presentation/PointerClear.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ViewHint.h"
 #include "presentation/WallFade.h"
@@ -760,6 +762,20 @@ TEST(GameScene, AWallInFrontOfTheRunnerIsSeenThrough) {
     a.w.Step(2);
     EXPECT_FALSE(fade.IsFaded(drawn));
     EXPECT_EQ(drawn.GetMaterial(), look) << "its own look back";
+}
+
+// The camera pointer never covers the player's runner: a marker that would slides clear of it.
+TEST(GameScene, ThePointerNeverSitsOnTheRunner) {
+    Arena a;
+    a.w.Step(2);
+    a.TapToStart();
+    a.w.Step(2);
+    const PointerClear& clear = *a.w.GetScene().FindFirstObjectOfType<PointerClear>();
+    // A camera right where the runner stands: the cross hovers just over the runner's head.
+    a.b.screens.pointer->Show(a.Runner().GetTransform().Position() + host::Vector3(0, 0.5f, 0));
+    a.w.Step(2);
+    ASSERT_GT(clear.RunnerRect().width, 0);
+    EXPECT_FALSE(clear.MarkerRect().Overlaps(clear.RunnerRect()));
 }
 
 // At the first level a blinking hint over the live view says what to do; not under the album,
