@@ -82,8 +82,9 @@ public:
         : _p(points), _tanV(tanV), _tanH(tanH), _pitch(pitch) {}
 
     // Whether the points fit from `back` metres behind the designers' position with these limits
-    // for the screen's corners (the runner's keep `all`).
-    bool Try(float back, Limits all, Limits screen, Fit& out) const {
+    // for the screen's corners (the runner's keep `all`); the fit itself only where `out` asks for
+    // it (the search for the distance needs only the answer).
+    bool Try(float back, Limits all, Limits screen, Fit* out) const {
         _back = back;
         _all = all;
         _screen = screen;
@@ -107,6 +108,7 @@ public:
             }
             const float best = (a + b) / 2;
             if (Slack(best) < 0) return false;
+            if (!out) return true;
             float bad = near, good = best;
             for (int i = 0; i < 24; ++i) {
                 const float mid = (bad + good) / 2;
@@ -114,10 +116,11 @@ public:
             }
             pitch = good;
         }
+        if (!out) return true;
         float sideLo = 0, sideHi = 0;
         Slack(pitch, &sideLo, &sideHi);
-        out.pitch = pitch;
-        out.side = std::clamp(0.0f, sideLo, sideHi);
+        out->pitch = pitch;
+        out->side = std::clamp(0.0f, sideLo, sideHi);
         return true;
     }
 
@@ -237,18 +240,20 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
 
     const Solver solver(points, tanV, tanH, pitch * Deg2Rad);
     Fit fit;
-    auto fits = [&](float b) { return solver.Try(b, all, below, fit) || solver.Try(b, all, between, fit); };
+    auto fits = [&](float b, Fit* out) {
+        return solver.Try(b, all, below, out) || solver.Try(b, all, between, out);
+    };
     Pose pose;
     float distance = 0;
-    if (fits(0)) {
+    if (fits(0, &fit)) {
         pose.fits = true;
-    } else if (maxPullBack > 0 && fits(maxPullBack)) {
+    } else if (maxPullBack > 0 && fits(maxPullBack, nullptr)) {
         float lo = 0, hi = maxPullBack;
         for (int i = 0; i < 20; ++i) {
             const float mid = (lo + hi) / 2;
-            (fits(mid) ? hi : lo) = mid;
+            (fits(mid, nullptr) ? hi : lo) = mid;
         }
-        fits(hi);
+        fits(hi, &fit);
         distance = hi;
         pose.fits = true;
     } else {
