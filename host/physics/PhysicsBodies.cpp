@@ -287,6 +287,18 @@ void PhysicsWorld::Impl::Place(int i) {
 // fast they moved.
 void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
     bool rebuild = false;
+    // Nothing has moved since the last sync (queries one after another): only a changed layer
+    // has work to do.
+    if (!inStep && Transform::PoseEpoch() == posesSynced) {
+        for (auto& e : colliders)
+            if (e.live && e.owner->GetGameObject().Layer() != e.layer) {
+                e.dirty = true;
+                structureDirty = rebuild = true;
+            }
+        if (rebuild) SyncStructure();
+        WakeSleepersIfAsked();
+        return;
+    }
     // Only transforms that moved since the last sync are read again: the others are where this
     // world last saw them.
     const uint64_t since = posesSynced;
