@@ -85,9 +85,7 @@ public:
     // for the screen's corners (the runner's keep `all`); the fit itself only where `out` asks for
     // it (the search for the distance needs only the answer).
     bool Try(float back, Limits all, Limits screen, Fit* out) const {
-        _back = back;
-        _all = all;
-        _screen = screen;
+        Set(back, all, screen);
         // Up and down depend only on the pitch: tan(elevation + pitch) is the point's height in the
         // picture, whatever the sideways slide.
         float lo = -1e9f, hi = 1e9f;
@@ -126,9 +124,7 @@ public:
 
     // The best it can do where nothing fits: the middle of what is asked.
     Fit Closest(float back, Limits all, Limits screen) const {
-        _back = back;
-        _all = all;
-        _screen = screen;
+        Set(back, all, screen);
         float lo = -1e9f, hi = 1e9f;
         Range(lo, hi);
         Fit f;
@@ -152,26 +148,48 @@ private:
         }
     }
 
+    // What every slack at this distance shares, worked out once: the search asks dozens of times.
+    void Set(float back, Limits all, Limits screen) const {
+        _back = back;
+        _all = all;
+        _screen = screen;
+        for (size_t i = 0; i < Count; ++i) {
+            const Point& p = _p[i];
+            const Limits& l = p.screen ? _screen : _all;
+            _x[i] = p.at.x;
+            _y[i] = p.at.y;
+            _ahead[i] = p.at.z + back;
+            _right[i] = l.right * _tanH;
+            _left[i] = l.left * _tanH;
+        }
+    }
+
     // The room left for the sideways slide at this pitch (negative: none); the slide's range.
     float Slack(float pitch, float* from = nullptr, float* to = nullptr) const {
         const float c = std::cos(pitch), s = std::sin(pitch);
+        std::array<float, Count> depth;
+        bool behind = false;
+        for (size_t i = 0; i < Count; ++i) {
+            depth[i] = _ahead[i] * c - _y[i] * s;
+            behind |= depth[i] <= 0.01f;
+        }
+        if (behind) return -1e9f;
         float lo = -1e9f, hi = 1e9f;
-        for (const Point& p : _p) {
-            const Limits& l = p.screen ? _screen : _all;
-            const float depth = (p.at.z + _back) * c - p.at.y * s;
-            if (depth <= 0.01f) return -1e9f;
-            lo = std::max(lo, p.at.x - l.right * _tanH * depth);
-            hi = std::min(hi, p.at.x - l.left * _tanH * depth);
+        for (size_t i = 0; i < Count; ++i) {
+            lo = std::max(lo, _x[i] - _right[i] * depth[i]);
+            hi = std::min(hi, _x[i] - _left[i] * depth[i]);
         }
         if (from) *from = lo;
         if (to) *to = hi;
         return hi - lo;
     }
 
+    static constexpr size_t Count = std::tuple_size_v<Points>;
     const Points& _p;
     float _tanV, _tanH, _pitch;
     mutable float _back = 0;
     mutable Limits _all, _screen;
+    mutable std::array<float, Count> _x{}, _y{}, _ahead{}, _right{}, _left{};
 };
 
 } // namespace
