@@ -96,5 +96,3 @@ void BM_AnimationFrame(benchmark::State& state) {
 BENCHMARK(BM_AnimationFrame)->Arg(6)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

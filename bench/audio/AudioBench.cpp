@@ -83,5 +83,3 @@ BENCHMARK(BM_MixerSecondOfOutput)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
-
-BENCHMARK_MAIN();

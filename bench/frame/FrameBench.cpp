@@ -61,5 +61,3 @@ void BM_SteadyFrame(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

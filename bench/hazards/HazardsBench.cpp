@@ -101,5 +101,3 @@ BENCHMARK(BM_BreakPane)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -85,5 +85,3 @@ void BM_LaneFrame(benchmark::State& state) {
 BENCHMARK(BM_LaneFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -83,5 +83,3 @@ void BM_LeaderboardClimb(benchmark::State& state) {
 BENCHMARK(BM_LeaderboardClimb)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
-
-BENCHMARK_MAIN();

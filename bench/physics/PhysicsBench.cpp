@@ -147,5 +147,3 @@ void BM_ViewRays(benchmark::State& state) {
 BENCHMARK(BM_ViewRays)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -98,5 +98,3 @@ void BM_PoseFigures(benchmark::State& state) {
 BENCHMARK(BM_PoseFigures)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

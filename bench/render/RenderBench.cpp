@@ -20,6 +20,7 @@
 #include "app/AssetPaths.h"
 #include "app/SandboxScene.h"
 #include "autopilot/Autopilot.h"
+#include "bench/common/BenchMain.h"
 #include "characters/RunnerModel.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
@@ -866,19 +867,16 @@ BENCHMARK(BM_Arena)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(8.0);
-} // namespace
 
-int main(int argc, char** argv) {
+void PrepareProcess() {
     // Mesa's software renderer, in a window of its own when there is a display, else off screen.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* threads = std::getenv("LP_NUM_THREADS");
     benchmark::AddCustomContext("LP_NUM_THREADS", threads ? threads : "(Mesa's default)");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
 }
+
+// The window goes before the process ends, while SDL and the GL driver are still there.
+const bench::ProcessHooks g_hooks(PrepareProcess, [] { g_window.reset(); });
+} // namespace

@@ -107,5 +107,3 @@ void BM_ReplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kNanosecond);
 } // namespace
-
-BENCHMARK_MAIN();

@@ -307,11 +307,3 @@ void BM_SimFrame(benchmark::State& state) {
 BENCHMARK(BM_SimFrame)->ArgName("runners")->Arg(6)->Arg(499)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -135,5 +135,3 @@ BENCHMARK(BM_UiSteadyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiFrameWithChangingText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

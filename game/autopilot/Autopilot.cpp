@@ -1,12 +1,12 @@
 #include "autopilot/Autopilot.h"
 
+#include "base/GameStateName.h"
 #include "characters/DynamicJoystick.h"
 #include "characters/HunterAnimationController.h"
 #include "characters/InputManager.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/GameOverState.h"
-#include "flow/GameStateName.h"
 #include "flow/LoadoutState.h"
 #include "flow/WinState.h"
 #include "framework/CharacterController.h"

@@ -3,7 +3,7 @@
 // "Horizontal" and "Vertical" (arrows, WASD, a controller stick) where the drag gives exactly 0.
 // The input is this frame's drag alone: a finger that rests gives 0.
 
-#include "flow/Singleton.h"
+#include "base/Singleton.h"
 #include "host/core/Math.h"
 
 namespace QVEngine::Scripts::Managers {

@@ -1,8 +1,8 @@
 #pragma once
 // The screens of the game as named states; every change of screen is SwitchState(name).
 
-#include "flow/GameStateName.h"
-#include "flow/PersistentSingleton.h"
+#include "base/GameStateName.h"
+#include "base/PersistentSingleton.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
 

@@ -2,7 +2,7 @@
 // The app's identifiers and links (store page, sharing, home page, social accounts, support), set
 // in the scene. Nothing else in the game reads them yet; the share and rate buttons will.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "framework/Character.h"
 
+#include "base/GameStateName.h"
 #include "flow/GameManager.h"
-#include "flow/GameStateName.h"
 #include "framework/DataManager.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Collision.h"

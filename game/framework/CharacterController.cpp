@@ -1,8 +1,8 @@
 #include "framework/CharacterController.h"
 
+#include "base/GameStateName.h"
 #include "characters/InputManager.h"
 #include "flow/GameManager.h"
-#include "flow/GameStateName.h"
 #include "framework/HumanoidController.h"
 #include "host/animation/Animator.h"
 #include "host/core/Layers.h"

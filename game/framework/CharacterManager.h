@@ -1,7 +1,7 @@
 #pragma once
 // The playable characters and which one the player picked (kept in the preferences store).
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 #include "framework/Character.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"

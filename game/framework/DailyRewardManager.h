@@ -2,7 +2,7 @@
 // A reward timer: when the next reward is due (kept in the preferences store), how long is
 // left, and the reward's coin amount. It credits nothing itself.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 #include "host/platform/DateTime.h"
 #include "host/platform/TimeSpan.h"
 

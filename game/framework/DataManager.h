@@ -2,7 +2,7 @@
 // The player's progress: level, banked coins, leaderboard score, income factor and the bought
 // characters. Read once per run from the save file; written whole on request, on pause and on quit.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The one place that plays effects, runs the background music and asks for haptics. The three
 // switches (music, sound, haptics) live in the preferences store and are applied on the first frame.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 #include "framework/Sound.h"
 #include "host/audio/Haptics.h"
 #include "host/core/Object.h"

@@ -3,7 +3,7 @@
 // (which builds its view), it renders into a fresh 960 x 540 texture that the in-level screen
 // shows and that stays behind as the photo, and the screen-edge pointer turns to it.
 
-#include "flow/Singleton.h"
+#include "base/Singleton.h"
 #include "host/render/Camera.h"
 #include "host/render/Material.h"
 #include "host/render/RenderTexture.h"

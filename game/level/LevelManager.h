@@ -4,7 +4,7 @@
 // judges every shot: CheckPlayers and CheckAIPlayers eliminate the runners missing from a photo and
 // switch to "Win" or "GameOver". Every judgement acts only while a level is in progress.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 #include "framework/ObjectPool.h"
 #include "host/core/Object.h"
 #include "level/LevelData.h"

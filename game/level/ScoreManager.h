@@ -4,7 +4,7 @@
 // given a world object also shows a coin icon on the screen where it happened.
 // Counts saturate at the int range instead of overflowing.
 
-#include "flow/PersistentSingleton.h"
+#include "base/PersistentSingleton.h"
 #include "host/core/Object.h"
 
 namespace host {

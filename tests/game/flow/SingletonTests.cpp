@@ -1,5 +1,5 @@
-#include "flow/PersistentSingleton.h"
-#include "flow/Singleton.h"
+#include "base/PersistentSingleton.h"
+#include "base/Singleton.h"
 #include "host/core/Scene.h"
 #include "host/testing/World.h"
 

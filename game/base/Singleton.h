@@ -1,7 +1,7 @@
 #pragma once
 // A per-scene service: the instance is the last one created, or the first one found.
 
-#include "flow/ServiceLookup.h"
+#include "base/ServiceLookup.h"
 #include "host/core/Application.h"
 
 namespace QVEngine::Scripts::Tools {

@@ -1,7 +1,7 @@
 #pragma once
 // A service that survives scene changes and removes its duplicates: the first instance stays.
 
-#include "flow/ServiceLookup.h"
+#include "base/ServiceLookup.h"
 #include "host/core/Application.h"
 
 namespace QVEngine::Scripts::Tools {
