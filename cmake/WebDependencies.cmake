@@ -20,13 +20,25 @@ set(ENV{PKG_CONFIG_PATH} "")
 # One thread: the page needs no special headers, so any static file server serves it.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# emscripten's own SDL2 files would bring in its ports: ours, by path.
+foreach(pkg SDL2 SDL2_mixer SDL2_ttf freetype harfbuzz benchmark)
+  set(${pkg}_DIR "${SR_WEB_PREFIX}/lib/cmake/${pkg}" CACHE PATH "" FORCE)
+endforeach()
 find_package(SDL2 REQUIRED CONFIG)
 if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)
   set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
 endif()
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+# Static builds of the mixer and the font library come with CMake files, not pkg-config ones: the
+# desktop's names point at them.
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_mixer::SDL2_mixer-static)
+add_library(PkgConfig::SDL2_TTF INTERFACE IMPORTED)
+# FreeType reads compressed fonts through zlib.
+set_target_properties(PkgConfig::SDL2_TTF PROPERTIES INTERFACE_LINK_LIBRARIES
+                      "SDL2_ttf::SDL2_ttf-static;${SR_WEB_PREFIX}/lib/libz.a")
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

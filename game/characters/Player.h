@@ -18,7 +18,7 @@ class Image;
 class NavMeshAgent;
 class Ragdoll;
 class Rigidbody;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace host
 

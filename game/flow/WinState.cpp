@@ -5,6 +5,7 @@
 #include "host/core/Application.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
+#include "host/platform/Downloads.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -219,6 +220,7 @@ int WinState::SavePhotos() {
         if (host::ScreenCapture::WritePng(path, w, h, rgba)) {
             ++written;
             host::Log::Info("Saved " + path);
+            host::Downloads::Offer(path);
         }
     }
     return written;

@@ -11,7 +11,7 @@
 
 namespace host {
 class Image;
-class Sprite;
+struct Sprite;
 } // namespace host
 
 class PlayerStatusImages : public host::Component {

@@ -12,6 +12,11 @@ namespace host {
 
 namespace {
 int g_failRenames = 0;
+void (*g_changed)() = nullptr;
+
+void Changed() {
+    if (g_changed) g_changed();
+}
 
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -147,6 +152,7 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
     // The rename itself lives in the folder: flush it too, or a power cut may undo it.
     SyncFolder(FolderOf(path));
     RemoveStaleTemporaries(path);
+    Changed();
     return true;
 }
 
@@ -220,6 +226,7 @@ bool Files::MoveAside(const std::string& path, std::string* error) {
     if (::rename(path.c_str(), newest.c_str()) != 0)
         return Fail(error, "cannot move " + path + " aside to " + newest + ": " + Why(errno));
     SyncFolder(FolderOf(path));
+    Changed();
     return true;
 }
 
@@ -233,6 +240,10 @@ int Files::RemoveLeftovers(const std::string& folder) {
         return name.substr(infix, TempInfix.size()) == TempInfix &&
                IsMkstempTail(name.substr(infix + TempInfix.size()));
     });
+}
+
+void Files::SetChangedHook(void (*changed)()) {
+    g_changed = changed;
 }
 
 void Files::FailRenamesForTesting(int count) {

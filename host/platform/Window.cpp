@@ -6,6 +6,7 @@
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
+#include "host/platform/PageFrame.h"
 #include "host/platform/X11Window.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/Screen.h"
@@ -96,6 +97,7 @@ struct Window::Impl {
     std::array<bool, Input::MaxTouches> fingerUsed{};
     int pointerFinger = -1;
     uint64_t nextFrame = 0;
+    bool pacedByCaller = false;
 
     Vector2 ToPixels(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -214,6 +216,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     w.fullscreen = false; // switched on below, once the renderer runs
     w.byHand = false;
     w.feedsInput = options.feedsInput;
+    w.pacedByCaller = options.pacedByCaller;
 
     std::string glError;
     auto backend = CreateGlRenderBackend(&LoadGl, glError);
@@ -338,6 +341,7 @@ void Window::PollEvents(Scene* scene) {
                 UpdateScreenSize();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: // a browser's page sent to the background
                 w.minimized = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -438,6 +442,7 @@ void Window::PollEvents(Scene* scene) {
 }
 
 void Window::Idle() {
+    if (_impl->pacedByCaller) return;
     SDL_Delay(50);
 }
 
@@ -445,6 +450,10 @@ void Window::Present() {
     Impl& w = *_impl;
     if (!w.window) return;
     SDL_GL_SwapWindow(w.window);
+    if (w.pacedByCaller) {
+        PageFrame::Yield();
+        return;
+    }
     // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does.
     int fps = Time::TargetFrameRate();
     if (fps <= 0) fps = w.vsync ? 0 : 60;

@@ -126,7 +126,6 @@ private:
 
     // What the texture shows, to know when it must be drawn again.
     bool _dirty = true;
-    int _laidPixelSize = 0;
     int _laidMaxWidth = 0;
     int _laidMaxHeight = 0;
     float _laidPixelsPerUnit = 0;

@@ -1,0 +1,7 @@
+#include "host/platform/PageFrame.h"
+
+namespace host {
+
+void PageFrame::Yield() {}
+
+} // namespace host
