@@ -2,6 +2,7 @@
 
 #include "host/core/Frame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -80,6 +81,7 @@ std::string Usage() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::vector<std::string> given; // the options seen so far
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::string value;
@@ -92,6 +94,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 hasInlineValue = true;
             }
         }
+        // Given twice, one of the two would be dropped without a word.
+        const std::string name = arg == "-h" ? "--help" : arg;
+        if (name.rfind("--", 0) == 0 && std::find(given.begin(), given.end(), name) != given.end()) {
+            r.error = "option '" + arg + "' is given twice";
+            return r;
+        }
+        given.push_back(name);
         auto takeValue = [&](std::string& out) {
             if (hasInlineValue) {
                 out = value;
@@ -99,6 +108,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             if (i + 1 >= args.size()) {
                 r.error = "option '" + arg + "' needs a value";
+                return false;
+            }
+            // "--data-dir --frames 5" forgot the folder; a value that starts so goes after '='.
+            if (args[i + 1].rfind("--", 0) == 0) {
+                r.error = "option '" + arg + "' needs a value, not the option '" + args[i + 1] + "' (write " +
+                          arg + "=" + args[i + 1] + " for a value that starts with --)";
                 return false;
             }
             out = args[++i];

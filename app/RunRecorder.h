@@ -28,8 +28,9 @@ public:
     bool Start(const host::ReplayHeader& header, std::string& error);
     // Call just before each frame runs, with the duration it is given.
     void Frame(float duration);
-    // Writes the end record and closes the file; false with `error` when any write failed (the
-    // run goes on after a failed write, as it does when the trace cannot be written).
+    // True once a write failed: the file has a hole and takes nothing more, so the run should end.
+    bool Failed() const { return !_failure.empty(); }
+    // Writes the end record and closes the file; false with `error` when any write failed.
     bool Finish(std::string& error);
 
 private:

@@ -21,6 +21,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/ShapeSprites.h"
 #include "host/ui/Text.h"
+#include "scene/Shapes.h"
 
 #include <cmath>
 #include <string>
@@ -30,11 +31,9 @@ using namespace host;
 namespace {
 GameObject& Shape(Scene& scene, const char* name, PrimitiveType type, Vector3 position, Vector3 scale,
                   std::shared_ptr<Material> material, Transform* parent = nullptr) {
-    GameObject& o = scene.CreateGameObject(name, parent);
+    GameObject& o = Shapes::Model(scene, name, parent, type, std::move(material));
     o.GetTransform().SetLocalPosition(position);
     o.GetTransform().SetLocalScale(scale);
-    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    o.AddComponent<MeshRenderer>(std::move(material));
     return o;
 }
 
@@ -70,9 +69,7 @@ std::string ButtonLabel(long presses) {
 void Build(Scene& scene, const Options& options) {
     scene.BeginLoad();
 
-    GameObject& sun = scene.CreateGameObject("Directional Light");
-    sun.GetTransform().SetRotation(Quaternion::Euler(50, -30, 0));
-    sun.AddComponent<Light>();
+    Shapes::Sun(scene, nullptr);
 
     GameObject& mainCamera = scene.CreateGameObject("Main Camera");
     mainCamera.SetTag("MainCamera");

@@ -381,7 +381,7 @@ struct BareArena {
             world.AddTriggerBox(volume);
             if (!w.wayIn) world.AddBlockingVolume(volume);
         }
-        for (const auto& coin : game.build.levelManager->Coins)
+        for (const auto& coin : game.build.coins)
             coins.push_back(world.AddTriggerSphere(coin->GetTransform().Position(), 0.7f));
         return bases;
     }
@@ -446,9 +446,9 @@ struct BareArena {
         if (const Laser* laser = levels.Laser.Get())
             world.SetInWorld(beam, laser->_laser->ActiveInHierarchy());
         for (size_t i = 0; i < coins.size(); ++i)
-            world.SetInWorld(coins[i], levels.Coins[i]->GetGameObject().ActiveInHierarchy());
+            world.SetInWorld(coins[i], game.build.coins[i]->GetGameObject().ActiveInHierarchy());
         for (size_t i = 0; i < fists.size(); ++i)
-            fistPoses[i] = PoseOf(levels.PunchButtons[i]->_puncher->GetTransform());
+            fistPoses[i] = PoseOf(game.build.punchPads[i]->_puncher->GetTransform());
         for (size_t i = 0; i < panes.size(); ++i) {
             if (panes[i].broken || !levels.Glasses[i]->IsBroken()) continue;
             const Vector3 at = levels.Glasses[i]->GetTransform().Position();

@@ -7,6 +7,7 @@
 #include "app/RunRecorder.h"
 #include "app/RunReplay.h"
 #include "host/core/Input.h"
+#include "host/core/VirtualFinger.h"
 #include "host/platform/ReplayWriter.h"
 
 #include "bench/common/HeapCounter.h"
@@ -26,10 +27,10 @@ host::ReplayHeader Header() {
     return h;
 }
 
+// The player's finger as the built-in player moves it.
 void Drag(long frame) {
-    const host::Vector2 at{270.0f + static_cast<float>(frame % 50), 300.0f};
-    host::Input::SetPointerPosition(at);
-    host::Input::SetTouch(0, at, true);
+    static host::VirtualFinger finger;
+    finger.MoveTo({270.0f + static_cast<float>(frame % 50), 300.0f});
 }
 
 std::string TempPath(const char* name) {

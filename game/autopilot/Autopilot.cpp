@@ -13,7 +13,6 @@
 #include "hazards/Laser.h"
 #include "hazards/Sea.h"
 #include "host/core/GameObject.h"
-#include "host/core/Input.h"
 #include "host/core/Scene.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavigationSystem.h"
@@ -241,7 +240,7 @@ float Autopilot::Patch::Entry(Vector2 a, Vector2 b, float margin) const {
 Autopilot::Autopilot(uint64_t seed) : _rng(seed, 0x5eed0a17u) {}
 
 Autopilot::~Autopilot() {
-    if (_down) Lift();
+    if (_finger.IsDown()) Lift();
 }
 
 void Autopilot::Act(float dt) {
@@ -252,7 +251,7 @@ void Autopilot::Act(float dt) {
     if (screen != _screen) {
         // A new screen: whatever the finger was doing is over; look at it first.
         _screen = screen;
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         _doing = Doing::Looking;
         _view = nullptr;
         _stillForAlbum = false;
@@ -357,7 +356,7 @@ void Autopilot::InPlay() {
     }
     if (clock && clock->IsPhotoWaiting()) {
         _stillForAlbum = false;
-        if (_down) {
+        if (_finger.IsDown()) {
             Lift();
             Pause(LookMin, LookMax);
             return;
@@ -371,7 +370,7 @@ void Autopilot::InPlay() {
     LevelManager* level = LevelManager::Existing();
     Player* runner = level ? level->Player.Get() : nullptr;
     if (!runner || !runner->IsActiveAndEnabled() || _stillForAlbum) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         return;
     }
     Steer(*runner, clock ? clock->CurrentTime() : std::numeric_limits<float>::max());
@@ -639,7 +638,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     host::MeshCollider* view = level->ActiveFovMeshCollider.Get();
     if (!view || !view->IsActiveAndEnabled()) {
         // No live view: stand still until a camera comes on.
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         _doing = Doing::Looking;
         return;
     }
@@ -666,7 +665,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
         _around.hunter && Vector2::Distance(here, _around.hunterAt) - HunterReach <
                               HunterAnimationController::Speed * (secondsLeft + ShotClock::FreezeDelay);
     if (secondsLeft < LastMoment && runner.IsAlive && !touchSoon) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         if (_doing == Doing::Steering) _doing = Doing::Standing;
         return;
     }
@@ -701,13 +700,13 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     }
 
     if (_doing == Doing::Standing) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         if (Flat(at, _plan.spot) < Drifted) return;
         _doing = Doing::Steering; // pushed off the spot
         _replan = 0;
     }
     if (_doing == Doing::Waiting) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         if (_around.beamLive) return;
         _doing = Doing::Steering;
         _replan = 0;
@@ -720,7 +719,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     }
     const Vector3 target = _plan.round ? _plan.via : _plan.spot;
     if (!_plan.round && Flat(at, _plan.spot) < Arrived) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         _doing = Doing::Standing;
         return;
     }
@@ -752,7 +751,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
             if (entry >= 0) {
                 const float stop = run + entry * length - HoldBack;
                 if (stop < 0.3f) {
-                    if (_down) Lift();
+                    if (_finger.IsDown()) Lift();
                     _doing = Doing::Waiting;
                     _waited = 0;
                     return;
@@ -822,14 +821,14 @@ void Autopilot::Drive(Player& runner, Vector3 at, Vector3 towards) {
 
     // The joystick says where the runner went for the last drag: learn how the finger maps.
     DynamicJoystick* joystick = runner._dynamicJoystick.Get();
-    if (_down && _judgeTurn && joystick && joystick->MoveVector.SqrMagnitude() > 0.5f) {
+    if (_finger.IsDown() && _judgeTurn && joystick && joystick->MoveVector.SqrMagnitude() > 0.5f) {
         const float error =
             Vector2::SignedAngle({joystick->MoveVector.x, joystick->MoveVector.z}, {_wanted.x, _wanted.z});
         _turn = WrapDegrees(_turn + error);
     }
     const Vector2 along = Rotated(ScreenDirection(at, heading), _turn);
     const float reach = 0.06f * static_cast<float>(std::min(host::Screen::Width(), host::Screen::Height()));
-    if (!_down) {
+    if (!_finger.IsDown()) {
         // A fresh touch on the lower screen, where the thumb rests, away from the controls.
         const float w = static_cast<float>(host::Screen::Width());
         const float h = static_cast<float>(host::Screen::Height());
@@ -847,7 +846,7 @@ void Autopilot::SteerLane(LaneCourse& course) {
     const auto* runner = course.Controller.Get();
     const auto* input = QVEngine::Scripts::Managers::InputManager::Existing();
     if (!runner || !runner->IsActiveAndEnabled() || !input || course.LaneX.empty()) {
-        if (_down) Lift();
+        if (_finger.IsDown()) Lift();
         return;
     }
     const Vector3 at = runner->GetTransform().Position();
@@ -880,13 +879,13 @@ void Autopilot::SteerLane(LaneCourse& course) {
     const float touch = std::clamp(want + (want - runner->_currentMovement) * 1.5f, -1.0f, 1.0f);
     const float w = static_cast<float>(host::Screen::Width());
     const float h = static_cast<float>(host::Screen::Height());
-    if (!_down) {
+    if (!_finger.IsDown()) {
         if (std::fabs(touch) < 0.05f) return;
         Press({w * _rng.Range(0.4f, 0.6f), h * _rng.Range(0.2f, 0.35f)});
         return;
     }
     if (std::fabs(touch) < 0.05f) return; // the thumb rests
-    const Vector2 next = _finger + Vector2{touch * input->SensitivityX, 0};
+    const Vector2 next = _finger.Position() + Vector2{touch * input->SensitivityX, 0};
     if (next.x < w * 0.08f || next.x > w * 0.92f) {
         Lift(); // out of room: the thumb comes back to swipe again
         return;
@@ -906,24 +905,16 @@ Vector2 Autopilot::ScreenDirection(Vector3 from, Vector3 worldDir) const {
 }
 
 void Autopilot::Press(Vector2 at) {
-    _finger = at;
-    _down = true;
-    host::Input::SetPointerPosition(at);
-    host::Input::SetTouch(0, at, true);
-    host::Input::SetPointer(0, true);
+    _finger.Down(at);
 }
 
 void Autopilot::Move(Vector2 to) {
-    _finger = to;
-    host::Input::SetPointerPosition(to);
-    host::Input::SetTouch(0, to, true);
+    _finger.MoveTo(to);
 }
 
 void Autopilot::Lift() {
-    _down = false;
     _judgeTurn = false;
-    host::Input::SetPointer(0, false);
-    host::Input::SetTouch(0, _finger, false);
+    _finger.Up();
 }
 
 void Autopilot::Pause(float minSeconds, float maxSeconds) {

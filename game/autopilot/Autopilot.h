@@ -13,6 +13,7 @@
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 #include "host/core/Random.h"
+#include "host/core/VirtualFinger.h"
 #include "host/physics/MeshCollider.h"
 
 #include <cstdint>
@@ -54,8 +55,8 @@ public:
     // The pixel at the centre of a button as it is drawn.
     static host::Vector2 CentreOf(const host::Button& button);
 
-    bool FingerDown() const { return _down; }
-    host::Vector2 FingerPosition() const { return _finger; }
+    bool FingerDown() const { return _finger.IsDown(); }
+    host::Vector2 FingerPosition() const { return _finger.Position(); }
     int Taps() const { return _taps; }
     // Standing still before a beam that is on or about to come on.
     bool WaitingForBeam() const { return _doing == Doing::Waiting; }
@@ -124,8 +125,7 @@ private:
     float _replan = 0;  // s until the path is asked for again
     float _rethink = 0; // s until the spot may be chosen again for a threat
     float _waited = 0;  // s stood before the beam
-    bool _down = false;
-    host::Vector2 _finger;
+    host::VirtualFinger _finger;
     host::Vector2 _anchor; // where the joystick drag began
     float _side = 0;       // the way it turns to round an edge: 1 left, -1 right, 0 none
     float _turn = 0;       // degrees: learned from the joystick, between finger and runner heading

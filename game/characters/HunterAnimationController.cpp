@@ -1,5 +1,6 @@
 #include "characters/HunterAnimationController.h"
 
+#include "base/Difficulty.h"
 #include "characters/AreaControl.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr size_t ZoneCapacity = 8; // six runners and room to spare: the steady frame allocates nothing
 }
 
-float HunterAnimationController::ZoneRadius(int level) {
-    return level <= 80 ? static_cast<float>(level + 20) : 100.0f;
-}
-
 void HunterAnimationController::OnCreate() {
     if (!_animator) _animator = GetComponent<host::Animator>();
 }
@@ -37,9 +34,8 @@ void HunterAnimationController::ResetVariables() {
     if (zone) {
         zone->CharacterControllers.clear();
         zone->CharacterControllers.reserve(ZoneCapacity);
-        DataManager* data = DataManager::Instance();
         if (auto* sphere = zone->GetComponent<host::SphereCollider>())
-            sphere->SetRadius(ZoneRadius(data ? data->Level : 1));
+            sphere->SetRadius(Difficulty::For(DataManager::CurrentLevel()).hunterZone);
     }
     host::NavMeshAgent* agent = _navigationAgent.Get();
     if (agent) {
@@ -70,8 +66,7 @@ host::Routine HunterAnimationController::Delay() {
 }
 
 void HunterAnimationController::OnUpdate() {
-    GameManager* gm = GameManager::Existing();
-    if (!gm || !gm->IsGameInProgress()) return;
+    if (!GameManager::InPlay()) return;
     AreaControl* zone = _areaControl.Get();
     if (!zone) return;
     auto& list = zone->CharacterControllers;

@@ -34,9 +34,6 @@ public:
     void StartIdle();
     void StartRunning();
 
-    // Level + 20, at most 100.
-    static float ZoneRadius(int level);
-
 protected:
     void OnCreate() override;
     void OnUpdate() override;

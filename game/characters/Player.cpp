@@ -10,7 +10,6 @@
 #include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/physics/Collider.h"
 #include "host/physics/MeshCollider.h"
@@ -19,6 +18,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "level/LevelManager.h"
 #include "level/PlayerStatusImages.h"
 
@@ -28,10 +28,6 @@ using QVEngine::Scripts::Managers::GameManager;
 using QVEngine::Scripts::Managers::SoundManager;
 
 namespace {
-bool InProgress() {
-    GameManager* gm = GameManager::Existing();
-    return gm && gm->IsGameInProgress();
-}
 
 const char* Cause(bool isLaser, bool isWater, bool isHunter) {
     if (isLaser) return "laser";
@@ -63,8 +59,8 @@ void Player::OnUpdate() {
         const host::Vector3 e = t.EulerAngles();
         t.SetEulerAngles({e.x, 0, e.z});
     }
-    if (!InProgress()) return;
-    if (IsPlayer && host::Trace::Enabled()) TracePlace();
+    if (!GameManager::InPlay()) return;
+    if (IsPlayer && GameTrace::Enabled()) TracePlace();
     if (Puppeting()) return;
     if (IsPlayer) {
         if (host::Input::GetMouseButton(0)) {
@@ -94,10 +90,7 @@ void Player::TracePlace() {
     if (_placeTraced && dx * dx + dz * dz < Step * Step) return;
     _placeTraced = true;
     _tracedPlace = at;
-    // Centimetres are plenty and keep the lines short.
-    host::Trace::Event("player")
-        .Float("x", std::round(at.x * 100) / 100)
-        .Float("z", std::round(at.z * 100) / 100);
+    GameTrace::Player(at.x, at.z);
 }
 
 void Player::PlayerMovement(host::Vector3 direction) {
@@ -118,7 +111,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
     if (!GetGameObject().ActiveInHierarchy()) return;
     const bool hazard = isLaser || isWater || isHunter;
     // A hazard on the won or lost screen must change nothing: bots still walk about there.
-    if (hazard && !InProgress()) return;
+    if (hazard && !GameManager::InPlay()) return;
     LevelManager* levels = LevelManager::Instance();
     if (!isWater && levels) {
         const size_t index = isLaser ? 0 : 1;
@@ -132,12 +125,11 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
     RootObject().SetActive(false);
     if (sound) sound->PauseMusic();
     IsAlive = false;
-    if (host::Trace::Enabled()) {
+    _deathCause = Cause(isLaser, isWater, isHunter);
+    if (GameTrace::Enabled()) {
         const host::Text* label = _nameText.Get();
-        host::Trace::Event("death")
-            .Int("runner", levels ? levels->IndexOf(*this) : -1)
-            .Str("name", label ? label->GetText() : GetGameObject().Name())
-            .Str("cause", Cause(isLaser, isWater, isHunter));
+        GameTrace::Death(levels ? levels->IndexOf(*this) : -1,
+                         label ? label->GetText() : GetGameObject().Name(), _deathCause);
     }
     if (!levels) return;
     if (IsPlayer) {
@@ -149,6 +141,7 @@ void Player::Dead(bool isLaser, bool isWater, bool isHunter) {
 
 void Player::ClosePlayer() {
     StopAllRoutines();
+    _deathCause = "";
     _placeTraced = false;
     if (PlayerAnimationController* driver = _playerAnimationController.Get()) driver->SetEnabled(false);
     if (host::NavMeshAgent* agent = NavigationAgent.Get()) {
@@ -224,14 +217,6 @@ void Player::ResetDestination(float minWaitTime, float maxWaitTime) {
     // A dead or closed runner is given no destination.
     if (GetGameObject().ActiveInHierarchy())
         _lastRoutine = StartRoutine(ResetDestinationDelay(minWaitTime, maxWaitTime));
-}
-
-void Player::HoldForPhoto() {
-    host::NavMeshAgent* agent = NavigationAgent.Get();
-    if (!agent) return;
-    if (_lastRoutine) StopRoutine(_lastRoutine);
-    _lastRoutine = {};
-    if (agent->IsActiveAndEnabled() && agent->IsOnNavMesh()) agent->ResetPath();
 }
 
 host::Routine Player::ResetDestinationDelay(float minWaitTime, float maxWaitTime) {

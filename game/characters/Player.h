@@ -48,6 +48,8 @@ public:
     // reports to the level manager, a bot turns one status icon red. A hazard death (any flag) only
     // counts while a level is in progress.
     void Dead(bool isLaser, bool isWater, bool isHunter);
+    // What killed it ("shot", "laser", "water", "hunter"), empty while it lives.
+    std::string_view DeathCause() const { return _deathCause; }
     // Shuts the runner down before a level and puts it at StartPos.
     void ClosePlayer();
     // Brings the runner back; physics, its animation driver and its agent resume at the end of
@@ -64,9 +66,6 @@ public:
     // A bot drops its pending destination and, after a random wait of game time, heads for a
     // random point of the live view's box.
     void ResetDestination(float minWaitTime, float maxWaitTime);
-    // A bot stops where it stands and drops its pending destination: the runners hold still for
-    // the photo until the next camera sends them on, so who is judged is who was in the picture.
-    void HoldForPhoto();
 
     // Knocked over or getting up.
     bool Puppeting() const;
@@ -87,6 +86,7 @@ private:
     host::Ref<host::Rigidbody> _rb;
     host::Vector3 _moveVector;
     host::RoutineHandle _lastRoutine;
+    const char* _deathCause = "";
     bool _placeTraced = false; // since the runner was last closed
     host::Vector3 _tracedPlace;
 };

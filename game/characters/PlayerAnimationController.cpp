@@ -15,10 +15,9 @@ void PlayerAnimationController::OnCreate() {
 }
 
 void PlayerAnimationController::OnUpdate() {
-    GameManager* gm = GameManager::Existing();
     Player* player = _player.Get();
     host::Animator* animator = _animator.Get();
-    if (!gm || !gm->IsGameInProgress() || !player || !animator) return;
+    if (!GameManager::InPlay() || !player || !animator) return;
     host::NavMeshAgent* agent = player->NavigationAgent.Get();
     const host::Vector3 position = player->GetTransform().Position();
     if (player->Puppeting()) {

@@ -1,10 +1,11 @@
 #include "flow/GameInProgressState.h"
 
-#include "flow/LoadoutState.h"
+#include "framework/DataManager.h"
 #include "host/platform/Analytics.h"
 
 void GameInProgressState::Enter(GameState* /*from*/) {
-    host::Analytics::Progression(host::ProgressionStatus::Start, LoadoutState::CurrentLevel());
+    host::Analytics::Progression(host::ProgressionStatus::Start,
+                                 QVEngine::Scripts::Managers::DataManager::CurrentLevel());
     GetGameObject().SetActive(true);
     manager->StartGame();
 }

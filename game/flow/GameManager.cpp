@@ -2,20 +2,15 @@
 
 #include "framework/DataManager.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
+#include "kit/GameTrace.h"
 #include "level/LevelManager.h"
 
 namespace QVEngine::Scripts::Managers {
 
 namespace {
 void TraceSwitch(const GameManager::GameState* from, const GameManager::GameState* to) {
-    if (!host::Trace::Enabled()) return;
-    host::Trace::Event e("state");
-    if (from)
-        e.Str("from", from->GetName());
-    else
-        e.Null("from");
-    e.Str("to", to->GetName());
+    if (!GameTrace::Enabled()) return;
+    GameTrace::State(from ? std::optional<std::string_view>(from->GetName()) : std::nullopt, to->GetName());
 }
 } // namespace
 
@@ -118,6 +113,11 @@ GameManager::GameState* GameManager::FindState(const std::string& stateName) con
 bool GameManager::IsGameInProgress() const {
     return CurrentState &&
            CurrentState->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
+}
+
+bool GameManager::InPlay() {
+    const GameManager* gm = Existing();
+    return gm && gm->IsGameInProgress();
 }
 
 void GameManager::StartGame() {

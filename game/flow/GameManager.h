@@ -41,6 +41,8 @@ public:
     GameState* FindState(const std::string& stateName) const;
     // One virtual call and one string comparison; polled every frame by the moving parts.
     bool IsGameInProgress() const;
+    // "In play": a manager exists and its screen is the playing one. What every moving part asks.
+    static bool InPlay();
     void StartGame();
     void StopGame();
     void PauseGame() {}

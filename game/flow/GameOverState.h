@@ -6,6 +6,8 @@
 #include "flow/GameManager.h"
 #include "host/core/Object.h"
 
+#include <string_view>
+
 namespace host {
 class Button;
 class Text;
@@ -14,6 +16,7 @@ class Text;
 class GameOverState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
     host::Ref<host::Text> GameOverText;
+    host::Ref<host::Text> CauseText;       // what killed the runner on the way; hidden for a missed shot
     host::Ref<host::Button> RestartButton; // its press runs Restart
 
     void Enter(GameState* from) override;
@@ -24,4 +27,7 @@ public:
     }
 
     void Restart();
+
+    // The line for a death's cause ("Caught by the monster", ...); empty for a missed shot.
+    static std::string_view CauseLine(std::string_view cause);
 };

@@ -1,5 +1,6 @@
 #include "flow/LoadoutState.h"
 
+#include "base/Difficulty.h"
 #include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "framework/DataManager.h"
@@ -16,9 +17,9 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/RandomizeFlag.h"
 #include "kit/RandomizePseudo.h"
-#include "level/Coin.h"
 #include "level/LevelManager.h"
 #include "level/ShotClock.h"
 
@@ -63,11 +64,6 @@ void LoadoutState::OnCreate() {
     host::Analytics::Initialize();
 }
 
-int LoadoutState::CurrentLevel() {
-    DataManager* data = DataManager::Instance();
-    return data ? std::max(1, data->Level) : 1;
-}
-
 void LoadoutState::Enter(GameState* /*from*/) {
     Show(HapticButton.Get(), true);
     Show(SoundButton.Get(), true);
@@ -93,11 +89,12 @@ void LoadoutState::Enter(GameState* /*from*/) {
 
     host::Pcg32 random = host::Random::NewClockSeeded();
     PlaceRunners(random);
-    ResetCoins();
+    if (LevelManager* levels = LevelManager::Existing()) levels->ResetParts();
     _pendingBots.clear();
     _activationPending = true;
     StartRoutine(ActivatePlayers());
-    if (ShotClock* clock = _shotClock.Get()) clock->SetShootingTime(ShootingTimeFor(CurrentLevel()));
+    if (ShotClock* clock = _shotClock.Get())
+        clock->SetShootingTime(Difficulty::For(DataManager::CurrentLevel()).shootingTime);
     ChooseObstacles(random);
     RestoreGlass();
     ResetLaser();
@@ -109,7 +106,8 @@ void LoadoutState::ChooseObstacles(host::Pcg32& random) {
     if (!levels) return;
     std::vector<host::Ref<ObstaclePrefab>> order = levels->Obstacles;
     Shuffle(order, random);
-    const size_t leftOut = std::min(order.size(), static_cast<size_t>(LeftOutObstacles(CurrentLevel())));
+    const size_t leftOut =
+        std::min(order.size(), static_cast<size_t>(Difficulty::For(DataManager::CurrentLevel()).leftOut));
     // The list's own order is kept: only the choice is random.
     for (const auto& ref : levels->Obstacles) {
         ObstaclePrefab* obstacle = ref.Get();
@@ -126,13 +124,6 @@ void LoadoutState::RestoreGlass() {
     if (!levels) return;
     for (const auto& ref : levels->Glasses)
         if (Glass* glass = ref.Get()) glass->ResetVariables();
-    StartRoutine(RearmPunchButtons());
-}
-
-host::Routine LoadoutState::RearmPunchButtons() {
-    // With the panes, when the obstacles are back too: one still lying on its pad would fire it again.
-    co_await host::WaitForSeconds(RestoreSeconds);
-    if (LevelManager* levels = LevelManager::Instance()) levels->RearmPunchButtons();
 }
 
 void LoadoutState::ResetLaser() {
@@ -144,8 +135,8 @@ void LoadoutState::ResetHunter() {
     LevelManager* levels = LevelManager::Instance();
     HunterAnimationController* hunter = levels ? levels->HunterAnimationController.Get() : nullptr;
     if (!hunter) return;
-    // Levels 1 and 2 have no monster; its reset does nothing while it is inactive.
-    hunter->GetGameObject().SetActive(CurrentLevel() > 2);
+    // Its reset does nothing while it is inactive.
+    hunter->GetGameObject().SetActive(Difficulty::For(DataManager::CurrentLevel()).hunter);
     hunter->ResetVariables();
 }
 
@@ -172,12 +163,6 @@ void LoadoutState::PlaceRunners(host::Pcg32& random) {
         p->StartPos = _startPositions[i];
         p->ClosePlayer();
     }
-}
-
-void LoadoutState::ResetCoins() {
-    if (LevelManager* levels = LevelManager::Existing())
-        for (const host::Ref<Coin>& coin : levels->Coins)
-            if (Coin* c = coin.Get()) c->ResetCoin();
 }
 
 host::Routine LoadoutState::ActivatePlayers() {
@@ -261,12 +246,25 @@ void LoadoutState::LoadLevel() {
     if (label) label->SetText("Loading...");
     if (button) button->SetInteractable(false);
     if (DataManager* data = DataManager::Instance()) data->LoadData();
-    if (host::Text* level = LevelText.Get()) level->SetText("LEVEL " + std::to_string(CurrentLevel()));
+    ShowNotice();
+    if (host::Text* level = LevelText.Get())
+        level->SetText("LEVEL " + std::to_string(DataManager::CurrentLevel()));
     if (label) label->SetText(PlayText);
     if (button) button->SetInteractable(true);
 }
 
+void LoadoutState::ShowNotice() {
+    const DataManager* data = DataManager::Instance();
+    const std::string notice = data ? data->Notice() : std::string();
+    SetActive(NoticeZone, !notice.empty());
+    if (host::Text* text = NoticeText.Get()) text->SetText(notice);
+    if (!notice.empty()) GameTrace::Notice(notice);
+}
+
 void LoadoutState::StartGame() {
+    // Told once: a damaged save set aside is old news once the player plays on.
+    if (DataManager* data = DataManager::Instance()) data->LoadNoticeSeen();
+    SetActive(NoticeZone, false);
     SetActive(LevelZone, false);
     SetActive(StartZone, false);
     Show(HapticButton.Get(), false);
@@ -275,6 +273,11 @@ void LoadoutState::StartGame() {
     SetActive(LaneButton, false);
     if (host::Image* overlay = _mainCanvasImage.Get()) overlay->SetAlpha(0);
     StartRoutine(Countdown());
+}
+
+bool LoadoutState::IsCountingDown() const {
+    const host::GameObject* display = _countdownObject.Get();
+    return display && display->ActiveInHierarchy();
 }
 
 host::Routine LoadoutState::Countdown() {

@@ -1,9 +1,9 @@
 #pragma once
 // The start screen ("Loadout"). Entering it resets the one scene for the next attempt: the runners
-// are closed and put back at shuffled start positions, the per-shot time is set from the level,
-// the obstacles of the level are chosen, the glass, punch pads and laser are reset, and the
-// runners come back (the bots one by one, named and flagged). A tap runs the 3-2-1
-// countdown and switches to "GameInProgress" 1.5 s later.
+// are closed and put back at shuffled start positions, the arena's own parts reset (coins, punch
+// pads), the per-shot time is set from the level, the obstacles of the level are chosen, the glass
+// and laser are reset, and the runners come back (the bots one by one, named and flagged). A tap runs the
+// 3-2-1 countdown and switches to "GameInProgress" 1.5 s later.
 
 #include "flow/GameManager.h"
 #include "host/core/Math.h"
@@ -28,11 +28,12 @@ class ShotClock;
 
 class LoadoutState : public QVEngine::Scripts::Managers::GameManager::GameState {
 public:
+    // The 3-2-1 after the tap is running (in game time, so a pause holds it).
+    bool IsCountingDown() const;
     static constexpr float CountdownStep = 0.5f;                 // s of game time a number shows
     static constexpr float MinBotWait = 0.5f, MaxBotWait = 2.5f; // s before a bot comes back
     static constexpr float OverlayAlpha = 0.33f;                 // _mainCanvasImage on this screen
     static constexpr float SwitchOn = 1.0f, SwitchOff = 0.5f;    // a switch's alpha is its state
-    static constexpr float RestoreSeconds = 0.1f; // the panes and obstacles are back after this
 
     // Set in the scene.
     host::Ref<host::Text> LevelText;
@@ -53,6 +54,9 @@ public:
     host::Ref<host::Image> HapticButton;
     host::Ref<host::GameObject> ShopButton; // shown with the switches
     host::Ref<host::GameObject> LaneButton; // likewise: no scene switch once the countdown runs
+    // A line or two about the save file when it could not be written or read; hidden otherwise.
+    host::Ref<host::GameObject> NoticeZone;
+    host::Ref<host::Text> NoticeText;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -66,12 +70,6 @@ public:
     void ToggleHaptics();
     void LoadLevel();
 
-    // The saved level, where a value below 1 counts as 1.
-    static int CurrentLevel();
-    // Seconds of each shot's countdown at a level.
-    static int ShootingTimeFor(int level) { return level < 3 ? 15 : 18; }
-    // Obstacles the level leaves out, chosen at random at each entry: two more take part a level.
-    static int LeftOutObstacles(int level) { return std::max(0, 20 - 2 * level); }
     // Bots whose wait to come back has not run out yet.
     size_t PendingBots() const { return _pendingBots.size(); }
 
@@ -83,12 +81,10 @@ private:
     void ResetHunter();
     void PlaceRunners(host::Pcg32& random);
     void ChooseObstacles(host::Pcg32& random);
-    // Each pane whole again 0.1 s from now, and the punch pads armed.
+    // Each pane whole again 0.1 s from now.
     void RestoreGlass();
-    host::Routine RearmPunchButtons();
     void ResetLaser();
-    // Every coin the last attempt picked up lies in the arena again.
-    void ResetCoins();
+    void ShowNotice();
     void BringBack(Player& bot);
     host::Routine ActivatePlayers();
     // Brings every runner back: the player's at once, each bot named, flagged and after its wait

@@ -7,7 +7,6 @@
 #include "host/core/Log.h"
 #include "host/platform/Downloads.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
@@ -17,6 +16,7 @@
 #include "host/tween/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "kit/GameTrace.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardData.h"
 #include "level/LevelManager.h"
@@ -72,8 +72,7 @@ void WinState::Enter(GameState* /*from*/) {
     Show(NextLevelButton.Get(), false);
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(0);
     manager->PauseGame();
-    const DataManager* data = DataManager::Instance();
-    const int level = data ? data->Level : 1;
+    const int level = DataManager::CurrentLevel();
     if (host::Text* t = LevelComplate.Get()) t->SetText("LEVEL " + std::to_string(level) + "\nCOMPLETED!");
     GetGameObject().SetActive(true);
     host::Analytics::Progression(host::ProgressionStatus::Complete, level);
@@ -157,7 +156,7 @@ void WinState::ShowLeaderboard() {
     if (Quokka::Meta::Leaderboard* board = _leaderboard.Get()) {
         board->SetPlayerInfo(name, _defaultFlag);
         // Nothing is raised or saved here: the won level is written whole when the board ends.
-        board->Show(s, s + 3, [self] {
+        board->Show(s, ScoreManager::SaturatingAdd(s, 3), [self] {
             if (WinState* w = self.Get()) w->NextLevel();
         });
     } else {
@@ -175,8 +174,7 @@ void WinState::NextLevel() {
     ScoreManager* score = ScoreManager::Instance();
     const int banked = score ? score->GetCurrentCoin() : 0;
     if (data) data->HighScore = ScoreManager::SaturatingAdd(data->HighScore, 3);
-    if (host::Trace::Enabled())
-        host::Trace::Event("coins").Int("level", data ? data->Level : 0).Int("banked", levels ? banked : 0);
+    GameTrace::Coins(DataManager::CurrentLevel(), levels ? banked : 0);
     // One save: the score, the next level and the banked coins together.
     if (levels)
         levels->NextLevel();
@@ -203,8 +201,7 @@ int WinState::SavePhotos() {
         host::Log::Error("Can't create the folder " + folder + ": " + ec.message());
         return 0;
     }
-    const DataManager* data = DataManager::Instance();
-    const int level = data ? data->Level : 0;
+    const int level = DataManager::CurrentLevel();
     int written = 0;
     // Newest first, as the album shows them.
     for (size_t k = 0; k < levels->PhotoTextures.size(); ++k) {

@@ -26,9 +26,9 @@ bool OnLayer(const host::GameObject& go, std::string_view layer) {
     return bit >= 0 && go.Layer() == bit;
 }
 
+// The framework's controller also runs where no screens are (a bare course): it moves then.
 bool InPlay() {
-    const GameManager* gm = GameManager::Existing();
-    return !gm || gm->IsGameInProgress();
+    return !GameManager::Existing() || GameManager::InPlay();
 }
 } // namespace
 

@@ -4,9 +4,12 @@
 
 #include "framework/GameData.h"
 #include "framework/SaveLoadManager.h"
-#include "host/core/Trace.h"
+#include "host/core/Log.h"
+#include "kit/GameTrace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 
 namespace QVEngine::Scripts::Managers {
@@ -41,22 +44,57 @@ void DataManager::OnApplicationQuit() {
     if (!IsGoing(*this)) SaveData();
 }
 
+namespace {
+// The system's words start a sentence ("No space left on device"); the notice puts them inside one.
+std::string InSentence(std::string words) {
+    if (words.size() > 1 && std::isupper(static_cast<unsigned char>(words[0])) &&
+        std::islower(static_cast<unsigned char>(words[1])))
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    return words;
+}
+} // namespace
+
 void DataManager::LoadData() {
     if (_loaded) return;
+    SaveLoadManager::LoadNote note;
     if (std::optional<GameData> record =
-            SaveLoadManager::Load<GameData>(_fileName, SaveLoadManager::DefaultFolderName)) {
+            SaveLoadManager::Load<GameData>(_fileName, SaveLoadManager::DefaultFolderName, &note)) {
         Coins = record->Coins;
         Level = record->Level;
         HighScore = record->HighScore;
-        Income = record->Income > 0 ? record->Income : 1.0f;
+        // Not a number, infinite or beyond any play: every level would bank the integer limit.
+        if (!std::isfinite(record->Income) || record->Income > MaxIncome) {
+            host::Log::Warning("The saved income " + std::to_string(record->Income) + " counts as 1.0.");
+            Income = 1.0f;
+        } else {
+            Income = record->Income > 0 ? record->Income : 1.0f;
+        }
         UnlockedPlayers = std::move(record->UnlockedPlayers);
     } else {
         Income = 1.0f;
         UnlockedPlayers.clear();
     }
+    switch (note.kind) {
+    case SaveLoadManager::LoadNote::Kind::SetAside:
+        _loadNotice =
+            "Your save was damaged. It is kept as " + _fileName + ".bad and the game starts afresh.";
+        break;
+    case SaveLoadManager::LoadNote::Kind::LeftAsItIs:
+        _loadNotice =
+            "Your save could not be read. It is left as it is, and nothing is saved over it this run.";
+        break;
+    case SaveLoadManager::LoadNote::Kind::None:
+    case SaveLoadManager::LoadNote::Kind::ExtraBytes: // loaded whole: the log says enough
+        break;
+    }
     if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
+}
+
+int DataManager::CurrentLevel() {
+    const DataManager* data = Instance();
+    return data ? std::max(1, data->Level) : 1;
 }
 
 void DataManager::SaveData() {
@@ -66,9 +104,12 @@ void DataManager::SaveData() {
     record.HighScore = HighScore;
     record.UnlockedPlayers = UnlockedPlayers;
     record.Income = Income;
-    if (!SaveLoadManager::Save(record, _fileName, SaveLoadManager::DefaultFolderName)) return;
-    if (host::Trace::Enabled())
-        host::Trace::Event("save").Int("level", Level).Int("coins", Coins).Int("highScore", HighScore);
+    std::string reason;
+    const bool ok = SaveLoadManager::Save(record, _fileName, SaveLoadManager::DefaultFolderName, &reason);
+    _saveNotice = ok ? std::string()
+                     : "Your progress could not be saved: " + InSentence(reason) +
+                           ". The game tries again at the next save.";
+    GameTrace::Save(Level, Coins, HighScore, ok, reason);
 }
 
 void DataManager::ResetCoins(bool save) {

@@ -25,6 +25,10 @@ public:
     float Income = 1.0f;                      // never 0 or below after a load
     std::vector<std::string> UnlockedPlayers; // each name at most once
 
+    // The level being played, counted from 1: the saved level, where a value below 1 counts as 1;
+    // 1 while there is no save service. Every reader of the level number asks here.
+    static int CurrentLevel();
+
     // Only the first call of a run reads the file.
     virtual void LoadData();
     // For designers and tests: the run's first load puts this level in place of the saved one, so
@@ -41,6 +45,15 @@ public:
     bool CheckPlayer(std::string_view player) const; // exact, case-sensitive
     bool IsLoaded() const { return _loaded; }
 
+    // What the start screen tells the player of the save file, empty when all is well: the last
+    // save failed (until one works), or the run's load found the file damaged or unreadable (until
+    // the player starts a level).
+    const std::string& Notice() const { return _saveNotice.empty() ? _loadNotice : _saveNotice; }
+    void LoadNoticeSeen() { _loadNotice.clear(); }
+
+    // Stored incomes above this are no factor any play reaches: the file is damaged or edited.
+    static constexpr float MaxIncome = 1000.0f;
+
 protected:
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
@@ -48,6 +61,7 @@ protected:
 
 private:
     bool _loaded = false;
+    std::string _loadNotice, _saveNotice;
     static inline std::optional<int> _startLevel;
 };
 

@@ -60,6 +60,37 @@ bool Refused(const std::string& path) {
     return true;
 }
 
+// The failure last warned of for each save file, so that a full disk or a file in the folder's
+// place is told once while it lasts rather than at every save point.
+struct Failures {
+    std::mutex mutex;
+    std::map<std::string, std::string, std::less<>> last; // path -> the reason warned of
+};
+
+Failures& TheFailures() {
+    static Failures failures;
+    return failures;
+}
+
+bool SaveFailed(const std::string& path, const std::string& why, const std::string& detail,
+                std::string* reason) {
+    if (reason) *reason = why;
+    Failures& f = TheFailures();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    auto [it, fresh] = f.last.try_emplace(path, why);
+    if (fresh || it->second != why) {
+        it->second = why;
+        Warn("The game cannot be saved: " + detail + "; it is tried again at every save point");
+    }
+    return false;
+}
+
+void SaveWorked(const std::string& path) {
+    Failures& f = TheFailures();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    if (f.last.erase(path) > 0) host::Log::Info("The game is saved again: " + path);
+}
+
 // A held file the player deleted holds nothing any more.
 void ReleaseGone() {
     Held& h = TheHeld();
@@ -129,27 +160,40 @@ std::string SaveLoadManager::DetermineSavePath(std::string_view folderName) {
 }
 
 bool SaveLoadManager::WriteStream(std::string_view folderName, std::string_view fileName,
-                                  const std::vector<uint8_t>& bytes) {
+                                  const std::vector<uint8_t>& bytes, std::string* reason) {
     const std::string folder = DetermineSavePath(folderName);
     const std::string path = folder + std::string(fileName);
-    if (Refused(path)) return false;
+    if (Refused(path)) {
+        if (reason) *reason = "the save file could not be read at start and is left as it is";
+        return false;
+    }
     std::error_code ec;
+    std::string folderPath = folder;
+    while (folderPath.size() > 1 && folderPath.back() == '/')
+        folderPath.pop_back();
+    const fs::file_status st = fs::status(folderPath, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) {
+        // create_directories would only say "File exists", at every save point.
+        const std::string name = folderPath.substr(folderPath.find_last_of('/') + 1);
+        return SaveFailed(path, "a file stands where the save folder " + name + " should be",
+                          folderPath + " is a file, not a folder (moving it away lets the game save)",
+                          reason);
+    }
     fs::create_directories(folder, ec);
-    if (ec) {
-        Warn("The game cannot be saved: cannot create the folder " + folder + ": " + ec.message());
-        return false;
-    }
+    if (ec)
+        return SaveFailed(path, ec.message(), "cannot create the folder " + folder + ": " + ec.message(),
+                          reason);
     std::string error;
+    int errorNumber = 0;
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!host::Files::WriteAtomically(path, data, &error)) {
-        Warn("The game cannot be saved: " + error);
-        return false;
-    }
+    if (!host::Files::WriteAtomically(path, data, &error, &errorNumber))
+        return SaveFailed(path, errorNumber ? std::strerror(errorNumber) : error, error, reason);
+    SaveWorked(path);
     return true;
 }
 
 bool SaveLoadManager::ReadStream(std::string_view folderName, std::string_view fileName,
-                                 host::NrbfGraph& graph, std::string& path) {
+                                 host::NrbfGraph& graph, std::string& path, LoadNote& note) {
     const std::string folder = DetermineSavePath(folderName);
     path = folder + std::string(fileName);
     std::error_code ec;
@@ -164,30 +208,41 @@ bool SaveLoadManager::ReadStream(std::string_view folderName, std::string_view f
         // Not damage: a permission or a disk may be fixed, and the progress must still be there.
         Warn("The save file cannot be read and is left as it is (" + error +
              "); the game starts from the beginning and saves nothing over it this run");
+        note = {LoadNote::Kind::LeftAsItIs, error};
         return false;
     case host::Files::ReadStatus::TooLarge:
-        SetAside(path, error);
+        SetAside(path, error, note);
         return false;
     case host::Files::ReadStatus::Ok:
         break;
     }
     auto span = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!host::NrbfReader::Read(span, graph, &error)) {
-        SetAside(path, error);
+        SetAside(path, error, note);
         return false;
     }
     return true;
 }
 
-void SaveLoadManager::SetAside(const std::string& path, const std::string& why) {
+void SaveLoadManager::SetAside(const std::string& path, const std::string& why, LoadNote& note) {
     std::string moveError;
     if (host::Files::MoveAside(path, &moveError)) {
         Warn("The save file " + path + " cannot be loaded (" + why + "); it is kept as " + path + ".bad");
+        note = {LoadNote::Kind::SetAside, why};
         return;
     }
     Hold(path, true);
     Warn("The save file " + path + " cannot be loaded (" + why + ") and stays where it is (" + moveError +
          "); the game saves nothing over it this run");
+    note = {LoadNote::Kind::LeftAsItIs, why};
+}
+
+void SaveLoadManager::NoteExtraBytes(const std::string& path, size_t count, LoadNote& note) {
+    // What a record is followed by is not the game's: the record is loaded, and the next save
+    // writes the file whole, without them.
+    Warn("The save file " + path + " has " + std::to_string(count) +
+         " bytes after its end record; they are left out, and the next save writes the file whole");
+    note = {LoadNote::Kind::ExtraBytes, std::to_string(count) + " bytes after the end record"};
 }
 
 void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view folderName) {

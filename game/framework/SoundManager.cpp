@@ -3,8 +3,8 @@
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Random.h"
-#include "host/core/Trace.h"
 #include "host/platform/Preferences.h"
+#include "kit/GameTrace.h"
 
 namespace QVEngine::Scripts::Managers {
 
@@ -129,7 +129,7 @@ bool SoundManager::MusicAllowed() const {
 }
 
 void SoundManager::TraceMusic(const char* action) {
-    if (host::Trace::Enabled()) host::Trace::Event("music").Str("action", action);
+    GameTrace::Music(action);
 }
 
 void SoundManager::PlayMusic(const SoundPtr& music, bool loop) {

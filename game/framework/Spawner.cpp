@@ -30,8 +30,7 @@ void Spawner::OnStart() {
 
 void Spawner::OnUpdate() {
     if (OnlySpawnWhileGameInProgress) {
-        auto* gm = Managers::GameManager::Existing();
-        if (!gm || !gm->IsGameInProgress()) return;
+        if (!Managers::GameManager::InPlay()) return;
     }
     if (Type == SpawnerType::Custom) return;
     if (!Enabled()) return;

@@ -27,6 +27,15 @@ void PunchButton::ResetVariables() {
     if (Puncher* puncher = _puncher.Get()) puncher->ResetVariables();
 }
 
+void PunchButton::ResetForAttempt() {
+    if (GetGameObject().ActiveInHierarchy()) StartRoutine(Rearm());
+}
+
+host::Routine PunchButton::Rearm() {
+    co_await host::WaitForSeconds(RearmDelay);
+    ResetVariables();
+}
+
 void PunchButton::OnTriggerEnter(host::Collider& other) {
     if (other.GetGameObject().Layer() != host::Layers::NameToLayer("GameCube")) return;
     auto* collider = GetComponent<host::Collider>();

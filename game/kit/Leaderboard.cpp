@@ -2,9 +2,9 @@
 
 #include "host/core/Math.h"
 #include "host/core/Scene.h"
-#include "host/core/Trace.h"
 #include "host/platform/Preferences.h"
 #include "host/ui/Canvas.h"
+#include "kit/GameTrace.h"
 #include "kit/LeaderboardAudio.h"
 #include "kit/LeaderboardHaptic.h"
 #include "kit/LeaderboardLayout.h"
@@ -66,10 +66,8 @@ void Leaderboard::OnRankProgression(int step) {
 }
 
 void Leaderboard::OnRankUpdated() {
-    if (LeaderboardAudio* a = _run->audio.Get()) {
-        a->Stop();
-        a->PlayOneShot(_config.endSFXOneShot);
-    }
+    // Over the roll, which ends with the board.
+    if (LeaderboardAudio* a = _run->audio.Get()) a->PlayOneShot(_config.endSFXOneShot);
     if (LeaderboardHaptic* h = _run->haptic.Get()) h->Play(host::HapticType::MediumImpact);
 }
 
@@ -114,7 +112,7 @@ host::Routine Leaderboard::ShowRoutine(host::Ref<Leaderboard> self, uint64_t sho
     layout->Initialize(previousScore, newScore);
     const LeaderboardRankLogic& logic = layout->RankLogic();
     l->_run->previousRank = logic.PreviousRank;
-    if (logic.RankStep > 0) {
+    if (LeaderboardConst::Climbs(logic.PlayerRank)) {
         if (LeaderboardAudio* a = l->_run->audio.Get()) a->Play(l->_config.rollSFX);
         if (LeaderboardHaptic* h = l->_run->haptic.Get()) h->Play(host::HapticType::MediumImpact);
     }
@@ -167,8 +165,7 @@ void Leaderboard::Stop() {
     if (LeaderboardAudio* a = _run->audio.Get()) a->Stop();
     SetCanvas(_canvas.Get(), false);
     SetCanvas(_interactionCanvas.Get(), false);
-    if (host::Trace::Enabled())
-        host::Trace::Event("leaderboard").Int("previousRank", _run->previousRank).Int("newRank", newRank);
+    GameTrace::Leaderboard(_run->previousRank, newRank);
     // Moved out first: the callback may start the next show.
     std::function<void()> ended = std::move(_run->leaderboardEnded);
     _run->leaderboardEnded = nullptr;

@@ -34,6 +34,8 @@ struct LeaderboardConst {
         return rank < firstRank ? firstRank : (rank > lastRank ? lastRank : rank);
     }
     static bool InRange(int rank) { return rank >= firstRank && rank <= lastRank; }
+    // A rank that climbs (and rolls the sound): neither the first nor the last of the field.
+    static bool Climbs(int rank) { return rank > firstRank && rank < lastRank; }
 };
 
 // (min, max). As a rank range it holds r when min < r <= max; as the clamp range both ends are in.

@@ -128,9 +128,13 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
         UiLayout::Centered({0, 30 + viewportHeight * 0.5f + 90}, {1000, 140}), "LEADERBOARD", 96);
     title.SetAlignment(host::Text::Anchor::MiddleCenter);
     title.SetShadow({0, 0, 0, 0.6f}, {4, -4});
-    // The first slot waits above the visible rows.
+    // The layout puts the row list one row down (two while the player's row is the top one) and
+    // the first slot waits above the visible rows: the rows hang from two rows above the window.
+    host::GameObject& hanger =
+        UiFactory::CreateElement(viewport.GetTransform(), "RowHanger",
+                                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 2 * step}, {RowWidth, 0}});
     host::GameObject& slots = UiFactory::CreateElement(
-        viewport.GetTransform(), "Slots", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, step}, {RowWidth, 0}});
+        hanger.GetTransform(), "Slots", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -step}, {RowWidth, 0}});
     records.rows.slotPrefab = &MakeRowTemplate(templates);
     auto& layout = boardObject.AddComponent<LeaderboardLayout>();
     layout._slotParent = &host::RectTransform::Of(slots);

@@ -124,7 +124,7 @@ void LeaderboardLayout::Initialize(int previousScore, int newScore) {
         row.position = position++;
         FillOther(row, r - pp + row.position);
     }
-    SetParentFor(pp == 0);
+    SetParentRows(r < _leaderboardData.playerSlotIndex ? 2 : 1);
 }
 
 void LeaderboardLayout::FillOther(Row& row, int rank) {
@@ -159,10 +159,9 @@ void LeaderboardLayout::Place(const Row& row, float offset) const {
         {rt->AnchoredPosition().x, -RowStep() * (static_cast<float>(row.position) + offset)});
 }
 
-void LeaderboardLayout::SetParentFor(bool playerAtTop) {
-    // One row waits above the window unless the player's row is the top one.
+void LeaderboardLayout::SetParentRows(int k) {
     if (host::RectTransform* parent = _slotParent.Get())
-        parent->SetAnchoredPosition({_run->parentX, playerAtTop ? 0.0f : RowStep()});
+        parent->SetAnchoredPosition({_run->parentX, -RowStep() * static_cast<float>(k)});
 }
 
 void LeaderboardLayout::Show() {
@@ -189,6 +188,7 @@ void LeaderboardLayout::Hide() {
     if (LeaderboardPlayerSlot* player = _run->player.Get()) {
         player->GetTransform().SetAsLastSibling();
         player->GetTransform().SetLocalScale({1, 1, 1});
+        SetParentRows(player->Rank() >= _leaderboardData.playerSlotIndex ? 1 : 0);
     }
 }
 
@@ -207,7 +207,8 @@ host::Routine LeaderboardLayout::Climb(host::Ref<LeaderboardLayout> self, uint64
     const int pp = l->_run->playerPosition;
     host::Ref<LeaderboardPlayerSlot> playerRef = l->_run->player;
 
-    if (steps <= 0 || !playerRef.Get()) {
+    // Only a rank inside the field climbs; the first and the last stand still.
+    if (steps <= 0 || !playerRef.Get() || !LeaderboardConst::Climbs(playerRef.Get()->Rank())) {
         co_await host::WaitForSecondsRealtime(FirstPlaceSeconds);
         if (alive()) l->FinishShow();
         co_return;

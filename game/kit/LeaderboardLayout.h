@@ -73,7 +73,8 @@ private:
     void FillOther(Row& row, int rank);
     void Place(const Row& row, float offset) const;
     void RecolourOther(LeaderboardPlayerSlot& slot, int rank);
-    void SetParentFor(bool playerAtTop);
+    // The row list sits k rows (row height + spacing) down from its place in the window.
+    void SetParentRows(int k);
     void FinishShow();
     static host::Routine Climb(host::Ref<LeaderboardLayout> self, uint64_t showId);
 

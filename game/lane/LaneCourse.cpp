@@ -5,8 +5,8 @@
 #include "framework/DataManager.h"
 #include "framework/HumanoidController.h"
 #include "host/core/GameObject.h"
-#include "host/core/Trace.h"
 #include "host/physics/Rigidbody.h"
+#include "kit/GameTrace.h"
 
 #include <cmath>
 
@@ -40,8 +40,7 @@ void LaneCourse::BankRunCoins() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     if (run > 0) data->AddCoins(run, true);
-    if (host::Trace::Enabled())
-        host::Trace::Event("coins").Str("scene", "lane").Int("banked", run).Int("total", data->Coins);
+    GameTrace::LaneCoins(run, data->Coins);
 }
 
 int LaneCourse::LaneAt(float x) const {
@@ -66,13 +65,8 @@ void LaneCourse::OnUpdate() {
     const auto* c = Controller.Get();
     if (!c || !c->_falling || _fallTraced) return;
     _fallTraced = true;
-    if (host::Trace::Enabled()) {
-        const auto* who = Identity.Get();
-        host::Trace::Event("death")
-            .Int("runner", 0)
-            .Str("name", who ? who->CharacterName : "")
-            .Str("cause", "gap");
-    }
+    const auto* who = Identity.Get();
+    GameTrace::Death(0, who ? std::string_view(who->CharacterName) : std::string_view(), "gap");
 }
 
 // A run cut short by quitting keeps what it picked up.

@@ -4,6 +4,7 @@
 #include "framework/SoundManager.h"
 #include "host/ui/Text.h"
 #include "lane/LaneCourse.h"
+#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -27,4 +28,8 @@ void LaneOverState::Exit(GameState* /*to*/) {
 void LaneOverState::Restart() {
     if (manager && manager->CurrentState == this)
         manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::Loadout);
+}
+
+void LaneOverState::GoToArena() {
+    if (manager && manager->CurrentState == this) SceneSwitch::Request(SceneSwitch::Which::Arena);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The lane's lost screen ("GameOver"), which the character's fall switches to: the run's coins are
-// banked and shown, and RESTART goes back to the lane's start screen.
+// banked and shown; RESTART goes back to the lane's start screen, ARENA to the arena.
 
 #include "flow/GameManager.h"
 #include "host/core/Object.h"
@@ -17,6 +17,7 @@ public:
     host::Ref<host::Text> RunCoinsText; // "+N"
     host::Ref<host::Text> TotalText;    // the banked coins after this run
     host::Ref<host::Button> RestartButton;
+    host::Ref<host::Button> ArenaButton;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -26,4 +27,5 @@ public:
     }
 
     void Restart();
+    void GoToArena();
 };

@@ -2,8 +2,8 @@
 
 #include "host/core/Log.h"
 #include "host/core/Random.h"
-#include "host/core/Trace.h"
 #include "host/core/Transform.h"
+#include "kit/GameTrace.h"
 #include "level/LevelManager.h"
 #include "level/QuestPointer.h"
 
@@ -105,7 +105,7 @@ void CameraManager::ActivateRandomCamera() {
         ScreenMaterial->SetTexture("_EmissionMap", texture);
     }
     _lastIndex = index;
-    if (host::Trace::Enabled()) host::Trace::Event("camera").Int("index", index);
+    GameTrace::Camera(index);
 }
 
 void CameraManager::DeactivateLastCamera() {

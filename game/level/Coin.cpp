@@ -12,7 +12,7 @@
 using QVEngine::Scripts::Managers::GameManager;
 using QVEngine::Scripts::Managers::SoundManager;
 
-void Coin::ResetCoin() {
+void Coin::ResetForAttempt() {
     _collected = false;
     GetGameObject().SetActive(true);
 }
@@ -23,8 +23,7 @@ void Coin::OnTriggerEnter(host::Collider& other) {
     if (other.GetGameObject().Layer() != host::Layers::NameToLayer("Character Controller")) return;
     const Player* runner = other.GetGameObject().GetComponentInParent<Player>();
     if (!runner || !runner->IsPlayer || runner->NavigationAgent) return;
-    GameManager* gm = GameManager::Existing();
-    if (!gm || !gm->IsGameInProgress()) return;
+    if (!GameManager::InPlay()) return;
     _collected = true;
     if (ScoreManager* score = ScoreManager::Instance()) score->AddCoins(Value, &GetTransform());
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCoinSound();

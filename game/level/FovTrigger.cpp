@@ -25,8 +25,7 @@ void FovTrigger::OnTriggerExit(host::Collider& other) {
 void FovTrigger::Touch(host::Collider& other, bool inView) {
     const int fovLayer = host::Layers::NameToLayer("FOV");
     if (other.GetGameObject().Layer() != fovLayer) return;
-    GameManager* gm = GameManager::Existing();
-    if (!gm || !gm->IsGameInProgress()) return;
+    if (!GameManager::InPlay()) return;
     Player* runner = _player.Get();
     if (!runner) return;
     if (runner->IsPlayer) {

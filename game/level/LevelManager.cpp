@@ -1,11 +1,11 @@
 #include "level/LevelManager.h"
 
+#include "base/LevelPart.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "framework/DataManager.h"
 #include "framework/PoolableObject.h"
 #include "framework/SoundManager.h"
-#include "hazards/PunchButton.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/navigation/NavMeshAgent.h"
@@ -16,6 +16,7 @@
 #include "level/ScoreManager.h"
 
 #include <algorithm>
+#include <limits>
 
 using QVEngine::Scripts::Managers::DataManager;
 using QVEngine::Scripts::Managers::GameManager;
@@ -32,11 +33,6 @@ void CleanPoolKey(std::string& key) {
     RemoveAll(key, "(Clone)");
     RemoveAll(key, " ");
     RemoveAll(key, "(1)");
-}
-
-bool InProgress() {
-    GameManager* gm = GameManager::Existing();
-    return gm && gm->IsGameInProgress();
 }
 
 void Switch(const std::string& state) {
@@ -61,10 +57,9 @@ void LevelManager::ForgetScene() {
     Obstacles.clear();
     Glasses.clear();
     Laser = nullptr;
-    PunchButtons.clear();
     HunterAnimationController = nullptr;
     HunterStartPosition.clear();
-    Coins.clear();
+    _parts.clear();
     _pools.clear();
     _hasLevelData = false;
 }
@@ -73,7 +68,7 @@ void LevelManager::SceneLoaded() {
     PhotoTextures.clear();
     if (DataManager* data = DataManager::Instance()) {
         data->LoadData();
-        _currentLevel = std::max(1, data->Level); // a saved level below 1 counts as 1
+        _currentLevel = DataManager::CurrentLevel();
     }
     CheckRunnerOrder();
     // The effect pools exist before the first death, with an effect for every runner: a shot that
@@ -126,10 +121,9 @@ LevelManager::GetOrAddPool(host::GameObject& gameObject, std::optional<std::stri
 }
 
 void LevelManager::Reset() {
-    ++_resetCount;
     // The saved level is the truth: the start screen (or a designer's start level) may have set it
     // since this service was made, and NextLevel raises from it.
-    if (DataManager* data = DataManager::Instance()) _currentLevel = std::max(1, data->Level);
+    if (DataManager::Instance()) _currentLevel = DataManager::CurrentLevel();
     auto entry = std::find_if(Levels.begin(), Levels.end(),
                               [this](const LevelData& d) { return d.Level == _currentLevel; });
     _hasLevelData = entry != Levels.end();
@@ -141,19 +135,23 @@ void LevelManager::Reset() {
 }
 
 void LevelManager::FreePools() {
-    ++_freePoolsCount;
     for (auto& [key, pool] : _pools)
         pool->FreeAll();
 }
 
-void LevelManager::RearmPunchButtons() {
-    for (const auto& ref : PunchButtons)
-        if (PunchButton* pad = ref.Get()) pad->ResetVariables();
+void LevelManager::AddPart(LevelPart& part) {
+    if (std::find(_parts.begin(), _parts.end(), &part) == _parts.end()) _parts.emplace_back(&part);
+}
+
+void LevelManager::ResetParts() {
+    for (const auto& ref : _parts)
+        if (LevelPart* part = ref.Get()) part->ResetForAttempt();
 }
 
 void LevelManager::NextLevel() {
     PhotoTextures.clear();
-    ++_currentLevel;
+    // The last level there is stays the level: a save may hold any number.
+    if (_currentLevel < std::numeric_limits<int>::max()) ++_currentLevel;
     DataManager* data = DataManager::Instance();
     if (!data) return;
     data->Level = _currentLevel;
@@ -171,7 +169,7 @@ void LevelManager::SetDestinations(host::MeshCollider* collider) {
 
 void LevelManager::CheckPlayers(int currentPhotoCount, bool isLaserOrWater) {
     // Outside play a late hazard or a stray check must not turn a won level into a loss.
-    if (!InProgress()) return;
+    if (!GameManager::InPlay()) return;
     if (isLaserOrWater) {
         Switch(GameStateName::GameOver);
         return;

@@ -30,19 +30,8 @@ class QuestPointer;
 class ObstaclePrefab;
 class Glass;
 class Laser;
-class PunchButton;
 class HunterAnimationController;
-class Coin;
-
-// --- Shots block: the level fields that cameras, shots and pointers reach. ---
-class PhotoAlbume;
-class Player;
-class QuestPointer;
-namespace host {
-class MeshCollider;
-class RenderTexture;
-} // namespace host
-// --- End of shots block. ---
+class LevelPart;
 
 class LevelManager : public QVEngine::Scripts::Tools::PersistentSingleton<LevelManager> {
 public:
@@ -67,12 +56,8 @@ public:
     std::vector<host::Ref<::ObstaclePrefab>> Obstacles;
     std::vector<host::Ref<::Glass>> Glasses;
     host::Ref<::Laser> Laser;
-    // Every punch pad of the level: a fired pad stays pressed until the start screen re-arms it.
-    std::vector<host::Ref<::PunchButton>> PunchButtons;
     host::Ref<::HunterAnimationController> HunterAnimationController;
     std::vector<host::Ref<host::Transform>> HunterStartPosition;
-    // The arena's coins; the start screen puts every one back for the next attempt.
-    std::vector<host::Ref<::Coin>> Coins;
 
     // The pool for an object, made on first request with that object as its template. Without a
     // `poolName` the object's PoolableObject.PoolName is used, else its own name; a given name is
@@ -95,9 +80,12 @@ public:
     void Reset();
     // Returns every pooled object to its pool (called when the start screen is entered, and by Reset).
     void FreePools();
-    // Re-arms every pad of PunchButtons (collider on, raised, its fist at rest); the start screen
-    // calls it beside the glass restore.
-    void RearmPunchButtons();
+    // The arena's own parts with state for one attempt (coins, punch pads), in the order the
+    // builder added them; ResetParts resets them all for the next attempt (the start screen calls
+    // it as it places the runners). A part added twice is listed once.
+    void AddPart(LevelPart& part);
+    void ResetParts();
+    const std::vector<host::Ref<LevelPart>>& Parts() const { return _parts; }
     // After a won level: the level number goes up, the level's coins are banked, and both are saved.
     void NextLevel();
     // A camera's view went live: the bots head for it after short random waits.
@@ -121,9 +109,6 @@ public:
     // pools made.
     void SceneLoaded();
 
-    int ResetCount() const { return _resetCount; }
-    int FreePoolsCount() const { return _freePoolsCount; }
-
 protected:
     void OnCreate() override;
 
@@ -135,6 +120,5 @@ private:
     std::map<std::string, std::shared_ptr<ObjectPool>> _pools;
     std::string _poolKey; // the key being looked up, its room kept
     int _currentLevel = 1;
-    int _resetCount = 0;
-    int _freePoolsCount = 0;
+    std::vector<host::Ref<LevelPart>> _parts;
 };

@@ -5,8 +5,8 @@
 #include "host/audio/Haptics.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
-#include "host/core/Trace.h"
 #include "host/tween/Tween.h"
+#include "kit/GameTrace.h"
 #include "level/CameraManager.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
@@ -54,6 +54,7 @@ void ShotClock::OnEnable() {
     _photoWaiting = false;
     _shownSecond = -1;
     _inView.reserve(8);
+    if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(true);
 }
 
 void ShotClock::OnDisable() {
@@ -84,6 +85,13 @@ void ShotClock::OnUpdate() {
     TakeShot();
 }
 
+std::span<const int> ShotClock::RunnersInView(const LevelManager& level) {
+    _inView.clear();
+    for (size_t i = 0; i < level.Players.size(); ++i)
+        if (const Player* p = level.Players[i].Get(); p && p->IsAlive) _inView.push_back(static_cast<int>(i));
+    return _inView;
+}
+
 void ShotClock::TakeShot() {
     SoundManager* sound = SoundManager::Instance();
     if (sound) {
@@ -106,15 +114,7 @@ void ShotClock::TakeShot() {
     Player* player = level ? level->Player.Get() : nullptr;
     if (level && !player) host::Log::Error("The shot has no player's runner to judge.");
     const bool inView = player && player->IsAlive;
-    if (host::Trace::Enabled() && level) {
-        _inView.clear();
-        for (size_t i = 0; i < level->Players.size(); ++i)
-            if (Player* p = level->Players[i].Get(); p && p->IsAlive) _inView.push_back(static_cast<int>(i));
-        host::Trace::Event("shot")
-            .Int("remaining", _currentPhotoCount)
-            .Bool("playerInView", inView)
-            .Ints("inView", std::span<const int>(_inView));
-    }
+    if (GameTrace::Enabled() && level) GameTrace::Shot(_currentPhotoCount, inView, RunnersInView(*level));
     std::shared_ptr<host::RenderTexture> photo = cameras ? cameras->ActiveCameraTexture() : nullptr;
     if (!inView) {
         // The level is lost at once: no album, no freeze.
@@ -127,15 +127,13 @@ void ShotClock::TakeShot() {
     if (PhotoAlbume* album = _photoAlbume.Get()) {
         album->SetPhoto(photo);
         album->GetGameObject().SetActive(true);
+        SetText(_albumCountText.Get(), _photoCount - _currentPhotoCount, "/3");
+        if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(false);
     }
-    if (level) {
-        level->PhotoTextures.push_back(photo);
-        // The bots are judged when the album closes, on the flags of the moment the game froze:
-        // held still, they are judged as the photo shows them.
-        for (const auto& ref : level->Players)
-            if (Player* bot = ref.Get(); bot && bot->NavigationAgent) bot->HoldForPhoto();
-    }
-    if (host::Trace::Enabled()) host::Trace::Event("photo").Int("count", _photoCount - _currentPhotoCount);
+    // The runners go on until the game freezes half a second later; the bots are judged on the
+    // flags of that moment, so a bot that runs out of the view meanwhile is out.
+    if (level) level->PhotoTextures.push_back(photo);
+    GameTrace::Photo(_photoCount - _currentPhotoCount);
     if (cameras) cameras->DeactivateLastCamera();
     _delay = StartRoutine(Delay());
 }
@@ -161,7 +159,12 @@ void ShotClock::SetTime() {
     if (host::NavMeshAgent* hunter = _hunterAgent.Get()) hunter->SetSpeed(_hunterAgentSpeed);
     host::Time::SetTimeScale(1);
     if (PhotoAlbume* album = _photoAlbume.Get()) album->GetGameObject().SetActive(false);
-    if (LevelManager* level = LevelManager::Instance()) level->CheckPlayers(_currentPhotoCount, false);
+    if (host::Text* count = _photoCountText.Get()) count->GetGameObject().SetActive(true);
+    LevelManager* level = LevelManager::Instance();
+    if (!level) return;
+    // What the check below reads: the flags of the last physics step before the freeze.
+    if (GameTrace::Enabled()) GameTrace::Judge(RunnersInView(*level));
+    level->CheckPlayers(_currentPhotoCount, false);
 }
 
 void ShotClock::SetFlashImage() {

@@ -10,8 +10,10 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
+#include <span>
 #include <vector>
 
+class LevelManager;
 class PhotoAlbume;
 
 class ShotClock : public host::Component {
@@ -29,6 +31,9 @@ public:
     host::Ref<host::Text> _photoCountText;      // "1/3", "2/3", "3/3"
     host::Ref<host::Image> _timerImage;         // filled with the share of time left
     host::Ref<host::Image> _flashImage;         // the white flash; hidden between shots
+    // The album names the photo it shows ("PHOTO 1/3"); the counter, which names the shot to
+    // come, is hidden while the album is up.
+    host::Ref<host::Text> _albumCountText;
 
     // Seconds of each countdown; below 1 s is raised to 1 s (the freeze comes 0.5 s after a shot
     // and must come before the next one).
@@ -49,6 +54,8 @@ private:
     void TakeShot();
     host::Routine Delay();
     void SetFlashImage();
+    // The indexes in the runner list of the runners whose flags say in view, for the trace.
+    std::span<const int> RunnersInView(const LevelManager& level);
 
     int _currentPhotoCount = 0;
     float _currentTime = 0;

@@ -76,12 +76,15 @@ void Follower::FollowTargetRotation() {
 }
 
 float Follower::Step(float dist) const {
-    // The dead zone is judged on the distance before the step: judged after it, a jump (no
-    // interpolation) always leaves 0 and the object would never move.
-    if (UseMinimumDistanceBeforeFollow && dist < MinimumDistanceBeforeFollow) return 0;
     float step = InterpolatePosition
                      ? dist * host::Mathf::Clamp01(host::Time::DeltaTime() * FollowPositionSpeed)
                      : dist;
+    if (UseMinimumDistanceBeforeFollow) {
+        // Judged on what the step would leave; a jump always leaves 0, so without interpolation
+        // the dead zone is judged on the distance before the step, or the object never moves.
+        const float left = InterpolatePosition ? dist - step : dist;
+        if (left < MinimumDistanceBeforeFollow) step = 0;
+    }
     if (UseMaximumDistance && dist - step >= MaximumDistance) step = dist - MaximumDistance;
     return step;
 }

@@ -13,8 +13,10 @@ namespace host {
 class GameObject;
 class Scene;
 } // namespace host
+class Coin;
 class LevelManager;
 class Player;
+class PunchButton;
 
 struct GameBuild {
     LevelBuild level;
@@ -26,6 +28,9 @@ struct GameBuild {
     host::Ref<host::GameObject> runnerTemplate;
     host::Ref<Player> player; // Players[0]
     host::Ref<LevelManager> levelManager;
+    // The level parts the builder registered, the layout's order.
+    std::vector<host::Ref<Coin>> coins;
+    std::vector<host::Ref<PunchButton>> punchPads;
 };
 
 namespace GameScene {

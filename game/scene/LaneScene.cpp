@@ -30,10 +30,12 @@
 #include "lane/LaneRunState.h"
 #include "lane/LaneStartState.h"
 #include "presentation/Follower.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
 #include "scene/PersistentServices.h"
+#include "scene/Shapes.h"
 
 using namespace host;
 using namespace QVEngine::Scripts::Characters;
@@ -44,14 +46,6 @@ namespace {
 
 constexpr float CoinLift = 0.9f, CoinDiameter = 0.85f, CoinTouch = 0.6f;
 constexpr float CubeTouchMargin = 0.15f; // the push begins a little before the faces meet
-
-GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type,
-                  const std::shared_ptr<Material>& material) {
-    GameObject& o = scene.CreateGameObject(name, &parent);
-    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    o.AddComponent<MeshRenderer>(material);
-    return o;
-}
 
 // The character: its box the size the layout gives, its feet on the road; the figure stands under
 // a model object that the controller leans and turns.
@@ -109,7 +103,8 @@ void AddCubes(Scene& scene, Transform& parent, const LaneLayout& layout, const L
         const LaneLayout::Cube& c = layout.cubes[i];
         const Transform* place = ground.cubePlaces[i].Get();
         if (!place) continue;
-        GameObject& cube = Model(scene, "Cube " + std::to_string(i), parent, PrimitiveType::Box, material);
+        GameObject& cube =
+            Shapes::Model(scene, "Cube " + std::to_string(i), &parent, PrimitiveType::Box, material);
         cube.SetLayer(std::string_view("GameCube"));
         const Vector3 at = place->Position() + Vector3{0, c.size * 0.5f, 0};
         cube.GetTransform().SetPosition(at);
@@ -138,8 +133,8 @@ void AddCoins(Scene& scene, Transform& parent, Transform& templates, const LaneL
     auto& spin = coin.AddComponent<QVEngine::Scripts::Helpers::AutoRotater>();
     spin.RotationSpace = host::Space::World;
     spin.RotationSpeed = {0, 160, 0};
-    GameObject& face = Model(scene, "Face", coin.GetTransform(), PrimitiveType::Cylinder,
-                             Material::Create("Coin", MaterialKind::Lit, layout.colors.coin));
+    GameObject& face = Shapes::Model(scene, "Face", &coin.GetTransform(), PrimitiveType::Cylinder,
+                                     Material::Create("Coin", MaterialKind::Lit, layout.colors.coin));
     face.GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
     face.GetTransform().SetLocalScale({CoinDiameter, 0.06f, CoinDiameter});
     for (const Ref<Transform>& place : ground.coinPlaces) {
@@ -203,6 +198,8 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
     GameScene::AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
+    // S saves the screen, W at twice its size; the arrows and swipes change lanes.
+    scene.CreateGameObject("Screenshots").AddComponent<ScreenshotCapture>();
     scene.EndLoad();
     PersistentServices::KeepAcrossScenes<GameManager, QVEngine::Scripts::Managers::DataManager,
                                          QVEngine::Scripts::Managers::SoundManager,

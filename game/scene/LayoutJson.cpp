@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace LayoutJson {
 
@@ -25,29 +28,41 @@ bool Parse(std::string_view text, json& document, Failure& failure) {
 
 bool LoadText(const std::filesystem::path& path, std::string& text, std::string& error) {
     const std::string name = path.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = name + ": expected a file, not a folder";
+    // Non-blocking, so that a pipe or device named in place of a file is refused instead of
+    // waiting for ever on a writer.
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = name + ": expected a readable file (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = name + ": expected a readable file (" + std::strerror(errno) + ")";
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        error = !statted              ? name + ": expected a readable file (" + std::strerror(errno) + ")"
+                : S_ISDIR(st.st_mode) ? name + ": expected a file, not a folder"
+                                      : name + ": expected a file, not a pipe, socket or device";
+        ::close(fd);
         return false;
     }
     text.clear();
     char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = name + ": expected a readable file (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
         if (text.size() > MaxFileBytes) {
             error = name + ": expected a file of at most 4 MiB";
+            ::close(fd);
             return false;
         }
     }
-    if (in.bad()) {
-        error = name + ": expected a readable file (" + std::strerror(errno) + ")";
-        return false;
-    }
+    ::close(fd);
     return true;
 }
 

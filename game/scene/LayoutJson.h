@@ -44,9 +44,27 @@ inline std::string Text(float v) {
     return host::FloatText::Write(v);
 }
 
+// What a message may quote of the document: a designer's key or place is far shorter, and a
+// file of megabytes must not make an error line of megabytes.
+constexpr size_t MaxShownKey = 40;      // bytes of one key in a pointer
+constexpr size_t MaxShownPointer = 200; // bytes of a pointer in a message
+constexpr size_t MaxShownDetail = 160;  // bytes of what the parser last read
+// Objects and arrays inside each other: a layout needs a handful.
+constexpr size_t MaxDepth = 64;
+
+// The start of `s`, at most `max` bytes, cut before a UTF-8 sequence rather than inside one.
+inline std::string_view Head(std::string_view s, size_t max) {
+    if (s.size() <= max) return s;
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xc0) == 0x80)
+        --end;
+    return s.substr(0, end);
+}
+
 // One reference token of a JSON pointer, with control characters escaped so that a message
-// never carries them to a terminal.
-inline std::string Token(std::string_view key) {
+// never carries them to a terminal; a long key is cut, and says so.
+inline std::string Token(std::string_view whole) {
+    std::string_view key = Head(whole, MaxShownKey);
     std::string out;
     for (char c : key) {
         if (c == '~')
@@ -61,6 +79,7 @@ inline std::string Token(std::string_view key) {
         } else
             out += c;
     }
+    if (key.size() < whole.size()) out += "...";
     return out;
 }
 
@@ -88,8 +107,21 @@ inline std::string Printable(std::string_view s) {
     return out;
 }
 
+// A pointer too long to read keeps its first and last steps, the ones that say where it is.
 inline std::string ShowPointer(const std::string& pointer) {
-    return pointer.empty() ? "(root)" : pointer;
+    if (pointer.empty()) return "(root)";
+    if (pointer.size() <= MaxShownPointer) return pointer;
+    const size_t half = MaxShownPointer / 2;
+    // Cut between steps where there are some, else between characters.
+    size_t head = pointer.rfind('/', half);
+    if (head == 0 || head == std::string::npos) head = Head(pointer, half).size();
+    size_t tail = pointer.find('/', pointer.size() - half);
+    if (tail == std::string::npos) {
+        tail = pointer.size() - half;
+        while (tail < pointer.size() && (static_cast<unsigned char>(pointer[tail]) & 0xc0) == 0x80)
+            ++tail;
+    }
+    return pointer.substr(0, head) + "/..." + pointer.substr(tail);
 }
 
 // A place in the document: the value there (none when the key is missing) and its pointer.
@@ -259,7 +291,9 @@ public:
         if (size_t p = what.find("] "); p != std::string_view::npos) what.remove_prefix(p + 2);
         if (what.starts_with("parse error"))
             if (size_t p = what.find(": "); p != std::string_view::npos) what.remove_prefix(p + 2);
-        errorDetail = Printable(what);
+        // It quotes what it last read, which may be a whole megabyte of string.
+        errorDetail = Printable(Head(what, MaxShownDetail));
+        if (what.size() > MaxShownDetail) errorDetail += "...";
         failure = Failure{Pointer(), ""};
         return false;
     }
@@ -290,6 +324,10 @@ private:
         return &((*f.container)[f.key] = std::move(v));
     }
     bool Open(json v) {
+        if (_frames.size() >= MaxDepth) {
+            failure = Failure{Pointer(), "values nested at most " + std::to_string(MaxDepth) + " deep"};
+            return false;
+        }
         json* at = Put(std::move(v));
         _frames.push_back(Frame{at, {}, false, false, 0});
         return true;
@@ -302,8 +340,10 @@ private:
         std::string p;
         for (const Frame& f : _frames) {
             bool innermost = &f == &_frames.back();
+            // An outer array's element being read is the one already added; the innermost's is
+            // the next.
             if (f.container->is_array())
-                p += "/" + std::to_string(f.next);
+                p += "/" + std::to_string(innermost || f.next == 0 ? f.next : f.next - 1);
             else if (f.hasKey && !(innermost && f.valueDone))
                 p += "/" + Token(f.key);
         }

@@ -11,7 +11,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/render/PrimitiveMesh.h"
 #include "host/render/Texture.h"
-#include "presentation/PortraitFraming.h"
+#include "scene/Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,30 +31,12 @@ constexpr float CameraPoleDiameter = 0.14f;
 constexpr float ScreenBorder = 0.04f;     // of the screen's height, on every side
 constexpr float ScreenFrameDepth = 0.35f; // behind the picture
 constexpr float ScreenFrameGap = 0.02f;   // between the picture and the frame's face
-// The sun comes from behind the usual view, high, a little from the left.
-constexpr Vector3 SunRotation{50, -30, 0};
-
-GameObject& Model(Scene& scene, const std::string& name, Transform& parent, PrimitiveType type,
-                  std::shared_ptr<Material> material) {
-    GameObject& o = scene.CreateGameObject(name, &parent);
-    o.AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    o.AddComponent<MeshRenderer>(std::move(material));
-    return o;
-}
-
-GameObject& Marker(Scene& scene, const std::string& name, Transform& parent, Vector3 position,
-                   float rotationY = 0) {
-    GameObject& o = scene.CreateGameObject(name, &parent);
-    o.GetTransform().SetLocalPosition(position);
-    o.GetTransform().SetLocalRotation(Quaternion::Euler(0, rotationY, 0));
-    return o;
-}
 
 // A box that stands in the level: its collider is the unit box scaled to the layout's size, so the
 // collider, the drawn box and the nav mesh's cut-out are the same shape.
 BoxCollider& SolidBox(Scene& scene, Transform& parent, const LevelLayout::Box& box,
                       std::shared_ptr<Material> material) {
-    GameObject& o = Model(scene, box.name, parent, PrimitiveType::Box, std::move(material));
+    GameObject& o = Shapes::Model(scene, box.name, &parent, PrimitiveType::Box, std::move(material));
     o.SetLayer(std::string_view("Wall"));
     o.GetTransform().SetLocalPosition(box.center);
     o.GetTransform().SetLocalRotation(Quaternion::Euler(0, box.rotationY, 0));
@@ -77,16 +59,16 @@ LevelBuild::CameraRig BuildRig(Scene& scene, Transform& parent, const LevelLayou
     // The lens ends where the camera sees from and the body sits behind it, so the camera never
     // looks through its own model. Both are siblings of the camera: they stay while the camera's
     // own object is off after a shot, and go with the rig.
-    GameObject& body = Model(scene, "Camera Body", r, PrimitiveType::Box, bodyMaterial);
+    GameObject& body = Shapes::Model(scene, "Camera Body", &r, PrimitiveType::Box, bodyMaterial);
     body.GetTransform().SetLocalPosition(eye +
                                          pitch * Vector3{0, 0, -CameraLensLength - CameraBodySize.z * 0.5f});
     body.GetTransform().SetLocalRotation(pitch);
     body.GetTransform().SetLocalScale(CameraBodySize);
-    GameObject& lens = Model(scene, "Lens", r, PrimitiveType::Cylinder, bodyMaterial);
+    GameObject& lens = Shapes::Model(scene, "Lens", &r, PrimitiveType::Cylinder, bodyMaterial);
     lens.GetTransform().SetLocalPosition(eye + pitch * Vector3{0, 0, -CameraLensLength * 0.5f});
     lens.GetTransform().SetLocalRotation(pitch * Quaternion::Euler(90, 0, 0));
     lens.GetTransform().SetLocalScale({CameraLensDiameter, CameraLensLength * 0.5f, CameraLensDiameter});
-    GameObject& pole = Model(scene, "Pole", r, PrimitiveType::Cylinder, bodyMaterial);
+    GameObject& pole = Shapes::Model(scene, "Pole", &r, PrimitiveType::Cylinder, bodyMaterial);
     const float poleHeight = c.height - CameraBodySize.y * 0.5f;
     pole.GetTransform().SetLocalPosition({0, poleHeight * 0.5f, -CameraLensLength - CameraBodySize.z * 0.5f});
     pole.GetTransform().SetLocalScale({CameraPoleDiameter, poleHeight * 0.5f, CameraPoleDiameter});
@@ -130,13 +112,14 @@ void BuildScreen(Scene& scene, Transform& parent, const LevelLayout& layout, Lev
     out.screenMaterial->SetTexture("_EmissionMap", off);
 
     GameObject& picture =
-        Model(scene, "Picture", screen.GetTransform(), PrimitiveType::Quad, out.screenMaterial);
+        Shapes::Model(scene, "Picture", &screen.GetTransform(), PrimitiveType::Quad, out.screenMaterial);
     picture.GetTransform().SetLocalScale({s.size.x, s.size.y, 1});
     out.screen = picture.GetComponent<MeshRenderer>();
 
     const float border = s.size.y * ScreenBorder;
-    GameObject& frame = Model(scene, "Frame", screen.GetTransform(), PrimitiveType::Box,
-                              Material::Create("Screen Frame", MaterialKind::Lit, layout.colors.screenFrame));
+    GameObject& frame =
+        Shapes::Model(scene, "Frame", &screen.GetTransform(), PrimitiveType::Box,
+                      Material::Create("Screen Frame", MaterialKind::Lit, layout.colors.screenFrame));
     frame.GetTransform().SetLocalPosition({0, 0, ScreenFrameDepth * 0.5f + ScreenFrameGap});
     frame.GetTransform().SetLocalScale({s.size.x + 2 * border, s.size.y + 2 * border, ScreenFrameDepth});
     out.screenFrame = &frame.GetTransform();
@@ -153,32 +136,36 @@ void BuildPlaces(Scene& scene, Transform& parent, const LevelLayout& layout, Lev
     for (size_t i = 0; i < layout.obstacles.size(); ++i) {
         const auto& o = layout.obstacles[i];
         out.obstacles.push_back(
-            Marker(scene, numbered("Obstacle", i), obstacles, o.position, o.rotationY).GetTransform());
+            Shapes::Marker(scene, numbered("Obstacle", i), obstacles, o.position, o.rotationY)
+                .GetTransform());
     }
     Transform& glasses = group("Glasses");
     for (const auto& g : layout.glasses)
-        out.glasses.push_back(Marker(scene, g.name, glasses, g.center, g.rotationY).GetTransform());
+        out.glasses.push_back(Shapes::Marker(scene, g.name, glasses, g.center, g.rotationY).GetTransform());
     if (layout.laser) {
         Transform& laser = group("Laser");
-        out.laserButton = Marker(scene, "Button", laser, layout.laser->button.position).GetTransform();
+        out.laserButton =
+            Shapes::Marker(scene, "Button", laser, layout.laser->button.position).GetTransform();
         const auto& beam = layout.laser->beam;
-        out.laserBeam = Marker(scene, beam.name, laser, beam.center, beam.rotationY).GetTransform();
+        out.laserBeam = Shapes::Marker(scene, beam.name, laser, beam.center, beam.rotationY).GetTransform();
     }
     Transform& water = group("Water");
     for (size_t i = 0; i < layout.water.size(); ++i)
         out.water.push_back(
-            Marker(scene, numbered("Water", i), water, layout.water[i].area.position).GetTransform());
+            Shapes::Marker(scene, numbered("Water", i), water, layout.water[i].area.position).GetTransform());
     Transform& pads = group("Punch Pads");
     for (size_t i = 0; i < layout.punchPads.size(); ++i)
         out.punchPads.push_back(
-            Marker(scene, numbered("Punch Pad", i), pads, layout.punchPads[i].pad.position).GetTransform());
+            Shapes::Marker(scene, numbered("Punch Pad", i), pads, layout.punchPads[i].pad.position)
+                .GetTransform());
     Transform& coins = group("Coins");
     for (size_t i = 0; i < layout.coins.size(); ++i)
-        out.coins.push_back(Marker(scene, numbered("Coin", i), coins, layout.coins[i]).GetTransform());
+        out.coins.push_back(
+            Shapes::Marker(scene, numbered("Coin", i), coins, layout.coins[i]).GetTransform());
     Transform& hunters = group("Hunter Starts");
     for (size_t i = 0; i < layout.hunterStartPositions.size(); ++i)
         out.hunterStarts.push_back(
-            Marker(scene, numbered("Hunter Start", i), hunters, layout.hunterStartPositions[i])
+            Shapes::Marker(scene, numbered("Hunter Start", i), hunters, layout.hunterStartPositions[i])
                 .GetTransform());
 }
 
@@ -233,9 +220,7 @@ LaneBuild LevelBuilder::BuildLane(Scene& scene, const LaneLayout& layout) {
     GameObject& root = scene.CreateGameObject("Lane");
     out.root = root;
     Transform& lane = root.GetTransform();
-    GameObject& sun = scene.CreateGameObject("Directional Light", &lane);
-    sun.GetTransform().SetRotation(Quaternion::Euler(SunRotation));
-    out.light = sun.AddComponent<Light>();
+    out.light = Shapes::Sun(scene, &lane);
 
     const LaneLayout::Road& road = layout.road;
     const float z0 = -road.behind, z1 = road.length;
@@ -313,26 +298,19 @@ LaneBuild LevelBuilder::BuildLane(Scene& scene, const LaneLayout& layout) {
     for (size_t i = 0; i < layout.cubes.size(); ++i) {
         const auto& c = layout.cubes[i];
         out.cubePlaces.push_back(
-            Marker(scene, "Cube " + std::to_string(i), places, {layout.LaneX(c.lane), 0, c.z})
+            Shapes::Marker(scene, "Cube " + std::to_string(i), places, {layout.LaneX(c.lane), 0, c.z})
                 .GetTransform());
     }
     const std::vector<Vector3> coins = layout.CoinPlaces(0);
     for (size_t i = 0; i < coins.size(); ++i)
-        out.coinPlaces.push_back(Marker(scene, "Coin " + std::to_string(i), places, coins[i]).GetTransform());
+        out.coinPlaces.push_back(
+            Shapes::Marker(scene, "Coin " + std::to_string(i), places, coins[i]).GetTransform());
     out.start = {layout.LaneX(layout.character.startLane), 0, 0};
 
     const LaneLayout::Camera& m = layout.camera;
-    GameObject& eye = scene.CreateGameObject("Main Camera", &lane);
-    eye.SetTag("MainCamera");
-    eye.GetTransform().SetPosition(out.start + m.offset);
-    eye.GetTransform().SetRotation(Quaternion::Euler(m.rotation));
-    Camera& main = eye.AddComponent<Camera>();
-    main.SetFieldOfView(m.fieldOfView);
-    main.SetClipPlanes(m.nearClip, m.farClip);
-    PortraitFraming& framing = eye.AddComponent<PortraitFraming>();
-    framing.fieldOfView = m.fieldOfView;
-    framing.minHorizontalFieldOfView = m.minHorizontalFieldOfView;
-    out.mainCamera = main;
+    out.mainCamera = Shapes::MainCamera(
+        scene, &lane,
+        {out.start + m.offset, m.rotation, m.fieldOfView, m.minHorizontalFieldOfView, m.nearClip, m.farClip});
     return out;
 }
 
@@ -341,15 +319,12 @@ LevelBuild LevelBuilder::Build(Scene& scene, const LevelLayout& layout) {
     GameObject& root = scene.CreateGameObject("Arena");
     out.root = root;
     Transform& arena = root.GetTransform();
-
-    GameObject& sun = scene.CreateGameObject("Directional Light", &arena);
-    sun.GetTransform().SetRotation(Quaternion::Euler(SunRotation));
-    out.light = sun.AddComponent<Light>();
+    out.light = Shapes::Sun(scene, &arena);
 
     // The floor's top is y = 0. Agents walk on it; the walls and partitions are cut out of it.
     const LevelLayout::Floor& f = layout.floor;
-    GameObject& floor = Model(scene, "Floor", arena, PrimitiveType::Box,
-                              Material::Create("Floor", MaterialKind::Lit, layout.colors.floor));
+    GameObject& floor = Shapes::Model(scene, "Floor", &arena, PrimitiveType::Box,
+                                      Material::Create("Floor", MaterialKind::Lit, layout.colors.floor));
     floor.GetTransform().SetLocalPosition({0, -f.thickness * 0.5f, 0});
     floor.GetTransform().SetLocalScale({f.width, f.thickness, f.depth});
     floor.AddComponent<BoxCollider>();
@@ -379,22 +354,15 @@ LevelBuild LevelBuilder::Build(Scene& scene, const LevelLayout& layout) {
     out.startPositions = layout.startPositions;
     for (size_t i = 0; i < layout.startPositions.size(); ++i)
         out.startMarkers.push_back(
-            Marker(scene, "Start " + std::to_string(i), starts, layout.startPositions[i]).GetTransform());
+            Shapes::Marker(scene, "Start " + std::to_string(i), starts, layout.startPositions[i])
+                .GetTransform());
 
     BuildPlaces(scene, arena, layout, out.places);
 
     // Until something follows a runner, the main camera frames the start area from its offset.
     const LevelLayout::MainCamera& m = layout.mainCamera;
-    GameObject& eye = scene.CreateGameObject("Main Camera", &arena);
-    eye.SetTag("MainCamera");
-    eye.GetTransform().SetPosition(StartAreaCenter(layout) + m.offset);
-    eye.GetTransform().SetRotation(Quaternion::Euler(m.rotation));
-    Camera& main = eye.AddComponent<Camera>();
-    main.SetFieldOfView(m.fieldOfView);
-    main.SetClipPlanes(m.nearClip, m.farClip);
-    PortraitFraming& framing = eye.AddComponent<PortraitFraming>();
-    framing.fieldOfView = m.fieldOfView;
-    framing.minHorizontalFieldOfView = m.minHorizontalFieldOfView;
-    out.mainCamera = main;
+    out.mainCamera = Shapes::MainCamera(scene, &arena,
+                                        {StartAreaCenter(layout) + m.offset, m.rotation, m.fieldOfView,
+                                         m.minHorizontalFieldOfView, m.nearClip, m.farClip});
     return out;
 }

@@ -30,32 +30,12 @@ class Reader {
 public:
     LevelLayout Read(const Node& root) {
         Object(root, "an object",
-               {"version",
-                "name",
-                "floor",
-                "walls",
-                "partitions",
-                "cameras",
-                "screen",
-                "startPositions",
-                "mainCamera",
-                "runner",
-                "levelManager",
-                "cameraManager",
-                "shotClock",
-                "questPointer",
-                "input",
-                "obstacles",
-                "glasses",
-                "glassShards",
-                "laser",
-                "water",
-                "punchPads",
-                "coins",
-                "hunterStartPositions",
-                "bots",
-                "hunter",
-                "colors"});
+               {"version",      "name",          "floor",          "walls",        "partitions",
+                "cameras",      "screen",        "startPositions", "mainCamera",   "runner",
+                "levelManager", "cameraManager", "shotClock",      "questPointer", "input",
+                "obstacles",    "glasses",       "glassShards",    "laser",        "water",
+                "punchPads",    "coins",         "coin",           "hazardShapes", "hunterStartPositions",
+                "bots",         "hunter",        "colors"});
         if (Whole(root["version"], 0, 1 << 30) != 1)
             root["version"].Fail("1 (the layout version this game reads)");
         _out.name = Name(root["name"]);
@@ -234,9 +214,21 @@ private:
 
     void ReadTunables(const Node& root) {
         Node runner = root["runner"];
-        Object(runner, "an object with moveSpeed and mass", {"moveSpeed", "mass"});
-        _out.runner.moveSpeed = Number(runner["moveSpeed"], Above(0, 10000));
-        _out.runner.mass = Number(runner["mass"], Above(0, 1000));
+        Object(runner,
+               "an object with moveSpeed, mass, height, radius, probeRadius, seaProbeRadius, labelHeight and "
+               "labelScale",
+               {"moveSpeed", "mass", "height", "radius", "probeRadius", "seaProbeRadius", "labelHeight",
+                "labelScale"});
+        LevelLayout::Runner& r = _out.runner;
+        r.moveSpeed = Number(runner["moveSpeed"], Above(0, 10000));
+        r.mass = Number(runner["mass"], Above(0, 1000));
+        r.height = Number(runner["height"], Above(0, 10));
+        // A capsule is at least as tall as it is wide.
+        r.radius = Number(runner["radius"], Above(0, r.height / 2));
+        r.probeRadius = Number(runner["probeRadius"], Above(0, r.height / 2));
+        r.seaProbeRadius = Number(runner["seaProbeRadius"], Above(0, r.height / 2));
+        r.labelHeight = Number(runner["labelHeight"], Closed(0, 20));
+        r.labelScale = Number(runner["labelScale"], Above(0, 1));
 
         Node level = root["levelManager"];
         Object(level, "an object with initialObjectCount", {"initialObjectCount"});
@@ -350,7 +342,68 @@ private:
         }
 
         _out.coins = Places(root["coins"], "an array of points");
+        ReadCoin(root["coin"]);
+        ReadHazardShapes(root["hazardShapes"]);
         _out.hunterStartPositions = Places(root["hunterStartPositions"], "an array of points");
+    }
+
+    void ReadCoin(const Node& n) {
+        Object(n, "an object with diameter, thickness, lift, triggerRadius, spin and color",
+               {"diameter", "thickness", "lift", "triggerRadius", "spin", "color"});
+        LevelLayout::Coin& c = _out.coin;
+        c.diameter = Number(n["diameter"], Above(0, 10));
+        c.thickness = Number(n["thickness"], Above(0, 10));
+        c.lift = Number(n["lift"], Closed(0, 10));
+        c.triggerRadius = Number(n["triggerRadius"], Above(0, 10));
+        c.spin = Number(n["spin"], Closed(-3600, 3600));
+        c.color = Colour(n["color"]);
+    }
+
+    void ReadHazardShapes(const Node& n) {
+        Object(n, "an object with glass, laser, water and punchPad", {"glass", "laser", "water", "punchPad"});
+        LevelLayout::HazardShapes& s = _out.hazardShapes;
+        Node glass = n["glass"];
+        Object(glass, "a glass shape object",
+               {"shardFill", "shardThickness", "glintWidth", "glintHeight", "glintOffset", "glintTilt",
+                "glintGap"});
+        s.glass.shardFill = Number(glass["shardFill"], Above(0, 1));
+        s.glass.shardThickness = Number(glass["shardThickness"], Above(0, 1));
+        s.glass.glintWidth = Number(glass["glintWidth"], Above(0, 10));
+        s.glass.glintHeight = Number(glass["glintHeight"], Above(0, 1));
+        s.glass.glintOffset = Number(glass["glintOffset"], Closed(-0.5, 0.5));
+        s.glass.glintTilt = Number(glass["glintTilt"], Closed(-90, 90));
+        s.glass.glintGap = Number(glass["glintGap"], Closed(0, 1));
+
+        Node laser = n["laser"];
+        Object(laser, "a laser shape object",
+               {"buttonTopShare", "buttonTopHeight", "buttonRimHeight", "pressureHeight", "postSize"});
+        s.laser.buttonTopShare = Number(laser["buttonTopShare"], Above(0, 1));
+        s.laser.buttonTopHeight = Number(laser["buttonTopHeight"], Above(0, 5));
+        s.laser.buttonRimHeight = Number(laser["buttonRimHeight"], Above(0, 5));
+        s.laser.pressureHeight = Number(laser["pressureHeight"], Above(0, 10));
+        s.laser.postSize = Vec3(laser["postSize"], Above(0, 10), "an array of 3 sizes [x, y, z]");
+
+        Node water = n["water"];
+        Object(water, "a water shape object", {"lip", "depth", "surfaceLift"});
+        s.water.lip = Number(water["lip"], Closed(0, 10));
+        s.water.depth = Number(water["depth"], Above(0, 50));
+        s.water.surfaceLift = Number(water["surfaceLift"], Closed(0, 1));
+
+        Node pad = n["punchPad"];
+        Object(pad, "a punch pad shape object",
+               {"padShare", "padHeight", "areaHeight", "fistHeight", "fistSize", "baseSize", "fistRest",
+                "springRadius", "springTurns"});
+        LevelLayout::HazardShapes::PunchPad& p = s.punchPad;
+        p.padShare = Number(pad["padShare"], Above(0, 1));
+        p.padHeight = Number(pad["padHeight"], Above(0, 5));
+        p.areaHeight = Number(pad["areaHeight"], Above(0, 10));
+        p.fistHeight = Number(pad["fistHeight"], Closed(0, 10));
+        p.fistSize = Vec3(pad["fistSize"], Above(0, 10), "an array of 3 sizes [x, y, z]");
+        p.baseSize = Vec3(pad["baseSize"], Above(0, 10), "an array of 3 sizes [x, y, z]");
+        // The spring is drawn at fistRest / reach of its full length: never nothing.
+        p.fistRest = Number(pad["fistRest"], Above(0, 50));
+        p.springRadius = Number(pad["springRadius"], Above(0, 5));
+        p.springTurns = Whole(pad["springTurns"], 1, 64);
     }
 
     LevelLayout::Agent Agent(const Node& n) {
@@ -378,9 +431,11 @@ private:
             _out.bots.colors.push_back(Colour(colors[i]));
 
         Node hunter = root["hunter"];
-        Object(hunter, "an object with agent and touchRadius", {"agent", "touchRadius"});
+        Object(hunter, "an object with agent, touchRadius and touchHeight",
+               {"agent", "touchRadius", "touchHeight"});
         _out.hunter.agent = Agent(hunter["agent"]);
         _out.hunter.touchRadius = Number(hunter["touchRadius"], Above(0, 10));
+        _out.hunter.touchHeight = Number(hunter["touchHeight"], Closed(0, 10));
     }
 
     void ReadColors(const Node& n) {

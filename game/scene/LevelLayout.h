@@ -75,9 +75,26 @@ struct LevelLayout {
         float maxPullBack = 0;
     };
 
+    // A runner's values and its shape. The character's origin is at its feet.
     struct Runner {
-        float moveSpeed = 0; // Player._currentMoveSpeed: multiplied by the frame's duration
-        float mass = 0;      // kg: a runner leans on an obstacle (500 kg a cubic metre) to push it
+        float moveSpeed = 0;      // Player._currentMoveSpeed: multiplied by the frame's duration
+        float mass = 0;           // kg: a runner leans on an obstacle (500 kg a cubic metre) to push it
+        float height = 0;         // of the body's capsule; the view probe stands as tall
+        float radius = 0;         // of the body's capsule, at most half its height
+        float probeRadius = 0;    // of the view probe, a capsule round the body's axis
+        float seaProbeRadius = 0; // of the water probe, a ball resting on the floor at the feet
+        float labelHeight = 0;    // the name label's centre above the feet
+        float labelScale = 0;     // metres per canvas unit of the name label
+    };
+
+    // Every coin of the arena: a disc on its edge spinning about y, over its place.
+    struct Coin {
+        float diameter = 0;
+        float thickness = 0;
+        float lift = 0;          // the disc's centre above its place
+        float triggerRadius = 0; // of the ball the player's runner touches
+        float spin = 0;          // degrees a second
+        host::Color color;
     };
 
     // A NavMeshAgent's designer values.
@@ -103,6 +120,7 @@ struct LevelLayout {
     struct Hunter {
         Agent agent;
         float touchRadius = 0;
+        float touchHeight = 0; // the touch's centre above its feet: it reaches a runner's body
     };
 
     // InputManager: screen pixels of finger travel in one frame that give a full 1.
@@ -156,6 +174,46 @@ struct LevelLayout {
         float duration = 0; // Puncher._speed: seconds out, and again back
     };
 
+    // The shapes of the hazards' machines, in metres unless a share says of what: their look and
+    // reach, the same for every hazard of a kind.
+    struct HazardShapes {
+        struct Glass {
+            float shardFill = 0;      // share of a grid cell a shard fills: the rest are cracks
+            float shardThickness = 0; // share of the pane's thickness
+            // The streak of light that stands for a whole pane, on both faces: its width, its height
+            // (a share of the pane's), how far left of the centre it runs (a share of the pane's
+            // width), its tilt (degrees) and its gap off the face.
+            float glintWidth = 0, glintHeight = 0, glintOffset = 0, glintTilt = 0, glintGap = 0;
+        };
+        struct Laser {
+            float buttonTopShare = 0;  // of the button's area, the part that sinks
+            float buttonTopHeight = 0; // above the floor while up
+            float buttonRimHeight = 0;
+            float pressureHeight = 0; // of the button's pressure area
+            host::Vector3 postSize;   // the emitters at the beam's ends
+        };
+        struct Water {
+            float lip = 0;         // the kill volume's top above the surface
+            float depth = 0;       // of the kill volume below the surface
+            float surfaceLift = 0; // the drawn surface over the floor, above its ripples' troughs
+        };
+        struct PunchPad {
+            float padShare = 0; // of the pad's area, the part that sinks
+            float padHeight = 0;
+            float areaHeight = 0; // of the pad's pressure area, from the floor
+            float fistHeight = 0; // the fist's centre over the floor: a runner's chest
+            host::Vector3 fistSize;
+            host::Vector3 baseSize;
+            float fistRest = 0; // the fist's distance from its base at rest
+            float springRadius = 0;
+            int springTurns = 0;
+        };
+        Glass glass;
+        Laser laser;
+        Water water;
+        PunchPad punchPad;
+    };
+
     struct Colors {
         host::Color floor, wall, partition, cameraBody, screenFrame, view;
     };
@@ -181,6 +239,8 @@ struct LevelLayout {
     std::vector<Water> water;
     std::vector<PunchPad> punchPads;
     std::vector<host::Vector3> coins;
+    Coin coin;
+    HazardShapes hazardShapes;
     std::vector<host::Vector3> hunterStartPositions;
     Bots bots;
     Hunter hunter;

@@ -2,10 +2,10 @@
 
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
-#include "host/core/Trace.h"
 #include "host/navigation/NavigationSystem.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/Shader.h"
+#include "kit/GameTrace.h"
 #include "scene/GameScene.h"
 #include "scene/LaneLayout.h"
 #include "scene/LaneScene.h"
@@ -40,7 +40,7 @@ void Load(host::Scene& scene, Which which) {
         host::Log::Error(std::string("There is no layout for the ") + std::string(NameOf(which)) + " scene.");
         return;
     }
-    if (host::Trace::Enabled()) host::Trace::Event("scene").Str("name", NameOf(which));
+    GameTrace::Scene(NameOf(which));
     if (which == Which::Arena)
         GameScene::Build(scene, *g_arena);
     else

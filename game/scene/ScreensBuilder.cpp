@@ -5,6 +5,7 @@
 #include "flow/GameInProgressState.h"
 #include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
+#include "flow/PauseControl.h"
 #include "flow/WinState.h"
 #include "framework/Character.h"
 #include "framework/GeneratedSounds.h"
@@ -221,6 +222,18 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.LevelText = &Label(levelZone.GetTransform(), "LevelText",
                              UiLayout::At({0.5f, 1}, {0, -300}, {900, 170}), "LEVEL 1", 130);
 
+    // Under the level's number, on a dark card so that it reads over any part of the arena.
+    Image& notice =
+        UiFactory::CreateImage(screen, "SaveNotice", UiLayout::At({0.5f, 1}, {0, -500}, {960, 190}),
+                               UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.85f});
+    notice.SetType(Image::Type::Sliced);
+    notice.SetRaycastTarget(false);
+    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 20, 36, 20), "", 42, Gold);
+    noticeText.ClearShadow();
+    state.NoticeZone = &notice.GetGameObject();
+    state.NoticeText = &noticeText;
+    notice.GetGameObject().SetActive(false);
+
     GameObject& startZone = UiFactory::CreateElement(screen, "StartZone", UiLayout::Stretch());
     state.StartZone = &startZone;
     // The whole screen is the start button: a tap anywhere but on a switch starts.
@@ -304,7 +317,9 @@ void BuildPlayAlbum(Transform& screen, ShotClock& clock, Screens& out) {
     panel.SetType(Image::Type::Sliced);
     panel.SetRaycastTarget(false);
     Transform& p = panel.GetTransform();
-    Label(p, "Title", UiLayout::At({0.5f, 1}, {0, -30}, {900, 100}), "IN THE PICTURE!", 72, Go);
+    Label(p, "Title", UiLayout::At({0.5f, 1}, {-90, -30}, {720, 100}), "IN THE PICTURE!", 72, Go);
+    clock._albumCountText =
+        &Label(p, "PhotoNumber", UiLayout::At({1, 1}, {-40, -30}, {200, 100}), "1/3", 72, Color::white());
     PhotoAlbume& album = albumObject.AddComponent<PhotoAlbume>();
     album._photos.emplace_back(&Photo(p, "Photo", {0, 20}, 860));
     Button& close = Action(p, "Close", UiLayout::At({0.5f, 0}, {0, 34}, {440, 120}), "CONTINUE", Go);
@@ -415,6 +430,41 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     out.shotClock = &clock;
 }
 
+// The pause: a control at the top of the playing screen and an overlay over every screen, last
+// under the canvas so that it covers them; a tap anywhere on it resumes.
+void BuildPause(Transform& root, Screens& out) {
+    GameObject& object = UiFactory::CreateElement(root, "Pause", UiLayout::Stretch());
+    PauseControl& control = object.AddComponent<PauseControl>();
+    Ref<PauseControl> self(control);
+    GameInProgressState* play = out.play.Get();
+    Button& pause = Action(play ? play->GetTransform() : root, "PauseButton",
+                           UiLayout::At({0.5f, 1}, {0, -IconInset}, {150, 130}), "II", Ink);
+    pause.OnClickEvent().AddListener([self] {
+        if (PauseControl* p = self.Get()) p->Pause();
+    });
+    out.playTopBar.emplace_back(&RectTransform::Of(pause.GetGameObject()));
+
+    GameObject& overlay = UiFactory::CreateElement(object.GetTransform(), "Overlay", UiLayout::Stretch());
+    Image& dim = Backdrop(overlay.GetTransform(), "Dim", {0.03f, 0.04f, 0.08f, 0.78f});
+    dim.SetRaycastTarget(true);
+    Button& resume = dim.GetGameObject().AddComponent<Button>();
+    resume.SetTargetGraphic(&dim);
+    resume.SetColors(Color::white(), Color::white(), Color::white());
+    resume.OnClickEvent().AddListener([self] {
+        if (PauseControl* p = self.Get()) p->Resume();
+    });
+    Label(overlay.GetTransform(), "Title", UiLayout::Centered({0, 120}, {1000, 180}), "PAUSED", 150, Gold);
+    Label(overlay.GetTransform(), "Hint", UiLayout::Centered({0, -60}, {1000, 100}), "Tap to resume", 80);
+    overlay.SetActive(false);
+
+    control.PauseButton = &pause;
+    control.Overlay = &overlay;
+    control.Clock = out.shotClock;
+    out.pause = &control;
+    out.pauseButton = &pause;
+    out.resumeButton = &resume;
+}
+
 // The lost screen: its text, the missed photo in the results album's game-over frame, restart.
 void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Transform& screen = state.GetTransform();
@@ -422,6 +472,10 @@ void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.7f});
     state.GameOverText = &Label(screen, "GameOverText", UiLayout::At({0.5f, 1}, {0, -90}, {1000, 150}),
                                 "LEVEL FAILED", 120, Lost);
+    // What ended the level on the way; a missed shot says so under its photo instead.
+    state.CauseText =
+        &Label(screen, "CauseText", UiLayout::Centered({0, 60}, {1000, 110}), "Caught by the monster", 76);
+    state.CauseText->GetGameObject().SetActive(false);
     GameObject* mount = nullptr;
     RawImage& missed = Photo(screen, "MissedPhoto", {0, 20}, 760, &mount);
     Label(mount->GetTransform(), "Caption", UiLayout::At({0.5f, 0}, {0, -80}, {900, 70}),
@@ -564,6 +618,7 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     BuildPlay(play, canvas, options, out);
     BuildGameOver(over, results, out);
     BuildWin(win, results, options, out);
+    BuildPause(root, out);
     if (options.templates) BuildCoinIcon(*options.templates, out);
     loadout._shotClock = out.shotClock;
     return out;
@@ -642,12 +697,19 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
                                    UiLayout::At({0.5f, 0.5f}, {60, 0}, {260, 120}), "+0", 100, Gold);
         over.TotalText = &Label(s, "Total", UiLayout::Centered({0, -40}, {900, 80}), "BANKED 0", 60);
         Button& restart =
-            Action(s, "RestartButton", UiLayout::At({0.5f, 0}, {0, 160}, {520, 150}), "RESTART", Go);
+            Action(s, "RestartButton", UiLayout::At({0.5f, 0}, {190, 160}, {460, 150}), "RESTART", Go);
         restart.OnClickEvent().AddListener([self] {
             if (LaneOverState* st = self.Get()) st->Restart();
         });
         over.RestartButton = &restart;
         out.restartButton = &restart;
+        Button& arena =
+            Action(s, "ArenaButton", UiLayout::At({0.5f, 0}, {-270, 160}, {400, 150}), "ARENA", Accent);
+        arena.OnClickEvent().AddListener([self] {
+            if (LaneOverState* st = self.Get()) st->GoToArena();
+        });
+        over.ArenaButton = &arena;
+        out.overArenaButton = &arena;
     }
     return out;
 }

@@ -46,6 +46,8 @@ class QuestPointer;
 class ShotClock;
 class WinState;
 
+class PauseControl;
+
 struct Screens {
     host::Ref<host::Canvas> canvas;
     host::Ref<LoadoutState> loadout;
@@ -64,6 +66,8 @@ struct Screens {
     std::vector<host::Ref<host::RectTransform>> playTopBar;
     host::Ref<DynamicJoystick> joystick;
     host::Ref<host::Button> startButton, soundButton, hapticsButton, restartButton, nextLevelButton;
+    host::Ref<PauseControl> pause;
+    host::Ref<host::Button> pauseButton, resumeButton;
     host::Ref<host::Button> laneButton; // to the lane scene, when it can be loaded
 
     host::Ref<host::Text> coinCounter;            // the level's coins during play
@@ -88,7 +92,7 @@ struct LaneScreens {
     host::Ref<LaneStartState> start;
     host::Ref<LaneRunState> run;
     host::Ref<LaneOverState> over;
-    host::Ref<host::Button> startButton, arenaButton, restartButton;
+    host::Ref<host::Button> startButton, arenaButton, restartButton, overArenaButton;
 };
 
 class ScreensBuilder {

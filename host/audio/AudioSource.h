@@ -42,6 +42,8 @@ public:
     // The clip is playing (not paused, not finished).
     bool IsPlaying() const;
     bool IsPaused() const { return _paused; }
+    // Held by the application's pause (sent to the background) and going on when it comes back.
+    bool IsPausedByApplication() const { return _paused && _pausedByApplication; }
     // Seconds into the clip.
     float Time() const;
 

@@ -1,6 +1,7 @@
 #include "host/audio/MixerAudioBackend.h"
 
 #include "host/audio/AudioClip.h"
+#include "host/audio/OutputLimiter.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,16 +33,27 @@ int ChannelOf(uint64_t voice) {
 
 uint64_t g_lastPlay = 0;
 
+// Every voice goes in at the limiter's headroom; the limiter gives the level back after the sum.
 int ToMixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(
+        std::lround(std::clamp(v, 0.0f, 1.0f) * OutputLimiter::Headroom * MIX_MAX_VOLUME));
+}
+
+// On SDL's audio thread, after the channels are mixed.
+void LimitOutput(void* limiter, Uint8* stream, int len) {
+    static_cast<OutputLimiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
+                                                  static_cast<size_t>(len) / (2 * sizeof(int16_t)), 2);
 }
 
 class MixerAudioBackend final : public AudioBackend {
 public:
-    MixerAudioBackend(int frequency) : _frequency(frequency) {
+    MixerAudioBackend(int frequency) : _frequency(frequency), _limiter(frequency) {
         _generation.assign(Mix_AllocateChannels(InitialChannels), 0);
+        Mix_SetPostMix(&LimitOutput, &_limiter);
     }
     ~MixerAudioBackend() override {
+        // Taken under the mixer's lock: no callback runs after it.
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [id, c] : _chunks)
             Mix_FreeChunk(c.chunk);
@@ -142,6 +154,7 @@ private:
     }
 
     int _frequency;
+    OutputLimiter _limiter;
     std::vector<uint64_t> _generation; // per channel: the play number of its current sound
     std::unordered_map<uint64_t, Converted> _chunks;
 };

@@ -65,12 +65,13 @@ float KeyAxis(int axis) {
     const InputState& s = S();
     auto k = [&](Key key) { return s.keys[static_cast<size_t>(KeyIndex(key))]; };
     float v = 0;
+    // The arrows only: S and W are the screenshot keys.
     if (axis == 0) {
-        if (k(Key::RightArrow) || k(Key::D)) v += 1;
-        if (k(Key::LeftArrow) || k(Key::A)) v -= 1;
+        if (k(Key::RightArrow)) v += 1;
+        if (k(Key::LeftArrow)) v -= 1;
     } else {
-        if (k(Key::UpArrow) || k(Key::W)) v += 1;
-        if (k(Key::DownArrow) || k(Key::S)) v -= 1;
+        if (k(Key::UpArrow)) v += 1;
+        if (k(Key::DownArrow)) v -= 1;
     }
     return v;
 }

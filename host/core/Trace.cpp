@@ -55,6 +55,10 @@ bool Trace::Close(std::string* error) {
     return false;
 }
 
+bool Trace::WriteFailed() {
+    return State().file != nullptr && State().writeErrno != 0;
+}
+
 bool Trace::Enabled() {
     const TraceState& s = State();
     return (s.file != nullptr && s.writeErrno == 0) || !s.listeners.empty();

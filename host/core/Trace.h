@@ -18,6 +18,8 @@ public:
     // False, with the first failure in `error`, when a line could not be written (a full disk):
     // the file stopped taking lines there, and the run reports it once instead of every line.
     static bool Close(std::string* error = nullptr);
+    // True once a line could not be written to the file: the run that asked for it should stop.
+    static bool WriteFailed();
     // True when a file or a listener takes events; callers skip building events otherwise.
     static bool Enabled();
 

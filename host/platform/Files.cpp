@@ -122,14 +122,20 @@ bool Exists(const std::string& path) {
 }
 } // namespace
 
-bool Files::WriteAtomically(const std::string& path, std::string_view data, std::string* error) {
+bool Files::WriteAtomically(const std::string& path, std::string_view data, std::string* error,
+                            int* errorNumber) {
+    if (errorNumber) *errorNumber = 0;
     if (path.empty()) return Fail(error, "cannot write a file with an empty name");
     std::string temp = path + std::string(TempInfix) + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path + ": " + Why(errno));
+    if (fd < 0) {
+        if (errorNumber) *errorNumber = errno;
+        return Fail(error, "cannot create a temporary file beside " + path + ": " + Why(errno));
+    }
 
     auto abandon = [&](std::string text) {
         int err = errno;
+        if (errorNumber) *errorNumber = err;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return Fail(error, text + ": " + Why(err));

@@ -22,8 +22,10 @@ public:
     static constexpr const char* ProbePrefix = ".write-test-";
 
     // Writes `data` as the whole new content of `path`. The folder must exist. On failure the old
-    // file is untouched, no temporary file is left behind and `error` (if given) says why.
-    static bool WriteAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+    // file is untouched, no temporary file is left behind, `error` (if given) says why and
+    // `errorNumber` (if given) holds the system's errno of it.
+    static bool WriteAtomically(const std::string& path, std::string_view data, std::string* error = nullptr,
+                                int* errorNumber = nullptr);
 
     // Reads the whole file into `out`. A file larger than `maxBytes` is TooLarge (nothing is
     // allocated for it); `error` says why for anything but Ok and Missing.

@@ -93,6 +93,10 @@ bool PreferencesFormat::Read(std::string_view text, Values& out, std::string* er
     auto bad = [&](std::string_view why) {
         if (onBadLine) onBadLine(lineNo, why);
     };
+    // A file that went through an editor or a copy on another system may start with a byte-order
+    // mark and end its lines with CR LF: the same file. No escaped key or value holds a CR.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
     while (!text.empty()) {
         size_t nl = text.find('\n');
         ++lineNo;
@@ -102,6 +106,7 @@ bool PreferencesFormat::Read(std::string_view text, Values& out, std::string* er
             break;
         }
         std::string_view line = text.substr(0, nl);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         text.remove_prefix(nl + 1);
         if (!sawHeader) {
             if (line != Header) return Fail(error, lineNo, "not a preferences file of this version");

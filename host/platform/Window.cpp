@@ -88,7 +88,11 @@ struct Window::Impl {
     bool byHand = false;
     SDL_Rect windowed{};
     bool minimized = false;
-    bool focused = true;
+    bool focused = false;
+    // A window that never had the focus (a virtual display without a window manager) is not left
+    // by the player: only losing a focus it had pauses.
+    bool hadFocus = false;
+    bool pausesOnFocusLoss = true;
     bool paused = false;
     bool vsync = false;
     bool feedsInput = true;
@@ -124,7 +128,7 @@ struct Window::Impl {
         return -1;
     }
     void UpdatePause(Scene* scene) {
-        bool shouldPause = minimized || !focused;
+        bool shouldPause = minimized || (pausesOnFocusLoss && hadFocus && !focused);
         if (shouldPause == paused) return;
         paused = shouldPause;
         InputEvent pause;
@@ -144,6 +148,29 @@ struct Window::Impl {
     }
 };
 
+namespace {
+// SDL tries a Wayland display even where none can be found (no socket named, no runtime folder to
+// look in), and the Wayland library then prints its complaint about XDG_RUNTIME_DIR to the player.
+// Such a display is left out of SDL's tries; false, with the reason, when no display is left.
+bool ChooseVideoDriver(std::string& error) {
+#ifdef __linux__
+    if (std::getenv("SDL_VIDEODRIVER")) return true; // asked for by name
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((wayland && *wayland == '/') || (runtime && *runtime)) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    if (!x11 || !*x11) {
+        error = "no display for the window: neither an X11 nor a Wayland display is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#else
+    (void)error;
+#endif
+    return true;
+}
+} // namespace
+
 Window::Window() : _impl(std::make_unique<Impl>()) {}
 
 Window::~Window() {
@@ -157,6 +184,7 @@ bool Window::IsOpen() const {
 bool Window::Open(const WindowOptions& options, std::string& error) {
     Close();
     Impl& w = *_impl;
+    if (!ChooseVideoDriver(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return false;
@@ -217,6 +245,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     w.byHand = false;
     w.feedsInput = options.feedsInput;
     w.pacedByCaller = options.pacedByCaller;
+    w.pausesOnFocusLoss = options.pausesOnFocusLoss;
+    w.focused = w.hadFocus = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 
     std::string glError;
     auto backend = CreateGlRenderBackend(&LoadGl, glError);
@@ -353,7 +383,7 @@ void Window::PollEvents(Scene* scene) {
                 w.focused = false;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                w.focused = true;
+                w.focused = w.hadFocus = true;
                 break;
             default:
                 break;

@@ -26,6 +26,9 @@ struct WindowOptions {
 #else
     bool pacedByCaller = false;
 #endif
+    // False where nobody sits at the window (the built-in player): focus changes pause nothing.
+    // Being minimised always pauses.
+    bool pausesOnFocusLoss = true;
     std::string title = "Shutter Run";
 };
 

@@ -18,6 +18,7 @@ enum class PrimitiveDetail { Fine, Coarse, Rough };
 
 class PrimitiveMesh {
 public:
+    static constexpr float PlaneSide = 10; // metres a side of the unscaled plane
     // One shared mesh per shape; do not change it (Build gives a mesh of your own).
     static std::shared_ptr<Mesh> Get(PrimitiveType type, PrimitiveDetail detail = PrimitiveDetail::Fine);
     static std::shared_ptr<Mesh> Build(PrimitiveType type, PrimitiveDetail detail = PrimitiveDetail::Fine);

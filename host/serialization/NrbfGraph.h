@@ -75,9 +75,12 @@ public:
     // A member of a class instance by name; nullptr when the object has no such member.
     const Value* Member(const Object& o, std::string_view name) const;
     const std::string& DecimalText(const Value& v) const { return _texts[static_cast<size_t>(v.bits)]; }
+    // Bytes the stream carried after its end record; the reader leaves them out.
+    size_t TrailingBytes() const { return _trailingBytes; }
 
 private:
     friend class NrbfReader;
+    size_t _trailingBytes = 0;
     std::vector<Object> _objects;
     std::vector<Value> _values;
     std::vector<ClassInfo> _classes;

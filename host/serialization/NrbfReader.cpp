@@ -187,8 +187,11 @@ private:
         return std::string("0x") + d[b >> 4] + d[b & 15];
     }
 
-    // --- raw reads ---
+public:
     size_t Left() const { return _n - _pos; }
+
+private:
+    // --- raw reads ---
     bool Raw(void* out, size_t k) {
         _errorAt = _pos;
         if (Left() < k) return Truncated();
@@ -730,7 +733,10 @@ bool NrbfReader::Read(std::span<const uint8_t> bytes, NrbfGraph& out, std::strin
                       const Limits& limits) {
     out = NrbfGraph{};
     Parser parser(bytes, out, limits);
-    if (parser.Run()) return true;
+    if (parser.Run()) {
+        out._trailingBytes = parser.Left();
+        return true;
+    }
     if (error) *error = parser.Error();
     out = NrbfGraph{};
     return false;

@@ -2,7 +2,8 @@
 // Decodes one binary object stream (header ... message end) into an NrbfGraph. Strict: every
 // count and length is checked against the bytes left and the limits below before anything is
 // allocated for it; unknown records, wrong types, bad text and truncation are errors with a
-// message, never a crash. Bytes after the message end are ignored (old files may carry them).
+// message, never a crash. Bytes after the message end are left out and counted (the graph's
+// TrailingBytes): old files may carry them.
 
 #include "host/serialization/NrbfGraph.h"
 

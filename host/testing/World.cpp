@@ -62,24 +62,6 @@ bool World::RunUntil(const std::function<bool()>& predicate, float timeoutSecond
     return true;
 }
 
-void World::Press(Vector2 position) {
-    _pointer = position;
-    Input::SetPointerPosition(position);
-    Input::SetTouch(0, position, true);
-    Input::SetPointer(0, true);
-}
-
-void World::Drag(Vector2 position) {
-    _pointer = position;
-    Input::SetPointerPosition(position);
-    Input::SetTouch(0, position, true);
-}
-
-void World::Release() {
-    Input::SetPointer(0, false);
-    Input::SetTouch(0, _pointer, false);
-}
-
 void World::Tap(Vector2 position) {
     Press(position);
     Step();

@@ -7,6 +7,7 @@
 #include "host/core/Log.h"
 #include "host/core/Math.h"
 #include "host/core/Scene.h"
+#include "host/core/VirtualFinger.h"
 #include "host/testing/Files.h"
 
 #include <cstdint>
@@ -47,10 +48,11 @@ public:
     // Steps until the predicate holds (checked before each frame); false on timeout.
     bool RunUntil(const std::function<bool()>& predicate, float timeoutSeconds);
 
-    // Pointer (first finger / left button) in pixels from the bottom left.
-    void Press(Vector2 position);
-    void Drag(Vector2 position);
-    void Release();
+    // Pointer (first finger / left button) in pixels from the bottom left, through the one
+    // virtual finger every scripted touch uses.
+    void Press(Vector2 position) { _finger.Down(position); }
+    void Drag(Vector2 position) { _finger.MoveTo(position); }
+    void Release() { _finger.Up(); }
     // Press, one frame, release, one frame.
     void Tap(Vector2 position);
     void KeyDown(Key key) { Input::SetKey(key, true); }
@@ -67,7 +69,7 @@ private:
     TempDir _dataDir;
     LogCapture _log;
     std::unique_ptr<Scene> _scene;
-    Vector2 _pointer;
+    VirtualFinger _finger;
 };
 
 } // namespace host::testing

@@ -734,7 +734,8 @@ const std::vector<Case>& Cases() {
                 l.ActiveFovMeshCollider = &t.inner.AddComponent<MeshCollider>();
                 l.Particals = {&t.inner, &t.outside};
                 l.HunterStartPosition = {&t.inner.GetTransform()};
-                l.Coins = {&t.inner.AddComponent<Coin>(), &t.outside.AddComponent<Coin>()};
+                l.AddPart(t.inner.AddComponent<Coin>());
+                l.AddPart(t.outside.AddComponent<Coin>());
             },
             [](Values& v, const LevelManager& l) {
                 v("initialObjectCount", l.InitialObjectCount);
@@ -750,7 +751,7 @@ const std::vector<Case>& Cases() {
                 v("activeFovMeshCollider", l.ActiveFovMeshCollider);
                 v("particals", l.Particals);
                 v("hunterStartPosition", l.HunterStartPosition);
-                v("coins", l.Coins);
+                v("parts", l.Parts());
             }),
         Row<ScoreManager>(
             "ScoreManager",

@@ -8,6 +8,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/UiFactory.h"
+#include "scene/HunterBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,24 +43,14 @@ struct Pilot {
         wall.GetTransform().SetPosition({centre.x, 1.5f, centre.y});
         wall.AddComponent<BoxCollider>().SetSize({length, 3, 1});
     }
-    // The monster as the arena has it, walking at its own pace after whoever is in its zone.
+    // The monster as the arena has it, walking at its own pace after whoever is in its zone, here
+    // one that reaches the whole floor.
     HunterAnimationController& Monster(Vector3 at) {
-        GameObject& monster = a.w.Create("Monster");
-        monster.GetTransform().SetPosition(at);
-        auto& touch = monster.AddComponent<SphereCollider>();
-        touch.SetRadius(1);
-        touch.SetCenter({0, 1.2f, 0});
-        touch.SetIsTrigger(true);
-        monster.AddComponent<Animator>(QVEngine::Scripts::Characters::CharacterControllers::Monster());
-        auto& agent = monster.AddComponent<NavMeshAgent>();
-        agent.SetSpeed(HunterAnimationController::Speed);
-        agent.SetRadius(0.8f);
-        GameObject& area = a.w.Create("Zone", &monster.GetTransform());
-        area.AddComponent<SphereCollider>().SetIsTrigger(true);
-        area.GetComponent<SphereCollider>()->SetRadius(40);
-        auto& hunter = monster.AddComponent<HunterAnimationController>();
-        hunter._navigationAgent = &agent;
-        hunter._areaControl = &area.AddComponent<AreaControl>();
+        HunterAnimationController& hunter =
+            HunterBuilder::Build(a.w.GetScene(), a.root->GetTransform(), a.layout.hunter, at);
+        hunter.GetGameObject().SetActive(true);
+        hunter._navigationAgent->SetSpeed(HunterAnimationController::Speed);
+        hunter._areaControl->GetComponent<SphereCollider>()->SetRadius(40);
         a.levels->HunterAnimationController = &hunter;
         return hunter;
     }

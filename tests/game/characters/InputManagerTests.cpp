@@ -52,7 +52,7 @@ TEST(InputManager, OneFramesDragIsScaledByTheSensitivityAndClamped) {
 
 TEST(InputManager, AStillFingerOrNoFingerLeavesItToTheKeyboardAxes) {
     Fixture f;
-    f.w.KeyDown(Key::D);
+    f.w.KeyDown(Key::RightArrow);
     f.w.KeyDown(Key::DownArrow);
     f.w.Step();
     EXPECT_EQ(f.input.TouchX, 1);
@@ -66,7 +66,7 @@ TEST(InputManager, AStillFingerOrNoFingerLeavesItToTheKeyboardAxes) {
     f.w.Step();
     EXPECT_FLOAT_EQ(f.input.TouchX, 0.5f);
     EXPECT_EQ(f.input.TouchY, -1);
-    f.w.KeyUp(Key::D);
+    f.w.KeyUp(Key::RightArrow);
     f.w.KeyUp(Key::DownArrow);
     f.w.SetAxis("Horizontal", -0.25f);
     f.w.Step();
@@ -102,7 +102,7 @@ TEST(InputManager, SensitivityOfZeroOrLessWarnsOnceAndGivesZeroNeverNaN) {
         EXPECT_EQ(f.w.Logs().Count(LogLevel::Warning), 1);
         EXPECT_TRUE(f.w.Logs().Contains("InputManager: SensitivityX must be positive"));
         // Keys still steer the axis the drag cannot.
-        f.w.KeyDown(Key::A);
+        f.w.KeyDown(Key::LeftArrow);
         f.w.Drag({50, 50});
         f.w.Step();
         EXPECT_EQ(f.input.TouchX, -1);

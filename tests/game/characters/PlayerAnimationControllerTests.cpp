@@ -8,16 +8,13 @@ using arena::LevelArena;
 
 namespace {
 
-// An arena whose runners carry their animation drivers, in play.
+// An arena of the game's runners, each with its animation driver, in play.
 struct Driven {
     LevelArena a;
     std::vector<PlayerAnimationController*> drivers;
     explicit Driven(int bots) : a(bots) {
-        for (Player* p : a.runners) {
-            auto& d = p->GetGameObject().AddComponent<PlayerAnimationController>();
-            p->_playerAnimationController = &d;
-            drivers.push_back(&d);
-        }
+        for (Player* p : a.runners)
+            drivers.push_back(p->_playerAnimationController.Get());
         a.Play();
         a.w.Step(2); // the first frame's jump from the origin is a teleport: nothing changes
     }

@@ -29,13 +29,14 @@ TEST(Player, TheJoystickSteersOnlyWhileHeldAndOnlyInPlay) {
 
     a.Play();
     a.w.Step(1);
-    // A factor per frame: 300 at 0.02 s a frame is 6 units a second.
-    EXPECT_NEAR(Velocity(me).x, 6, 0.05f);
+    // A factor per frame: the layout's 330 at 0.02 s a frame is 6.6 units a second.
+    const float speed = a.layout.runner.moveSpeed * 0.02f;
+    EXPECT_NEAR(Velocity(me).x, speed, 0.05f);
     EXPECT_NEAR(me.GetTransform().Forward().x, 1, 1e-3f) << "it faces where it runs at once";
 
     a.joystick->MoveVector = {};
     a.w.Step(1);
-    EXPECT_NEAR(Velocity(me).x, 6, 0.3f) << "a finger at the ring's centre leaves the velocity";
+    EXPECT_NEAR(Velocity(me).x, speed, 0.3f) << "a finger at the ring's centre leaves the velocity";
 
     a.w.Release();
     a.w.Step(1);
@@ -119,8 +120,7 @@ TEST(Player, ClosingPutsEvenADeadRunnerAtItsStartAndResettingBringsItBack) {
     a.Play();
     a.w.Step(2);
     Player& bot = a.Runner(1);
-    auto& driver = bot.GetGameObject().AddComponent<PlayerAnimationController>();
-    bot._playerAnimationController = &driver;
+    PlayerAnimationController& driver = *bot._playerAnimationController;
     host::Animator& animator = *bot._animator;
     animator.SetBool("Run", true);
     animator.SetInteger("VictoryPose", 3);

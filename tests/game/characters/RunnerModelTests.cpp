@@ -66,11 +66,10 @@ TEST(RunnerModel, TheStrideFollowsTheSpeedAndTheFallFollowsTheSideItLiesOn) {
 TEST(RunnerModel, ACopyCarriesItsOwnFigureAndItsEventsReachTheRunnersHooks) {
     LevelArena a(0);
     Player& me = a.Runner(0);
-    a.Root(0).SetActive(false); // as a template: the builder sets the model up, then builds it
-    auto& model = me.GetGameObject().AddComponent<RunnerModel>();
-    model._showRing = true;
-    model.Build();
-    a.Root(0).SetActive(true);
+    // The builder gives the player's copy its ring; the copy builds its figure as it is created,
+    // when the start screen first shows it.
+    RunnerModel& model = *me.GetComponent<RunnerModel>();
+    a.w.Step(1);
     ASSERT_TRUE(model.IsBuilt());
     const int children = me.GetTransform().ChildCount();
     model.Build();

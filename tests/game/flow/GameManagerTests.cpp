@@ -4,6 +4,7 @@
 #include "host/core/Time.h"
 #include "host/testing/World.h"
 #include "level/LevelManager.h"
+#include "level/ScoreManager.h"
 
 #include <gtest/gtest.h>
 
@@ -184,14 +185,24 @@ TEST(GameManager, ADuplicateManagerIsDestroyedWithoutTakingTheStates) {
     EXPECT_EQ(GameManager::Instance(), m.gm);
 }
 
+// Stopping frees the level's pools; starting resets the level, which frees them too and takes
+// the level's coins back to 0.
 TEST(GameManager, StartAndStopGoToTheLevelManager) {
     World w;
     auto& gm = w.Create("GM").AddComponent<GameManager>();
+    host::GameObject& spark = w.Create("Spark");
+    spark.SetActive(false);
+    auto pool = LevelManager::Instance()->GetOrAddPool(spark);
+    host::GameObject* out = pool->Get();
+    ASSERT_TRUE(out && out->ActiveSelf());
+    gm.StopGame();
+    EXPECT_FALSE(out->ActiveSelf()) << "back in its pool";
+
+    out = pool->Get();
+    ScoreManager::Instance()->AddCoins(4, nullptr);
     gm.StartGame();
-    gm.StopGame();
-    gm.StopGame();
-    EXPECT_EQ(LevelManager::Instance()->ResetCount(), 1);
-    EXPECT_EQ(LevelManager::Instance()->FreePoolsCount(), 3); // Reset frees the pools too
+    EXPECT_FALSE(out->ActiveSelf());
+    EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 0);
 }
 
 } // namespace

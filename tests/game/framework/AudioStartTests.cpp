@@ -1,4 +1,4 @@
-#include "app/Run.h"
+#include "app/RunScope.h"
 #include "host/audio/AudioDevice.h"
 #include "host/testing/World.h"
 

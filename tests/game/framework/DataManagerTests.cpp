@@ -226,10 +226,74 @@ TEST(DataManager, DamagedSaveIsKeptAsideAndFirstStartValuesApply) {
         ASSERT_TRUE(fs::exists(path + ".bad"));
         EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes); // the newest damaged copy
         EXPECT_EQ(ReadBytes(path + ".bad.1"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_EQ(d.Notice(), "Your save was damaged. It is kept as QV.dat.bad and the game starts afresh.");
         d.AddCoins(4, true);
         EXPECT_EQ(Decode(path).Coins, 4);
         EXPECT_EQ(ReadBytes(path + ".bad"), c.bytes);
+        d.LoadNoticeSeen(); // the player played on
+        EXPECT_EQ(d.Notice(), "");
     }
+}
+
+// What an older or another writer may leave after a whole record is not the player's progress.
+TEST(DataManager, BytesAfterTheEndRecordAreLeftOutOnceAndTheNextSaveWritesTheFileWhole) {
+    World w;
+    const std::string path = SavePath(w.DataDir());
+    const std::vector<uint8_t> record = Record(7, 70, 21, 1.5f, {"NINJA"}).Serialize();
+    std::vector<uint8_t> file = record;
+    file.insert(file.end(), {0x0B, 'x', 'y', 'z'});
+    WriteBytes(path, file);
+    SaveEvents saves;
+    DataManager& d = Create(w);
+    EXPECT_EQ(d.Level, 7);
+    EXPECT_EQ(d.Coins, 70);
+    EXPECT_EQ(d.UnlockedPlayers, Names{"NINJA"});
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 1);
+    EXPECT_TRUE(w.Logs().Contains("The save file " + path +
+                                  " has 4 bytes after its end record; they are left out, and the next save "
+                                  "writes the file whole"));
+    EXPECT_EQ(d.Notice(), "");
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+    EXPECT_EQ(ReadBytes(path), file) << "nothing is written before a save";
+    d.LoadData();
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 1);
+    d.SaveData();
+    EXPECT_EQ(ReadBytes(path), record);
+}
+
+// A save point that cannot write: the trace says so at every attempt, the log once while the
+// reason lasts, the start screen while it lasts, and the next save point after the cause is gone
+// writes the save.
+TEST(DataManager, FailedSavesAreTracedToldOnceAndTriedAgainAtEverySavePoint) {
+    World w;
+    const std::string gd = w.DataDir() + "/GD";
+    fs::remove_all(gd);
+    WriteBytes(gd, {'x'}); // a file where the save folder should be
+    SaveEvents saves;
+    DataManager& d = Create(w);
+    d.AddCoins(5, true);
+    d.IncreaseIncome();
+    w.Pause(true);
+    EXPECT_EQ(saves.count, 0);
+    EXPECT_EQ(saves.failed, 3);
+    EXPECT_EQ(saves.last.substr(saves.last.find("\"event\"")),
+              R"("event":"save","level":1,"coins":5,"highScore":0,"ok":false,)"
+              R"("reason":"a file stands where the save folder GD should be"})");
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 1);
+    EXPECT_TRUE(w.Logs().Contains("The game cannot be saved: " + gd +
+                                  " is a file, not a folder (moving it away lets the game save)"));
+    EXPECT_FALSE(w.Logs().Contains("File exists"));
+    EXPECT_EQ(d.Notice(), "Your progress could not be saved: a file stands where the save folder GD should "
+                          "be. The game tries again at the next save.");
+    EXPECT_EQ(ReadBytes(gd), std::vector<uint8_t>{'x'}) << "the file in the way is not the game's to remove";
+
+    fs::remove(gd);
+    d.AddCoins(1, true);
+    EXPECT_EQ(saves.count, 1);
+    EXPECT_NE(saves.last.find(R"("coins":6,"highScore":0,"ok":true})"), std::string::npos) << saves.last;
+    EXPECT_EQ(Decode(SavePath(w.DataDir())).Coins, 6);
+    EXPECT_EQ(d.Notice(), "");
+    EXPECT_TRUE(w.Logs().Contains("The game is saved again: " + SavePath(w.DataDir())));
 }
 
 // Play goes on from the first-start values, and no save of the run lands on the file.

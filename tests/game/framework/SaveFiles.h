@@ -49,20 +49,22 @@ inline QVEngine::Scripts::Managers::GameData Decode(const std::string& path) {
     return d.value_or(QVEngine::Scripts::Managers::GameData{});
 }
 
-// Counts the `save` events of the trace while it lives, and keeps the last one.
+// Counts the `save` events of the trace while it lives, the saves written apart from the attempts
+// that failed, and keeps the last one.
 class SaveEvents {
 public:
     SaveEvents() {
         _id = host::Trace::AddListener([this](std::string_view line) {
             if (line.find("\"event\":\"save\"") == std::string_view::npos) return;
-            ++count;
+            ++(line.find("\"ok\":true") != std::string_view::npos ? count : failed);
             last = std::string(line);
         });
     }
     ~SaveEvents() { host::Trace::RemoveListener(_id); }
     SaveEvents(const SaveEvents&) = delete;
     SaveEvents& operator=(const SaveEvents&) = delete;
-    int count = 0;
+    int count = 0;  // written
+    int failed = 0; // tried and not written
     std::string last;
 
 private:

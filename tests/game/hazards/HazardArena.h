@@ -1,14 +1,14 @@
 #pragma once
-// The level arena of the level tests with the hazards' parts around it: each runner gets a water
-// probe on layer "SeaTrigger", a sound manager plays a clip named "Glass" for glass, and the hazards
-// are built here as the arena builds them, small and posed where a test wants them.
+// The level arena of the level tests with the game's own hazards, built by the game's builders
+// (PaneBuilder, BeamBuilder, PadBuilder, HazardsBuilder) from values made in code, small and posed
+// where a test wants them, with the game's hazard shapes: a sound manager plays a clip named
+// "Glass" for glass, and the runners carry the game's water probe.
 
 #include "LevelArena.h"
 
 #include "framework/SoundManager.h"
 #include "hazards/BurstEffect.h"
 #include "hazards/Glass.h"
-#include "hazards/HazardLook.h"
 #include "hazards/Laser.h"
 #include "hazards/ObstaclePrefab.h"
 #include "hazards/PunchButton.h"
@@ -17,9 +17,11 @@
 #include "host/audio/AudioSource.h"
 #include "host/audio/Haptics.h"
 #include "host/audio/Synth.h"
-#include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
-#include "host/render/PrimitiveMesh.h"
+#include "scene/BeamBuilder.h"
+#include "scene/HazardsBuilder.h"
+#include "scene/PadBuilder.h"
+#include "scene/PaneBuilder.h"
 
 #include <algorithm>
 
@@ -46,30 +48,13 @@ struct PunchRig {
     host::GameObject* spring = nullptr;
 };
 
-inline host::GameObject& Shape(host::testing::World& w, const char* name, host::Transform* parent,
-                               host::PrimitiveType type, std::shared_ptr<host::Material> material) {
-    host::GameObject& o = w.Create(name, parent);
-    o.AddComponent<host::MeshFilter>(host::PrimitiveMesh::Get(type));
-    o.AddComponent<host::MeshRenderer>(std::move(material));
-    return o;
-}
-
 struct HazardArena : arena::LevelArena {
     SoundManager* sound = nullptr;
+    host::Transform* machines = nullptr; // the punch pads' machines, made with the first
 
     // The hazards are added by the test between Begin and End, while the scene loads.
     explicit HazardArena(int bots) : LevelArena(bots) {
         host::Haptics::SetEnabled(true);
-        for (Player* p : runners) {
-            // As in the game: an agent's body is kinematic, and the agent moves it.
-            if (p->NavigationAgent) p->GetComponent<host::Rigidbody>()->SetIsKinematic(true);
-            host::GameObject& probe = w.Create("SeaProbe", &p->GetTransform());
-            probe.SetLayer("SeaTrigger");
-            probe.GetTransform().SetLocalPosition({0, -0.9f, 0});
-            auto& sphere = probe.AddComponent<host::SphereCollider>();
-            sphere.SetRadius(0.2f);
-            sphere.SetIsTrigger(true);
-        }
         // The start screen has met the sound service already; the test gives it its sources.
         sound = SoundManager::Instance();
         host::GameObject& go = sound->GetGameObject();
@@ -95,129 +80,84 @@ struct HazardArena : arena::LevelArena {
         w.Step();
     }
 
-    // A pane of `cols` x `rows` shards, standing across x at `at` (its foot), turned by `yaw`.
-    Pane MakePane(host::Vector3 at, float yaw = 0, int cols = 3, int rows = 2, host::Vector2 size = {3, 2}) {
-        host::GameObject& place = w.Create("Glass Place");
+    // An empty object at `at` turned `yaw` about y: where a hazard is built.
+    host::Transform& PlaceAt(const char* name, host::Vector3 at, float yaw = 0) {
+        host::GameObject& place = w.Create(name, &root->GetTransform());
         place.GetTransform().SetPosition(at);
         place.GetTransform().SetRotation(host::Quaternion::Euler(0, yaw, 0));
-        host::Transform& p = place.GetTransform();
-        host::GameObject& pane = Shape(w, "Pane", &p, host::PrimitiveType::Box, HazardLook::PaneMaterial());
-        pane.GetTransform().SetLocalPosition({0, size.y / 2, 0});
-        pane.GetTransform().SetLocalScale({size.x, size.y, 0.1f});
-        pane.AddComponent<host::BoxCollider>().SetIsTrigger(true);
-        host::GameObject& shards = w.Create("Shards", &p);
-        shards.SetActive(false);
+        return place.GetTransform();
+    }
+
+    // A pane of `cols` x `rows` shards, 0.1 thick, standing across x at `at` (its foot), turned by
+    // `yaw`: its shards weigh 0.5 kg and are blown apart with a force of 300 within 4 m.
+    Pane MakePane(host::Vector3 at, float yaw = 0, int cols = 3, int rows = 2, host::Vector2 size = {3, 2}) {
+        LevelLayout::GlassShards grid;
+        grid.columns = cols;
+        grid.rows = rows;
+        grid.mass = 0.5f;
+        grid.force = 300;
+        grid.radius = 4;
+        host::Transform& place = PlaceAt("Glass Place", at + host::Vector3(0, size.y / 2, 0), yaw);
         Pane out;
-        out.glass = &pane.AddComponent<Glass>();
-        out.glass->_force = 300;
-        out.glass->_radius = 4;
-        const float sw = size.x / static_cast<float>(cols), sh = size.y / static_cast<float>(rows);
-        auto shardMaterial = HazardLook::ShardMaterial();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                host::GameObject& s =
-                    Shape(w, "Shard", &shards.GetTransform(), host::PrimitiveType::Box, shardMaterial);
-                s.GetTransform().SetLocalPosition({-size.x / 2 + sw * (static_cast<float>(c) + 0.5f),
-                                                   sh * (static_cast<float>(r) + 0.5f), 0});
-                s.GetTransform().SetLocalScale({sw * 0.95f, sh * 0.95f, 0.08f});
-                s.AddComponent<host::BoxCollider>();
-                auto& body = s.AddComponent<host::Rigidbody>();
-                body.SetMass(0.5f);
-                out.glass->_glasses.emplace_back(&body);
-            }
-        host::GameObject& glint =
-            Shape(w, "Glint", &p, host::PrimitiveType::Quad, HazardLook::GlintMaterial());
-        glint.GetTransform().SetLocalPosition({0, size.y / 2, -0.06f});
-        glint.GetTransform().SetLocalScale({0.15f, size.y * 0.8f, 1});
-        out.glass->_obstacle = &glint;
-        out.shards = &shards;
-        out.glint = &glint;
+        out.glass =
+            &PaneBuilder::Build(w.GetScene(), place, {size.x, size.y, 0.1f}, grid, layout.hazardShapes.glass);
+        out.shards = out.glass->ShardGroup();
+        out.glint = out.glass->_obstacle.Get();
         levels->Glasses.emplace_back(out.glass);
         return out;
     }
 
     // A button 1.5 x 1.5 at `buttonAt` wired to a beam 0.2 thick across x at `beamAt`, `length` long.
     LaserRig MakeLaser(host::Vector3 buttonAt, host::Vector3 beamAt, float length = 6) {
+        LevelLayout::Laser values;
+        values.button = {buttonAt, {1.5f, 1.5f}};
+        values.beam = {"Beam", beamAt, {length, 0.2f, 0.2f}, 0};
         LaserRig out;
-        host::GameObject& root = w.Create("Laser");
-        root.GetTransform().SetPosition(buttonAt);
-        auto& area = root.AddComponent<host::BoxCollider>();
-        area.SetIsTrigger(true);
-        area.SetSize({1.5f, 1, 1.5f});
-        area.SetCenter({0, 0.5f, 0});
-        out.laser = &root.AddComponent<Laser>();
-        out.button =
-            &Shape(w, "Button", &root.GetTransform(), host::PrimitiveType::Box, HazardLook::PadMaterial());
-        host::GameObject& beam =
-            Shape(w, "Beam", nullptr, host::PrimitiveType::Box, HazardLook::BeamMaterial());
-        beam.SetLayer("Laser");
-        beam.GetTransform().SetPosition(beamAt);
-        beam.GetTransform().SetLocalScale({length, 0.2f, 0.2f});
-        auto& kill = beam.AddComponent<host::BoxCollider>();
-        kill.SetIsTrigger(true);
-        beam.SetActive(false);
-        out.beam = &beam;
-        out.laser->_enabledButton = out.button;
-        out.laser->_laser = &beam;
-        out.laser->_trigger = &kill;
+        out.laser = &BeamBuilder::Build(w.GetScene(), PlaceAt("Laser Button", buttonAt),
+                                        PlaceAt("Laser Beam", beamAt), values, layout.hazardShapes.laser);
+        out.button = out.laser->_enabledButton.Get();
+        out.beam = out.laser->_laser.Get();
         levels->Laser = out.laser;
         return out;
     }
 
-    // Water `size` across with its surface at `at`.
+    // Water `size` across with its surface at `at`; bots' paths run across it, as through a way in.
     Sea& MakeWater(host::Vector3 at, host::Vector2 size) {
-        host::GameObject& water =
-            Shape(w, "Water", nullptr, host::PrimitiveType::Box, HazardLook::WaterMaterial());
-        water.GetTransform().SetPosition(at);
-        auto& volume = water.AddComponent<host::BoxCollider>();
-        volume.SetIsTrigger(true);
-        volume.SetSize({size.x, 1, size.y});
-        volume.SetCenter({0, -0.5f, 0});
-        return water.AddComponent<Sea>();
+        LevelLayout::Water values;
+        values.area = {at, size};
+        values.wayIn = true;
+        return HazardsBuilder::Water(w.GetScene(), PlaceAt("Water", at), values, layout.hazardShapes.water);
     }
 
-    // A pad at `padAt` firing a fist whose base stands at `base`, punching along -x by `reach`.
-    PunchRig MakePuncher(host::Vector3 padAt, host::Vector3 base, float reach = 3, float speed = 0.15f) {
+    // A pad 1.2 x 1.2 at `padAt` firing a fist that rests at `fist` and punches along -x by `reach`
+    // (its near face that far past the base's front) in `speed` seconds, from a machine standing
+    // under it.
+    PunchRig MakePuncher(host::Vector3 padAt, host::Vector3 fist, float reach = 3, float speed = 0.15f) {
+        const LevelLayout::HazardShapes::PunchPad& shape = layout.hazardShapes.punchPad;
+        LevelLayout::PunchPad values;
+        values.pad = {padAt, {1.2f, 1.2f}};
+        values.puncherPosition = {fist.x + shape.fistRest + shape.fistSize.x / 2, fist.y - shape.fistHeight,
+                                  fist.z};
+        values.puncherHeading = -90; // the machine's -x is the world's -x
+        values.reach = reach;
+        values.duration = speed;
+        if (!machines) machines = &HazardsBuilder::Punchers(w.GetScene(), root->GetTransform());
         PunchRig out;
-        host::GameObject& pad = w.Create("Punch Pad");
-        pad.GetTransform().SetPosition({padAt.x, PunchButton::RaisedY, padAt.z});
-        auto& area = pad.AddComponent<host::BoxCollider>();
-        area.SetIsTrigger(true);
-        area.SetSize({1.2f, 0.4f, 1.2f});
-        area.SetCenter({0, padAt.y - PunchButton::RaisedY, 0});
-        out.pad = &pad.AddComponent<PunchButton>();
-        host::GameObject& machine = w.Create("Puncher");
-        machine.GetTransform().SetPosition(base);
-        const float rest = 0.5f;
-        host::GameObject& spring = Shape(w, "Spring", &machine.GetTransform(), host::PrimitiveType::Box,
-                                         HazardLook::SpringMaterial());
-        spring.GetComponent<host::MeshFilter>()->SetMesh(HazardLook::SpringMesh(reach, 0.2f, 6));
-        spring.GetTransform().SetLocalScale({rest / reach, 1, 1});
-        host::GameObject& fist =
-            Shape(w, "Fist", &machine.GetTransform(), host::PrimitiveType::Box, HazardLook::FistMaterial());
-        fist.GetTransform().SetLocalPosition({-rest, 0, 0});
-        fist.GetTransform().SetLocalScale({0.6f, 0.8f, 0.8f});
-        fist.AddComponent<host::BoxCollider>();
-        fist.AddComponent<host::Rigidbody>().SetIsKinematic(true);
-        out.fist = &fist.AddComponent<Puncher>();
-        out.fist->_spring = &spring;
-        out.fist->_speed = speed;
-        out.fist->_maxLeftPoint = reach;
-        out.pad->_puncher = out.fist;
-        out.spring = &spring;
-        levels->PunchButtons.emplace_back(out.pad);
+        out.pad = &PadBuilder::Build(w.GetScene(), PlaceAt("Punch Pad", padAt), *machines,
+                                     "Puncher " + std::to_string(levels->Parts().size()), values, shape);
+        out.fist = out.pad->_puncher.Get();
+        out.spring = out.fist->_spring.Get();
+        levels->AddPart(*out.pad);
         return out;
     }
 
     // A pushable box on layer "GameCube".
     ObstaclePrefab& MakeBox(host::Vector3 at, host::Vector3 size) {
-        host::GameObject& box =
-            Shape(w, "Box", nullptr, host::PrimitiveType::Box, HazardLook::MachineMaterial());
-        box.SetLayer("GameCube");
-        box.GetTransform().SetPosition(at);
-        box.AddComponent<host::BoxCollider>().SetSize(size);
-        box.AddComponent<host::Rigidbody>();
-        auto& o = box.AddComponent<ObstaclePrefab>();
+        LevelLayout::Obstacle values;
+        values.shape = LevelLayout::Obstacle::Shape::Box;
+        values.position = at;
+        values.size = size;
+        ObstaclePrefab& o = HazardsBuilder::Obstacle(w.GetScene(), PlaceAt("Box", at), values);
         levels->Obstacles.emplace_back(&o);
         return o;
     }

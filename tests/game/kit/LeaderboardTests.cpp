@@ -1,15 +1,19 @@
 #include "kit/Leaderboard.h"
+#include "kit/LeaderboardAudio.h"
 #include "kit/LeaderboardFactory.h"
 #include "kit/LeaderboardLayout.h"
 #include "kit/LeaderboardPlayerSlot.h"
 #include "kit/LeaderboardRankLogic.h"
 
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
 #include "host/platform/Preferences.h"
 #include "host/testing/World.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/InputField.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiFactory.h"
 #include "kit/DefaultPseudonyms.h"
@@ -263,7 +267,7 @@ TEST(Leaderboard, RowsOutsideTheBoardAreHidden) {
     };
     const Case cases[] = {
         {"near the top", 3, {2, 3, 4, 5, 6, 7, 8, 9}},
-        {"from the last rank", 10000, {9508, 9509, 9510, 9511, 9512, 9514, 9515, 9516}},
+        {"at the last rank, which does not climb", 10000, {9995, 9996, 9997, 9998, 9999}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +289,57 @@ TEST(Leaderboard, RowsOutsideTheBoardAreHidden) {
             if (r->GetGameObject().ActiveSelf()) visible.push_back(r->Rank());
         }
         EXPECT_EQ(visible, c.visibleRanks);
+    }
+}
+
+// The roll sound, its haptic and the climb come for a stored rank of 2 to 9999 only; the end sound
+// plays over the roll; the row list sits k rows down: 2 with the player's row on top, else 1 while
+// shown, and 1 or 0 once stopped.
+TEST(Leaderboard, OnlyRanksInsideTheFieldRollAndClimb) {
+    struct Case {
+        const char* name;
+        int stored;
+        bool climbs;
+        int shownRows, stoppedRows; // k while shown and once stopped
+    };
+    const Case cases[] = {
+        {"rank 1", 1, false, 2, 0},
+        {"rank 2", 2, true, 2, 0},
+        {"rank 9999", 9999, true, 1, 1},
+        {"rank 10000", 10000, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        Board b(w);
+        // A roll long enough to outlast the climb.
+        b.board->_config.rollSFX =
+            host::AudioClip::Create("Roll", std::vector<float>(44100 * 20, 0.1f), 1, 44100);
+        int medium = 0;
+        const int listener = host::Trace::AddListener([&](std::string_view line) {
+            if (line.find("\"MediumImpact\"") != std::string_view::npos) ++medium;
+        });
+        Preferences::SetInt(RankKey, c.stored);
+        b.Show(0, 3);
+        w.Step();
+        host::AudioSource& source = *b.board->GetComponent<LeaderboardAudio>()->_source.Get();
+        EXPECT_EQ(source.IsPlaying(), c.climbs) << "the roll";
+        EXPECT_EQ(medium, c.climbs ? 1 : 0);
+        const float step = LeaderboardFactory::RowHeight + b.Layout()._leaderboardData.spacing;
+        const host::RectTransform& rows = *b.Layout()._slotParent.Get();
+        EXPECT_FLOAT_EQ(rows.AnchoredPosition().y, -step * static_cast<float>(c.shownRows));
+        ASSERT_TRUE(w.RunUntil([&] { return !b.Animating(); }, 12));
+        host::Trace::RemoveListener(listener);
+        const int newRank = b.Layout().RankLogic().NewRank;
+        EXPECT_EQ(RankText(b.Player()), "#" + std::to_string(c.climbs ? newRank : c.stored));
+        if (c.climbs) {
+            EXPECT_EQ(medium, 2) << "the end haptic";
+            EXPECT_TRUE(source.IsPlaying()) << "the end sound plays over the roll";
+        }
+        b.board->Stop();
+        EXPECT_FALSE(source.IsPlaying());
+        EXPECT_FLOAT_EQ(rows.AnchoredPosition().y, -step * static_cast<float>(c.stoppedRows));
+        EXPECT_EQ(Preferences::GetInt(RankKey), newRank) << "the rank is stored either way";
     }
 }
 

@@ -48,7 +48,7 @@ TEST(Coin, OnlyThePlayersRunnerCollectsAndOnlyInPlay) {
     a.w.Step(3);
     EXPECT_EQ(score.GetCurrentCoin(), 1) << "one coin once";
 
-    coin.ResetCoin();
+    coin.ResetForAttempt();
     EXPECT_TRUE(coin.GetGameObject().ActiveSelf());
     EXPECT_FALSE(coin.IsCollected());
 }

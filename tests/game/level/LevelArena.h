@@ -1,9 +1,10 @@
 #pragma once
-// A small arena for the level and runner tests: a walkable floor, the four screens under a real
-// GameManager, the level services, a row of status icons, an album, the effect templates, and
-// runners built as the game builds them (a root holding the animated character, which carries the
-// Player, its body, animator and ragdoll, and a view probe). The view surface is a flat square on
-// the "FOV" layer, switched on with ShowView. Trace lines are kept in `trace`.
+// A small arena for the level, runner and hazard tests: a walkable floor, the four screens under a
+// real GameManager, the level services, a row of status icons, an album, the effect templates, and
+// the game's own runners, built by its RunnerBuilder from a small layout made in code with the
+// game's runner (its body, animator and driver, ragdoll, figure, view and water probes, label).
+// The view surface is a flat square on the "FOV" layer, switched on with ShowView. Trace lines
+// are kept in `trace`.
 
 #include "characters/CharacterControllers.h"
 #include "characters/DynamicJoystick.h"
@@ -35,6 +36,10 @@
 #include "level/PhotoAlbume.h"
 #include "level/PlayerStatusImages.h"
 #include "scene/GameLayers.h"
+#include "scene/LevelLayout.h"
+#include "scene/RunnerBuilder.h"
+
+#include "TheArena.h"
 
 #include <string>
 #include <string_view>
@@ -44,6 +49,23 @@ namespace arena {
 
 using QVEngine::Scripts::Managers::GameManager;
 
+// The game's arena's runner, bots, monster, coin and hazard shapes, and no places: a test lays
+// out its own, so that it plays the game's parts wherever it wants them.
+inline LevelLayout SmallLayout() {
+    const LevelLayout& game = TheArena();
+    LevelLayout l;
+    l.name = "Small";
+    l.runner = game.runner;
+    l.bots = game.bots;
+    l.hunter = game.hunter;
+    l.coin = game.coin;
+    l.glassShards = game.glassShards;
+    l.hazardShapes = game.hazardShapes;
+    l.initialObjectCount = 1;
+    l.photoCount = 3;
+    return l;
+}
+
 inline host::testing::World::Options Steps() {
     host::testing::World::Options o;
     o.frameTime = 0.02f; // one physics step a frame
@@ -52,6 +74,9 @@ inline host::testing::World::Options Steps() {
 
 struct LevelArena {
     host::testing::World w{Steps()};
+    LevelLayout layout = SmallLayout();
+    host::GameObject* root = nullptr;           // "Arena": the runners stand under it
+    host::GameObject* runnerTemplate = nullptr; // under the inactive templates
     std::vector<std::string> trace;
     int listener = 0;
     GameManager* gm = nullptr;
@@ -99,7 +124,9 @@ struct LevelArena {
         templates.SetActive(false);
         for (const char* name : {"LaserBurst", "DeathBurst", "Splash"})
             effects.push_back(&w.Create(name, &templates.GetTransform()));
+        runnerTemplate = &RunnerBuilder::Template(s, templates.GetTransform(), layout.runner);
 
+        root = &w.Create("Arena");
         for (int i = 0; i <= bots; ++i)
             runners.push_back(&MakeRunner(i, {static_cast<float>(i) * 3 - 10, 0, -10}));
 
@@ -124,43 +151,14 @@ struct LevelArena {
         gm->states.emplace_back(&screen.AddComponent<S>());
     }
 
+    // Runner `index` standing at `at`: the player's (0) or a bot, as the game copies them.
     Player& MakeRunner(int index, host::Vector3 at) {
-        const bool isPlayer = index == 0;
-        host::GameObject& root = w.Create(isPlayer ? "PlayerRunner" : "Bot " + std::to_string(index));
-        host::GameObject& body = w.Create("Character", &root.GetTransform());
-        body.SetLayer("Character Controller");
-        body.GetTransform().SetPosition(at + host::Vector3(0, 1, 0));
-        auto& rb = body.AddComponent<host::Rigidbody>();
-        rb.SetFreezeRotation(true);
-        auto& capsule = body.AddComponent<host::CapsuleCollider>();
-        capsule.SetRadius(0.4f);
-        capsule.SetHeight(2);
-        auto& animator =
-            body.AddComponent<host::Animator>(QVEngine::Scripts::Characters::CharacterControllers::Runner());
-        auto& ragdoll = body.AddComponent<host::Ragdoll>();
-        ragdoll.SetSettings(QVEngine::Scripts::Characters::CharacterControllers::RunnerRagdoll());
-        auto& p = body.AddComponent<Player>();
-        p.IsPlayer = isPlayer;
-        p._currentMoveSpeed = 300;
-        p._animator = &animator;
-        p._ragdoll = &ragdoll;
-        p._nameText = &w.Create("Name", &body.GetTransform()).AddComponent<host::Text>();
-        p._nameText->SetText(isPlayer ? "You" : "Bot" + std::to_string(index));
-        if (isPlayer) {
-            p._dynamicJoystick = joystick;
-        } else {
-            auto& agent = body.AddComponent<host::NavMeshAgent>();
-            agent.SetSpeed(5);
-            p.NavigationAgent = &agent;
-        }
-        host::GameObject& probe = w.Create("Probe", &body.GetTransform());
-        probe.GetTransform().SetLocalPosition({0, -0.9f, 0});
-        auto& sphere = probe.AddComponent<host::SphereCollider>();
-        sphere.SetRadius(0.3f);
-        sphere.SetIsTrigger(true);
-        sphere.GetGameObject().SetTag("TriggerControl");
-        probe.AddComponent<FovTrigger>()._player = &p;
-        return p;
+        host::Scene& s = w.GetScene();
+        if (index == 0)
+            return RunnerBuilder::PlayerRunner(s, root->GetTransform(), *runnerTemplate, at, joystick);
+        Player& bot = RunnerBuilder::Bot(s, root->GetTransform(), *runnerTemplate, index, at, layout);
+        bot.SetName("Bot" + std::to_string(index));
+        return bot;
     }
 
     Player& Runner(size_t i) { return *runners[i]; }
@@ -190,10 +188,10 @@ struct LevelArena {
         view = &go;
         return mc;
     }
-    // Puts a runner's character at a place on the floor, stopped.
+    // Puts a runner's feet at a place on the floor, stopped.
     void Place(size_t i, host::Vector3 at) {
         auto* rb = runners[i]->GetComponent<host::Rigidbody>();
-        rb->SetPosition(at + host::Vector3(0, 1, 0));
+        rb->SetPosition(at);
         rb->SetVelocity({});
     }
 

@@ -1,5 +1,6 @@
 #include "LevelArena.h"
 
+#include "base/LevelPart.h"
 #include "framework/DataManager.h"
 #include "level/ScoreManager.h"
 
@@ -26,6 +27,47 @@ TEST(LevelManager, CreationLoadsTheLevelAndRegistersTheEffectPools) {
     for (const char* key : {"LaserBurst", "DeathBurst", "Splash"})
         EXPECT_TRUE(a.levels->Pools().count(key)) << key;
     EXPECT_FALSE(a.w.Logs().Has("Players[0]"));
+}
+
+// Records its resets in a list the test owns.
+class RecordingPart : public LevelPart {
+public:
+    std::vector<std::string>* resets = nullptr;
+    void ResetForAttempt() override { resets->push_back(GetGameObject().Name()); }
+};
+
+// Every part resets once through the one call, in the order it was added, and none that is gone;
+// the start screen makes that call as it places the runners, and a new scene's parts replace the
+// last one's.
+TEST(LevelManager, ThePartsOfTheLevelResetThroughOneCall) {
+    LevelArena a(0);
+    std::vector<std::string> resets;
+    auto part = [&](const char* name) -> RecordingPart& {
+        RecordingPart& p = a.w.Create(name).AddComponent<RecordingPart>();
+        p.resets = &resets;
+        return p;
+    };
+    RecordingPart& pad = part("Pad");
+    RecordingPart& coin = part("Coin");
+    RecordingPart& gone = part("Gone");
+    a.levels->AddPart(pad);
+    a.levels->AddPart(coin);
+    a.levels->AddPart(pad);
+    a.levels->AddPart(gone);
+    host::Destroy(gone.GetGameObject());
+    a.w.Step();
+    a.levels->ResetParts();
+    EXPECT_EQ(resets, (Lines{"Pad", "Coin"}));
+
+    a.Play();
+    resets.clear();
+    a.gm->SwitchState("Loadout");
+    EXPECT_EQ(resets, (Lines{"Pad", "Coin"})) << "entering the start screen";
+
+    resets.clear();
+    a.levels->ForgetScene();
+    a.levels->ResetParts();
+    EXPECT_TRUE(resets.empty());
 }
 
 TEST(LevelManager, ThePlayersRunnerMustComeFirst) {
@@ -146,7 +188,7 @@ TEST(LevelManager, NextLevelBanksTheCoinsSavesAndEmptiesThePhotos) {
         ASSERT_FALSE(a.Events("save").empty());
         EXPECT_EQ(a.Events("save").back(), R"("event":"save","level":)" + std::to_string(c.wantLevel) +
                                                R"(,"coins":)" + std::to_string(c.wantCoins) +
-                                               R"(,"highScore":0})");
+                                               R"(,"highScore":0,"ok":true})");
     }
 }
 
@@ -188,9 +230,10 @@ TEST(LevelManager, ANewViewSendsTheStandingBotsIntoItsBox) {
     host::MeshCollider& view = a.ShowView({0, 0.05f, 8}, 12);
     a.levels->SetDestinations(&view);
     EXPECT_EQ(a.levels->ActiveFovMeshCollider.Get(), &view);
-    a.w.RunFor(2.1f); // the longest wait
     host::NavMeshAgent* bot = a.Runner(1).NavigationAgent.Get();
-    ASSERT_TRUE(bot->HasPath());
+    // A bot standing still out of view draws its wait again after a second (its animation driver
+    // does that): the longest is that second and a wait of 2 s.
+    ASSERT_TRUE(a.w.RunUntil([&] { return bot->HasPath(); }, 3.1f));
     const host::Vector3 d = bot->Destination();
     EXPECT_GE(d.x, -2.01f);
     EXPECT_LE(d.x, 2.01f);

@@ -71,15 +71,16 @@ TEST(Follower, MinimumDistanceWithoutInterpolationStillFollowsOutsideTheDeadZone
     EXPECT_NEAR(f.At().x, 7, 1e-4f);
 }
 
-TEST(Follower, MinimumDistanceWithInterpolationStopsOnceInsideTheDeadZone) {
+TEST(Follower, MinimumDistanceWithInterpolationStopsWhenTheStepWouldLeaveLessThanIt) {
     Fixture f;
     f.follower.UseMinimumDistanceBeforeFollow = true;
     f.follower.MinimumDistanceBeforeFollow = 1;
     f.Put({3, 0, 0});
     f.w.Step(120);
+    // Each frame goes a sixth of the gap; it stops once five sixths of the gap are below 1.
     const float gap = 3 - f.At().x;
-    EXPECT_LT(gap, 1);
-    EXPECT_GE(gap, 5.0f / 6 - 1e-4f); // the last step took a sixth of a gap of at least 1
+    EXPECT_GE(gap, 1 - 1e-4f);
+    EXPECT_LT(gap, 1.2f);
 }
 
 TEST(Follower, OffsetTakesFlaggedStartingDistancesAndAnUnflaggedZIsLoweredAtEveryInitialisation) {

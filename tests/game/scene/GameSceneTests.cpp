@@ -3,12 +3,20 @@
 
 #include "TheArena.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/KeySteering.h"
+#include "characters/DynamicJoystick.h"
+#include "characters/HunterAnimationController.h"
 #include "characters/Player.h"
 #include "flow/GameManager.h"
+#include "flow/GameOverState.h"
 #include "flow/LoadoutState.h"
+#include "flow/PauseControl.h"
 #include "flow/WinState.h"
 #include "framework/DataManager.h"
 #include "framework/ObjectPool.h"
+#include "hazards/Glass.h"
+#include "hazards/ObstaclePrefab.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
@@ -20,6 +28,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/RawImage.h"
 #include "host/ui/Text.h"
+#include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardData.h"
 #include "level/CameraManager.h"
@@ -29,11 +38,17 @@
 #include "level/PhotoAlbume.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
+#include "presentation/ScreenshotCapture.h"
 #include "scene/GameScene.h"
+#include "tests/game/framework/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,6 +67,9 @@ struct Arena {
     GameBuild b;
 
     explicit Arena(const LevelLayout& layout = TheArena()) : b(GameScene::Build(w.GetScene(), layout)) {}
+    // `before` runs on the data folder before anything of the game exists: a save to start from.
+    Arena(const LevelLayout& layout, const std::function<void(const std::string& dataDir)>& before)
+        : b((before(w.DataDir()), GameScene::Build(w.GetScene(), layout))) {}
     ~Arena() { host::Trace::RemoveListener(listener); }
 
     const std::string& State() const { return GameManager::Instance()->CurrentState->GetName(); }
@@ -139,7 +157,11 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
         const auto& slot = a.b.screens.playAlbum->_photos.front();
         EXPECT_TRUE(slot->GetTexture()) << "the album shows the photo";
         EXPECT_EQ(host::Time::TimeScale(), 0.0f);
+        // The album names its photo; the counter of the shot to come is not shown over it.
+        EXPECT_EQ(a.Clock()._albumCountText->GetText(), std::to_string(shot + 1) + "/3");
+        EXPECT_FALSE(a.Clock()._photoCountText->GetGameObject().ActiveInHierarchy());
         a.b.screens.albumClose->Press();
+        EXPECT_EQ(a.Clock()._photoCountText->GetGameObject().ActiveInHierarchy(), shot < 2);
     }
     EXPECT_EQ(a.State(), "Win");
     const LevelManager& levels = *a.b.levelManager.Get();
@@ -190,7 +212,7 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
         R"("event":"state","from":"GameInProgress","to":"Win"})",
         R"("event":"analytics","status":"complete","level":"1"})",
         R"("event":"coins","level":1,"banked":15})",
-        R"("event":"save","level":2,"coins":15,"highScore":3})",
+        R"("event":"save","level":2,"coins":15,"highScore":3,"ok":true})",
         R"("event":"state","from":"Win","to":"Loadout"})",
     };
     EXPECT_EQ(events, expected) << "the won level is written in one save";
@@ -201,6 +223,58 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
     EXPECT_NE(boards[0].find("\"newRank\":" + std::to_string(rank) + "}"), std::string::npos)
         << boards[0] << " and the stored rank " << rank;
     EXPECT_LT(rank, 5000) << "the player climbed from the start rank";
+}
+
+// Values a save may hold, through a won level and the next start screen: the level and the score
+// stop at the integer limits, an income no play reaches counts as 1.0 with a warning. The sanitizer
+// build (the asan preset) stops at any overflow on the way.
+TEST(GameScene, SavesWithEachFieldAtItsEdgesPlayAWonLevel) {
+    constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+    const float inf = std::numeric_limits<float>::infinity(), tiny = std::numeric_limits<float>::denorm_min();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int level, coins, highScore;
+        float income;
+        int wantLevel, wantHighScore;
+        float wantIncome;
+    };
+    const Case cases[] = {
+        {"all at the top", Max, Max, Max, DataManager::MaxIncome, Max, Max, DataManager::MaxIncome},
+        {"all at the bottom", Min, Min, Min, tiny, 2, Min + 3, tiny},
+        {"a level past half the integer range", 1'073'741'835, 0, Max - 1, 1, 1'073'741'836, Max, 1},
+        {"an infinite income", 1, 0, 0, inf, 2, 3, 1},
+        {"an income of minus infinity", 1, 0, 0, -inf, 2, 3, 1},
+        {"an income that is no number", 1, 0, 0, nan, 2, 3, 1},
+        {"an income beyond play", 1, 0, 0, 1e30f, 2, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a(TheArena(), [&](const std::string& dir) {
+            host::testing::WriteBytes(
+                dir + "/GD/QV.dat",
+                save_files::Record(c.level, c.coins, c.highScore, c.income, {}).Serialize());
+        });
+        a.w.Step(2);
+        ASSERT_EQ(a.State(), "Loadout");
+        EXPECT_EQ(a.w.Logs().Contains("counts as 1.0"), c.wantIncome != c.income || std::isnan(c.income));
+        // The monster of the higher levels is not what this is about.
+        a.b.levelManager->HunterAnimationController->GetGameObject().SetActive(false);
+        a.WinTheLevel();
+        a.OpenTheBoard();
+        ASSERT_TRUE(a.w.RunUntil([&] { return Arena::Shown(a.b.screens.boardContinue); }, 3.0f));
+        a.b.screens.boardContinue->Press();
+        ASSERT_EQ(a.State(), "Loadout");
+        const DataManager& data = *DataManager::Instance();
+        EXPECT_EQ(data.Level, c.wantLevel);
+        EXPECT_EQ(data.HighScore, c.wantHighScore);
+        EXPECT_EQ(data.Income, c.wantIncome);
+        EXPECT_EQ(a.b.screens.loadout->LevelText->GetText(), "LEVEL " + std::to_string(c.wantLevel));
+        const auto saved = save_files::Decode(a.w.DataDir() + "/GD/QV.dat");
+        EXPECT_EQ(saved.Level, c.wantLevel);
+        EXPECT_EQ(saved.HighScore, c.wantHighScore);
+        EXPECT_EQ(saved.Coins, data.Coins);
+    }
 }
 
 TEST(GameScene, TheAutopilotTakesTheWonFlowAsAPersonWould) {
@@ -274,7 +348,7 @@ TEST(GameScene, ASaveAnywhereInTheWonFlowBeforeTheBoardEndsHoldsTheLevelAsItWas)
     a.OpenTheBoard();
     a.w.RunFor(0.5f);
     data.SaveData();
-    const std::string asItWas = R"("event":"save","level":1,"coins":0,"highScore":0})";
+    const std::string asItWas = R"("event":"save","level":1,"coins":0,"highScore":0,"ok":true})";
     EXPECT_EQ(a.Events({"save"}), std::vector<std::string>(2, asItWas));
 }
 
@@ -282,9 +356,9 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     Arena a;
     a.w.Step(2);
     const LevelManager& levels = *a.b.levelManager.Get();
-    ASSERT_EQ(levels.Coins.size(), TheArena().coins.size());
-    ASSERT_FALSE(levels.Coins.empty());
-    Coin& coin = *levels.Coins.front().Get();
+    ASSERT_EQ(a.b.coins.size(), TheArena().coins.size());
+    ASSERT_FALSE(a.b.coins.empty());
+    Coin& coin = *a.b.coins.front().Get();
     a.TapToStart();
     auto* body = a.Runner().GetComponent<host::Rigidbody>();
     host::Vector3 at = coin.GetTransform().Position();
@@ -303,7 +377,7 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     ASSERT_TRUE(icons) << "the coin icon's pool";
     EXPECT_EQ(icons->Instances().size(), 1u) << "one icon handed out";
     const size_t freeWhileFlying = icons->FreeInstances.size();
-    EXPECT_GE(freeWhileFlying, levels.Coins.size()) << "an icon made ready for every other coin";
+    EXPECT_GE(freeWhileFlying, a.b.coins.size()) << "an icon made ready for every other coin";
     a.w.RunFor(1.0f);
     EXPECT_EQ(icons->FreeInstances.size(), freeWhileFlying + 1);
     EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "one coin once";
@@ -316,16 +390,16 @@ TEST(GameScene, TheArenasCoinsArePickedUpCountedAndPutBackByTheStartScreen) {
     EXPECT_TRUE(coin.GetGameObject().ActiveSelf()) << "the start screen puts the coin back";
 }
 
-// The bots are judged when the album closes, on the flags of the freeze half a second after the
-// photo. Held still from the photo on, the ones that die are exactly the ones the photo missed: a
-// bot caught in the picture on its way out of the view is not walked out of it before the freeze.
-TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
+// The runners go on for the half second between the photo and the freeze, and the bots are judged
+// on the flags of the freeze: a bot in the photo that runs out of the view in that half second is
+// out, and the judge line names the runners the check found in view.
+TEST(GameScene, ABotThatLeavesTheViewBetweenThePhotoAndTheFreezeIsOut) {
     Arena a;
     a.w.Step(2);
     a.TapToStart();
     const auto& players = LevelManager::Instance()->Players;
-    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.2f; }, a.Clock()._nextShootingTime));
-    // Bot 1 stands just inside the view's side edge, heading out of it.
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentTime() < 0.3f; }, a.Clock()._nextShootingTime));
+    // Bot 1 waits just inside the view's side edge until the photo.
     const int live = CameraManager::Instance()->_lastIndex;
     host::GameObject& view = *a.b.level.cameras[static_cast<size_t>(live)].view.Get();
     const auto& fan = view.GetComponent<FieldOfView>()->ViewPoints();
@@ -333,30 +407,270 @@ TEST(GameScene, TheBotsThatDieAtAShotAreTheOnesThePhotoMissed) {
     host::Vector3 outward = fan.front() - fan[fan.size() / 2];
     outward.y = 0;
     outward = outward.Normalized();
-    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.5f;
+    host::Vector3 inside = eye + (fan.front() - eye) * 0.5f - outward * 0.7f;
     inside.y = 0;
     host::NavMeshAgent& agent = *players[1]->NavigationAgent.Get();
     ASSERT_TRUE(agent.Warp(inside));
-    agent.SetDestination(inside + outward * 6.0f);
+    agent.SetDestination(inside);
     a.StandInView(true);
+    const int before = a.Clock().CurrentPhotoCount();
+    ASSERT_TRUE(a.w.RunUntil([&] { return a.Clock().CurrentPhotoCount() < before; }, 1.0f));
+    ASSERT_NE(a.Events({"shot"}).back().find(R"("inView":[0,1)"), std::string::npos)
+        << "bot 1 is in the photo: " << a.Events({"shot"}).back();
+    agent.SetDestination(inside + outward * 6.0f);
+    a.w.Step(10);
+    EXPECT_GT(agent.Velocity().Magnitude(), 1.0f) << "the bot runs on after the photo";
     ASSERT_TRUE(a.Shoot(true));
-    const std::string line = a.Events({"shot"}).back();
-    ASSERT_NE(line.find(R"("inView":[0,1)"), std::string::npos) << "bot 1 is in the photo: " << line;
-    std::set<int> inPhoto;
-    std::stringstream ids(line.substr(line.find(R"("inView":[)") + 10));
-    for (int id; ids >> id;) {
-        inPhoto.insert(id);
-        if (ids.peek() == ',') ids.ignore();
-    }
-    inPhoto.erase(0);
-    std::set<int> alive;
-    for (size_t i = 1; i < players.size(); ++i)
-        if (players[i]->IsAlive) alive.insert(static_cast<int>(i));
-    EXPECT_EQ(alive, inPhoto) << "the flags at the freeze are the photo's";
+    EXPECT_FALSE(players[1]->IsAlive) << "out of the view at the freeze";
+    std::vector<int> judged;
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i]->IsAlive) judged.push_back(static_cast<int>(i));
     a.b.screens.albumClose->Press();
-    for (size_t i = 1; i < players.size(); ++i)
-        EXPECT_EQ(players[i]->RootObject().ActiveSelf(), inPhoto.count(static_cast<int>(i)) == 1)
+    EXPECT_FALSE(players[1]->RootObject().ActiveSelf()) << "bot 1 is eliminated";
+    std::string expected = R"("event":"judge","inView":[)";
+    for (size_t i = 0; i < judged.size(); ++i)
+        expected += (i ? "," : "") + std::to_string(judged[i]);
+    expected += "]}";
+    ASSERT_EQ(a.Events({"judge"}).size(), 1u);
+    EXPECT_EQ(a.Events({"judge"}).back(), expected);
+    for (size_t i = 2; i < players.size(); ++i)
+        EXPECT_EQ(players[i]->RootObject().ActiveSelf(),
+                  std::find(judged.begin(), judged.end(), static_cast<int>(i)) != judged.end())
             << "bot " << i;
+}
+
+// The lost screen says what ended the level: a hazard's line, or the missed photo's caption.
+TEST(GameScene, TheLostScreenSaysWhatKilledTheRunner) {
+    struct Case {
+        const char* name;
+        bool laser, water, hunter;
+        const char* line; // "" for a missed shot
+    };
+    const Case cases[] = {
+        {"monster", false, false, true, "Caught by the monster"},
+        {"laser", true, false, false, "Zapped by the laser"},
+        {"water", false, true, false, "You fell in the water"},
+        {"missed shot", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a;
+        a.w.Step(2);
+        a.TapToStart();
+        if (c.laser || c.water || c.hunter) {
+            a.Runner().Dead(c.laser, c.water, c.hunter);
+        } else {
+            a.StandInView(false);
+            a.Shoot();
+        }
+        ASSERT_EQ(a.State(), "GameOver");
+        const host::Text& cause = *a.b.screens.over->CauseText.Get();
+        EXPECT_EQ(cause.GetGameObject().ActiveInHierarchy(), *c.line != 0);
+        if (*c.line) {
+            EXPECT_EQ(cause.GetText(), c.line);
+        }
+        EXPECT_EQ(a.b.screens.resultsAlbum->_gameOverPhoto->GetGameObject().ActiveInHierarchy(), *c.line == 0)
+            << "the missed photo only for a missed shot";
+        a.b.screens.restartButton->Press();
+    }
+}
+
+// A pause, from the window's focus or the pause control, holds time and the sounds that played,
+// shows the overlay, and a tap on it gives back what was before: under the album, time stays 0.
+TEST(GameScene, APauseHoldsTheLevelAndATapGivesBackWhatWasBefore) {
+    struct Case {
+        const char* name;
+        bool underAlbum;
+        bool byControl; // else the window's focus goes and comes back
+    };
+    const Case cases[] = {
+        {"the window's focus during the countdown", false, false},
+        {"the pause control", false, true},
+        {"the window's focus under the album", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena a;
+        a.w.Step(2);
+        a.TapToStart();
+        a.w.RunFor(1);
+        PauseControl& pause = *a.b.screens.pause.Get();
+        host::Button& control = *a.b.screens.pauseButton.Get();
+        if (c.underAlbum) {
+            a.StandInView(true);
+            ASSERT_TRUE(a.Shoot(true));
+            a.w.Step();
+            EXPECT_FALSE(control.GetGameObject().ActiveInHierarchy()) << "no pause control over the album";
+        } else {
+            EXPECT_TRUE(control.GetGameObject().ActiveInHierarchy());
+        }
+        const float scale = host::Time::TimeScale();
+        auto playing = [&] {
+            std::vector<host::AudioSource*> out;
+            for (host::AudioSource* s : a.w.GetScene().FindObjectsOfType<host::AudioSource>())
+                if (s->IsPlaying()) out.push_back(s);
+            return out;
+        };
+        const auto before = playing();
+        if (c.byControl) {
+            a.w.Tap(Autopilot::CentreOf(control));
+        } else {
+            a.w.Pause(true);
+            a.w.Step(5);
+            a.w.Pause(false); // back at the window: still paused until the tap
+        }
+        ASSERT_TRUE(pause.IsPaused());
+        EXPECT_TRUE(pause.Overlay->ActiveInHierarchy());
+        EXPECT_FALSE(control.GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(host::Time::TimeScale(), 0.0f);
+        EXPECT_TRUE(playing().empty()) << "every sound holds";
+        const float left = a.Clock().CurrentTime();
+        a.w.RunFor(2);
+        EXPECT_EQ(a.Clock().CurrentTime(), left) << "the countdown stands still";
+        EXPECT_EQ(a.State(), "GameInProgress");
+
+        a.w.Tap(Autopilot::CentreOf(*a.b.screens.resumeButton.Get()));
+        EXPECT_FALSE(pause.IsPaused());
+        EXPECT_FALSE(pause.Overlay->ActiveInHierarchy());
+        EXPECT_EQ(host::Time::TimeScale(), scale);
+        EXPECT_EQ(playing(), before) << "the sounds that played go on, and only those";
+        a.w.RunFor(0.5f);
+        if (c.underAlbum) {
+            EXPECT_TRUE(a.Clock().IsPhotoWaiting()) << "the album still waits";
+        } else {
+            EXPECT_LT(a.Clock().CurrentTime(), left) << "the countdown runs again";
+        }
+    }
+}
+
+TEST(GameScene, AFocusLossOnTheStartScreenPausesNothing) {
+    Arena a;
+    a.w.Step(2);
+    a.w.Pause(true);
+    a.w.Step();
+    EXPECT_FALSE(a.b.screens.pause->IsPaused());
+    EXPECT_FALSE(a.b.screens.pause->Overlay->ActiveInHierarchy());
+    EXPECT_EQ(host::Time::TimeScale(), 1.0f);
+    a.w.Pause(false);
+}
+
+// The arrows and the stick steer through one virtual finger, on the playing screen only; W, A, S
+// and D steer nothing (S and W save screenshots, in both scenes).
+TEST(GameScene, TheArrowsAndTheStickSteerAsAFingerOnThePlayingScreenOnly) {
+    Arena a;
+    KeySteering keys;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / a.w.FrameTime()); ++i) {
+            keys.Act();
+            a.w.Step();
+        }
+    };
+    a.w.Step(2);
+    EXPECT_NE(a.w.GetScene().FindFirstObjectOfType<ScreenshotCapture>(), nullptr);
+    a.w.KeyDown(host::Key::RightArrow);
+    run(1);
+    EXPECT_FALSE(keys.FingerDown()) << "the start screen takes no finger from the keys";
+    EXPECT_EQ(a.State(), "Loadout");
+    a.w.KeyUp(host::Key::RightArrow);
+    a.TapToStart();
+    a.w.Step(2);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> hold;
+        host::Vector3 way; // on the floor, or zero
+    };
+    const std::vector<Case> cases = {
+        {"right arrow",
+         [&](bool on) { on ? a.w.KeyDown(host::Key::RightArrow) : a.w.KeyUp(host::Key::RightArrow); },
+         {1, 0, 0}},
+        {"up arrow",
+         [&](bool on) { on ? a.w.KeyDown(host::Key::UpArrow) : a.w.KeyUp(host::Key::UpArrow); },
+         {0, 0, 1}},
+        {"the stick to the left", [&](bool on) { a.w.SetAxis("Horizontal", on ? -0.8f : NAN); }, {-1, 0, 0}},
+        {"W, A, S and D",
+         [&](bool on) {
+             for (host::Key k : {host::Key::W, host::Key::A, host::Key::S, host::Key::D})
+                 on ? a.w.KeyDown(k) : a.w.KeyUp(k);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::Vector3 from = a.Runner().GetTransform().Position();
+        c.hold(true);
+        run(0.5f);
+        const bool steering = c.way.SqrMagnitude() > 0;
+        EXPECT_EQ(keys.FingerDown(), steering);
+        if (steering) {
+            EXPECT_EQ(a.b.screens.joystick->MoveVector, c.way) << "the joystick reads the finger";
+            const host::Vector2 rest = KeySteering::RestPoint();
+            EXPECT_EQ(a.w.GetScene().FindSystem<host::UiSystem>()->PressTarget(rest), nullptr)
+                << "the finger is held on no button";
+        }
+        c.hold(false);
+        run(0.2f);
+        EXPECT_FALSE(keys.FingerDown()) << "let go with the keys";
+        host::Vector3 moved = a.Runner().GetTransform().Position() - from;
+        moved.y = 0;
+        if (steering) {
+            EXPECT_GT(host::Vector3::Dot(moved, c.way), 1.0f);
+        } else {
+            EXPECT_LT(moved.Magnitude(), 0.2f);
+        }
+    }
+}
+
+// A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
+// live; a glass pane (the camera sees through it) cuts nothing.
+TEST(GameScene, AViewIsCutByThePushedBoxesWhereTheyStandWhenItsCameraGoesLive) {
+    Arena a;
+    a.w.Step(2);
+    for (const LevelLayout::Camera& c : TheArena().cameras)
+        EXPECT_EQ(c.obstacleMask, (std::vector<std::string>{"Wall", "GameCube"})) << "camera " << c.index;
+    const LevelBuild::CameraRig& rig = a.b.level.cameras[0];
+    host::GameObject& view = *rig.view.Get();
+    const FieldOfView& fov = *view.GetComponent<FieldOfView>();
+    const host::Vector3 eye = view.GetTransform().Position();
+    const host::Vector3 ahead = fov.DirFromAngle(0, false);
+    // How far the middle ray of the fan reaches on the floor.
+    auto reach = [&] {
+        const auto& fan = fov.ViewPoints();
+        return (fan[fan.size() / 2] - eye).Magnitude();
+    };
+    auto goLive = [&] {
+        rig.rig->SetActive(false);
+        a.w.Step();
+        rig.rig->SetActive(true);
+        a.w.Step();
+    };
+    goLive();
+    const float open = reach();
+    ASSERT_GT(open, 8.0f) << "nothing in the way of the middle ray";
+
+    host::GameObject& box = LevelManager::Instance()->Obstacles.front()->GetGameObject();
+    box.SetActive(true);
+    auto put = [&](host::GameObject& thing, float distance) {
+        host::Vector3 at = eye + ahead * distance;
+        at.y = thing.GetTransform().Position().y;
+        if (auto* body = thing.GetComponent<host::Rigidbody>()) {
+            body->SetPosition(at);
+            body->SetVelocity({});
+        }
+        thing.GetTransform().SetPosition(at);
+    };
+    put(box, 5);
+    a.w.Step();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "the live view is not rebuilt";
+    goLive();
+    EXPECT_LT(reach(), 5.0f) << "the box cuts the view";
+    EXPECT_GT(reach(), 4.0f);
+
+    put(box, 40);
+    host::GameObject& pane = *LevelManager::Instance()->Glasses.front()->GetGameObject().ParentObject();
+    put(pane, 5);
+    a.w.Step();
+    goLive();
+    EXPECT_NEAR(reach(), open, 1e-3f) << "glass cuts nothing";
 }
 
 // The arena without what kills on the way (the beam, the water): here only the shot decides.

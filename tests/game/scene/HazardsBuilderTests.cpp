@@ -76,7 +76,7 @@ TEST(HazardsBuilder, TheArenaHasEnoughObstaclesForEveryLevelAndEachHazardIsListe
                   static_cast<size_t>(layout.glassShards.columns * layout.glassShards.rows));
     ASSERT_TRUE(a.levels.Laser.Get());
     EXPECT_FALSE(a.levels.Laser->IsOn());
-    EXPECT_EQ(a.levels.PunchButtons.size(), layout.punchPads.size());
+    EXPECT_EQ(a.b.punchPads.size(), layout.punchPads.size());
 }
 
 // A bot's path from one side of a pool to the other goes round it, unless the pool has a way in:
@@ -136,7 +136,7 @@ TEST(HazardsBuilder, EveryLevelStartsWithTheLaserOffThePanesWholeAndTheObstacles
             return a.levels.Laser->IsOn();
         },
         2));
-    for (const auto& pad : a.levels.PunchButtons)
+    for (const auto& pad : a.b.punchPads)
         EXPECT_FALSE(pad->IsArmed());
     for (const auto& g : a.levels.Glasses)
         ASSERT_TRUE(g->IsBroken());
@@ -151,7 +151,7 @@ TEST(HazardsBuilder, EveryLevelStartsWithTheLaserOffThePanesWholeAndTheObstacles
         EXPECT_TRUE(g->GetComponent<host::Collider>()->Enabled());
         EXPECT_TRUE(g->_obstacle->ActiveSelf());
     }
-    for (const auto& pad : a.levels.PunchButtons)
+    for (const auto& pad : a.b.punchPads)
         EXPECT_TRUE(pad->IsArmed());
     for (size_t i = 0; i < layout.obstacles.size(); ++i) {
         SCOPED_TRACE("obstacle " + std::to_string(i));

@@ -139,6 +139,15 @@ TEST(LaneScene, ARunPicksCoinsFallsIntoAGapBanksThemAndRestartsFresh) {
     lw.w.RunFor(0.6f);
     EXPECT_EQ(lw.State(), "GameInProgress");
     EXPECT_GT(course.RunCoins(), 0) << "a new run picks the coins up again";
+
+    // The fall's screen also leads back to the arena.
+    ASSERT_TRUE(lw.w.RunUntil([&] { return lw.State() == "GameOver"; }, 5));
+    SceneSwitch::SetLayouts(&TheArena(), &ShortLane());
+    EXPECT_FALSE(SceneSwitch::HasRequest());
+    lw.w.Tap(Autopilot::CentreOf(*lw.lane.screens.overArenaButton));
+    EXPECT_TRUE(SceneSwitch::HasRequest()) << "ARENA asks for the arena";
+    SceneSwitch::SetLayouts(nullptr, nullptr);
+    SceneSwitch::Reset();
 }
 
 TEST(LaneScene, TheVirtualPlayerSteersRoundTheGaps) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 using json = nlohmann::json;
@@ -62,7 +64,15 @@ json SmallArena() {
           {"floorAround", 2},
           {"margin", 0.05},
           {"maxPullBack", 30}}},
-        {"runner", {{"moveSpeed", 330}, {"mass", 70}}},
+        {"runner",
+         {{"moveSpeed", 330},
+          {"mass", 70},
+          {"height", 2},
+          {"radius", 0.4},
+          {"probeRadius", 0.3},
+          {"seaProbeRadius", 0.15},
+          {"labelHeight", 2.4},
+          {"labelScale", 0.009}}},
         {"levelManager", {{"initialObjectCount", 1}}},
         {"cameraManager", {{"fixedSequence", false}}},
         {"shotClock", {{"photoCount", 3}}},
@@ -76,9 +86,42 @@ json SmallArena() {
         {"water", {{{"position", {-6, 0, 5}}, {"size", {3, 2}}, {"wayIn", false}}}},
         {"punchPads", json::array()},
         {"coins", json::array()},
+        {"coin",
+         {{"diameter", 0.9},
+          {"thickness", 0.12},
+          {"lift", 0.8},
+          {"triggerRadius", 0.7},
+          {"spin", 180},
+          {"color", "#ffc83d"}}},
+        {"hazardShapes",
+         {{"glass",
+           {{"shardFill", 0.94},
+            {"shardThickness", 0.8},
+            {"glintWidth", 0.12},
+            {"glintHeight", 0.8},
+            {"glintOffset", 0.25},
+            {"glintTilt", 20},
+            {"glintGap", 0.01}}},
+          {"laser",
+           {{"buttonTopShare", 0.8},
+            {"buttonTopHeight", 0.12},
+            {"buttonRimHeight", 0.05},
+            {"pressureHeight", 1},
+            {"postSize", {0.3, 0.45, 0.3}}}},
+          {"water", {{"lip", 0.1}, {"depth", 1}, {"surfaceLift", 0.07}}},
+          {"punchPad",
+           {{"padShare", 0.8},
+            {"padHeight", 0.12},
+            {"areaHeight", 0.4},
+            {"fistHeight", 1},
+            {"fistSize", {0.6, 0.8, 0.8}},
+            {"baseSize", {0.5, 1.8, 1}},
+            {"fistRest", 0.5},
+            {"springRadius", 0.22},
+            {"springTurns", 6}}}}},
         {"hunterStartPositions", json::array()},
         {"bots", {{"count", 5}, {"agent", Agent(5)}, {"colors", {"#e63946", "#2a9d8f"}}}},
-        {"hunter", {{"agent", Agent(1.4)}, {"touchRadius", 1}}},
+        {"hunter", {{"agent", Agent(1.4)}, {"touchRadius", 1}, {"touchHeight", 1.2}}},
         {"colors",
          {{"floor", "#e9dfc4"},
           {"wall", "#4f6d8f"},
@@ -139,8 +182,8 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "arena.json: /~1odd~0key: expected a known key here (one of: version, name, floor, walls, "
          "partitions, "
          "cameras, screen, startPositions, mainCamera, runner, levelManager, cameraManager, shotClock, "
-         "questPointer, input, obstacles, glasses, glassShards, laser, water, punchPads, coins, "
-         "hunterStartPositions, "
+         "questPointer, input, obstacles, glasses, glassShards, laser, water, punchPads, coins, coin, "
+         "hazardShapes, hunterStartPositions, "
          "bots, hunter, colors)"},
         {R"([{"op":"remove","path":"/cameras/5"}])", "arena.json: /cameras: expected an array of 6 cameras"},
         {R"([{"op":"replace","path":"/cameras/4/index","value":4}])",
@@ -229,6 +272,23 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
         // A margin of half the picture leaves no room at all.
         {R"([{"op":"replace","path":"/mainCamera/margin","value":0.5}])",
          "arena.json: /mainCamera/margin: expected a number in [0, 0.5)"},
+        // A capsule's radius is at most half its height.
+        {R"([{"op":"replace","path":"/runner/radius","value":1.5}])",
+         "arena.json: /runner/radius: expected a number in (0, 1]"},
+        {R"([{"op":"remove","path":"/runner/probeRadius"}])",
+         "arena.json: /runner/probeRadius: expected a number in (0, 1] (the key is missing)"},
+        {R"([{"op":"replace","path":"/coin/color","value":"gold"}])",
+         "arena.json: /coin/color: expected a colour as \"#rrggbb\" or \"#rrggbbaa\""},
+        {R"([{"op":"remove","path":"/hazardShapes/water"}])",
+         "arena.json: /hazardShapes/water: expected a water shape object (the key is missing)"},
+        {R"([{"op":"replace","path":"/hazardShapes/glass/shardFill","value":1.2}])",
+         "arena.json: /hazardShapes/glass/shardFill: expected a number in (0, 1]"},
+        {R"([{"op":"replace","path":"/hazardShapes/punchPad/springTurns","value":0}])",
+         "arena.json: /hazardShapes/punchPad/springTurns: expected a whole number from 1 to 64"},
+        {R"([{"op":"replace","path":"/hazardShapes/punchPad/fistSize","value":[0.6,0.8]}])",
+         "arena.json: /hazardShapes/punchPad/fistSize: expected an array of 3 sizes [x, y, z]"},
+        {R"([{"op":"remove","path":"/hunter/touchHeight"}])",
+         "arena.json: /hunter/touchHeight: expected a number in [0, 10] (the key is missing)"},
         {R"([{"op":"replace","path":"/floor","value":[20,30]}])",
          "arena.json: /floor: expected an object with width, depth and thickness"},
     };
@@ -265,11 +325,67 @@ TEST(LevelLayout, BrokenTextNamesLineAndColumn) {
                                  "string: ill-formed UTF-8 byte; last read: '\"\\xff')"},
         {"{\"version\": 1e999}",
          "arena.json: /version: expected valid JSON (line 1, column 17: number overflow parsing '1e999')"},
+        // Inside an element of an array, the element is the one being read, not the next.
+        {"{\"cameras\": [{\"index\": 0, \"viewRadius\": x}]}",
+         "arena.json: /cameras/0/viewRadius: expected valid JSON (line 1, column 41: syntax error while "
+         "parsing value - invalid literal; last read: '\"viewRadius\": x')"},
+        {"{\"cameras\": [{}, {}, {}, {}, {\"index\": 4,",
+         "arena.json: /cameras/4: expected valid JSON (line 1, column 41: syntax error while parsing object "
+         "key - unexpected end of input; expected string literal)"},
+        {"{\"walls\": [[1], [2, {\"name\": 1, \"name\": 2}]]}",
+         "arena.json: /walls/1/1/name: expected each key once in an object (this one is repeated)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ErrorOf(c.text), c.message);
     }
+}
+
+// A file of megabytes made of one deep nest or one long key: refused in a line a person can read.
+TEST(LevelLayout, HugeDocumentsGiveShortMessages) {
+    const std::string longKey(1 << 20, 'k');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    std::string pointer64;
+    for (int i = 0; i < 64; ++i)
+        pointer64 += "/0";
+    const Case cases[] = {
+        {"deep", std::string(2'000'000, '[') + std::string(2'000'000, ']'),
+         "arena.json: " + pointer64 + ": expected values nested at most 64 deep"},
+        {"long key", "{\"" + longKey + "\": 1}",
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected a known key here (one of: version, name, "
+             "floor, walls, partitions, cameras, screen, startPositions, mainCamera, runner, levelManager, "
+             "cameraManager, shotClock, questPointer, input, obstacles, glasses, glassShards, laser, water, "
+             "punchPads, coins, coin, hazardShapes, hunterStartPositions, bots, hunter, colors)"},
+        {"long key repeated", "{\"" + longKey + "\": 1, \"" + longKey + "\": 2}",
+         "arena.json: /" + std::string(40, 'k') +
+             "...: expected each key once in an object (this one is "
+             "repeated)"},
+        {"long string cut", "{\"name\": \"" + longKey,
+         "arena.json: /name: expected valid JSON (line 1, column 1048586: syntax error while parsing value - "
+         "invalid string: missing closing quote; last read: '\"" +
+             std::string(73, 'k') + "...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf(c.text), c.message);
+    }
+    // Long keys at every step: the pointer keeps its first and last steps.
+    std::string nested, closing;
+    for (int i = 0; i < 20; ++i) {
+        nested += "{\"" + std::string(50, static_cast<char>('a' + i)) + "\": ";
+        closing += "}";
+    }
+    const std::string message = ErrorOf(nested + "x" + closing);
+    EXPECT_LT(message.size(), 400u) << message;
+    EXPECT_NE(message.find("arena.json: /" + std::string(40, 'a') + ".../"), std::string::npos) << message;
+    EXPECT_NE(message.find("/.../"), std::string::npos) << message;
+    EXPECT_NE(message.find("/" + std::string(40, 't') + "...: expected valid JSON"), std::string::npos)
+        << message;
 }
 
 TEST(LevelLayout, TheArenaReadsCleanly) {
@@ -304,6 +420,10 @@ TEST(LevelLayout, FilesThatCannotBeReadAreNamed) {
     EXPECT_EQ(LoadLevelLayout(missing).error,
               missing.string() + ": expected a readable file (No such file or directory)");
     EXPECT_EQ(LoadLevelLayout(dir.path()).error, dir.path().string() + ": expected a file, not a folder");
+    // A pipe with no writer would keep the start waiting for ever.
+    std::filesystem::path fifo = dir.path() / "arena.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadLevelLayout(fifo).error, fifo.string() + ": expected a file, not a pipe, socket or device");
     std::filesystem::path broken = dir.path() / "broken.json";
     std::ofstream(broken) << "{\"version\": 1,";
     EXPECT_EQ(LoadLevelLayout(broken).error,

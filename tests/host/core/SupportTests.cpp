@@ -1,8 +1,10 @@
 #include "host/core/Input.h"
+#include "host/core/InputEvent.h"
 #include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/Trace.h"
+#include "host/core/VirtualFinger.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +68,65 @@ TEST(Input, AClickBetweenTwoFramesStillShowsDownThenUp) {
     Input::Reset();
 }
 
-TEST(Input, AxesComeFromKeysUnlessOverridden) {
+// The order a recording keeps: a replay of the autopilot or a test feeds the same events.
+TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
     Input::Reset();
-    Input::SetKey(Key::D, true);
+    std::vector<std::string> told;
+    InputEvent::SetListener([&](const InputEvent& e) {
+        const char* kind = e.kind == InputEvent::Kind::Pointer ? "button"
+                           : e.kind == InputEvent::Kind::Touch ? "touch"
+                                                               : "position";
+        told.push_back(std::string(kind) + std::to_string(e.index) + (e.down ? " down" : " up") + " " +
+                       std::to_string(static_cast<int>(e.position.x)));
+    });
+    VirtualFinger first;
+    first.Down({10, 20});
+    Input::Latch();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
+    first.MoveTo({30, 20});
+    Input::Latch();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(30, 20));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    first.Up();
+    Input::Latch();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(first.IsDown());
+    EXPECT_EQ(told, (std::vector<std::string>{"position0 up 10", "touch0 down 10", "button0 down 0",
+                                              "position0 up 30", "touch0 down 30", "button0 up 0",
+                                              "touch0 up 30"}));
+
+    told.clear();
+    VirtualFinger second(2);
+    second.Down({50, 60});
+    Input::Latch();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
+    EXPECT_EQ(told, (std::vector<std::string>{"touch2 down 50"}));
+    InputEvent::SetListener({});
+    Input::Reset();
+}
+
+TEST(Input, AxesComeFromTheArrowsUnlessOverridden) {
+    Input::Reset();
+    // W, A, S and D are keys of their own (screenshots), not the axes.
+    for (Key k : {Key::W, Key::A, Key::S, Key::D})
+        Input::SetKey(k, true);
+    Input::Latch();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    Input::SetKey(Key::RightArrow, true);
     Input::SetKey(Key::UpArrow, true);
     Input::Latch();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    EXPECT_TRUE(Input::GetKeyDown(Key::D));
+    EXPECT_TRUE(Input::GetKeyDown(Key::RightArrow));
     Input::SetAxisOverride("Horizontal", -0.5f);
     Input::Latch();
     EXPECT_EQ(Input::GetAxis("Horizontal"), -0.5f);
-    EXPECT_FALSE(Input::GetKeyDown(Key::D));
+    EXPECT_FALSE(Input::GetKeyDown(Key::RightArrow));
     EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);
     Input::Reset();
 }

@@ -99,6 +99,32 @@ TEST(Preferences, FileThatIsNotOursGivesDefaultsAndIsKeptAside) {
     }
 }
 
+// A file edited or copied on another system: CR LF line ends, with or without a byte-order mark.
+TEST(Preferences, WindowsLineEndsReadAsTheSameFileAndSaveWithLineFeeds) {
+    // In key order, as the store writes them.
+    const std::string lines[] = {"shutter-run preferences 1", "s LeaderboardPlayerName two%20words",
+                                 "i MusicPreference 0", "f Volume 0.25"};
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(*start ? "with a byte-order mark" : "without");
+        host::testing::World w;
+        std::string crlf = start, lf;
+        for (const std::string& line : lines) {
+            crlf += line + "\r\n";
+            lf += line + "\n";
+        }
+        { std::ofstream(PrefsPath(w), std::ios::binary) << crlf; }
+        EXPECT_EQ(Preferences::GetInt("MusicPreference", 1), 0);
+        EXPECT_EQ(Preferences::GetFloat("Volume"), 0.25f);
+        EXPECT_EQ(Preferences::GetString("LeaderboardPlayerName"), "two words");
+        EXPECT_FALSE(w.Logs().Contains("preferences")) << "no warning for a file that reads whole";
+        EXPECT_FALSE(fs::exists(PrefsPath(w) + ".bad"));
+        Preferences::SetInt("MusicPreference", 1);
+        ASSERT_TRUE(Preferences::Save());
+        lf.replace(lf.find("MusicPreference 0"), 17, "MusicPreference 1");
+        EXPECT_EQ(Slurp(PrefsPath(w)), lf);
+    }
+}
+
 TEST(Preferences, BadLineCostsOnlyItsOwnSetting) {
     struct Case {
         const char* name;
