@@ -1,16 +1,46 @@
 // The program in a browser. The page (web/page.js) passes the address's parameters as arguments;
-// the run goes as on the desktop, and the window hands each frame back to the browser when it is
-// presented (host/platform/Window.cpp), so the game never blocks the page.
+// the run is planned and started as on the desktop, then the browser calls the session's one
+// frame per display refresh, so the game never blocks the page.
 #include "app/CommandLine.h"
-#include "app/Run.h"
+#include "app/Plan.h"
+#include "app/Session.h"
 #include "host/audio/Haptics.h"
 #include "host/core/Trace.h"
 #include "host/platform/BrowserPage.h"
 #include "host/platform/Files.h"
 
-#include <cstdio>
+#include <emscripten.h>
+
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+std::unique_ptr<app::Session> g_session;
+bool g_firstFrame = true;
+
+void Frame() {
+    if (!g_session) return;
+    const app::FrameOutcome outcome = g_session->Frame();
+    if (g_firstFrame) {
+        g_firstFrame = false;
+        host::BrowserPage::FirstFrame();
+    }
+    if (outcome == app::FrameOutcome::Continue) return;
+    // The quit save happens in End; the page then waits for storage before it says the run ended.
+    const int code = g_session->End();
+    g_session.reset();
+    emscripten_cancel_main_loop();
+    host::BrowserPage::Ended(code);
+}
+
+int Refuse(int code) {
+    host::BrowserPage::Refused(code);
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     host::BrowserPage::Start();
@@ -25,20 +55,29 @@ int main(int argc, char** argv) {
     }
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "shutter-run: %s\n", parsed.error.c_str());
-        host::BrowserPage::Refused(2);
-        return 2;
+        app::SayError(parsed.error);
+        return Refuse(2);
+    }
+    app::Prepared prepared = app::Prepare(parsed.options);
+    for (const std::string& warning : prepared.warnings)
+        app::SayError(warning);
+    if (!prepared.ok()) {
+        app::SayError(prepared.error);
+        return Refuse(prepared.exitCode);
     }
     if (traceToConsole)
         host::Trace::AddListener([](std::string_view line) { host::BrowserPage::ConsoleLine(line); });
     // Every save reaches the browser's lasting storage at once.
     host::Files::SetChangedHook(&host::BrowserPage::SyncFiles);
+
+    g_session = std::make_unique<app::Session>(std::move(prepared.plan));
+    if (!g_session->Start()) {
+        const int code = g_session->End();
+        g_session.reset();
+        return Refuse(code);
+    }
+    // After the session chose its haptics (none, or controllers): a phone vibrates as well.
     host::Haptics::UseVibration(&host::BrowserPage::Vibrate);
-    const int code = app::Run(parsed.options);
-    // After the quit save: the page waits for storage, then says the run ended.
-    if (code == 0)
-        host::BrowserPage::Ended(code);
-    else
-        host::BrowserPage::Refused(code);
-    return code;
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
 }

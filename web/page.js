@@ -107,7 +107,11 @@
     arguments: [],
     noInitialRun: true,
     print: (text) => console.log(text),
-    printErr: (text) => { errors.push(text); console.error(text); },
+    // The program's stderr: its log lines (said as on the desktop) and its messages.
+    printErr: (text) => {
+      errors.push(text);
+      if (text.startsWith('[info]')) console.log(text); else console.warn(text);
+    },
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
@@ -121,7 +125,11 @@
     // Called by the program.
     shutterRun: {
       syncFiles,
-      vibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
+      // Browsers let a page vibrate only once it has been touched.
+      vibrate: (ms) => {
+        const touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+        if (navigator.vibrate && touched) navigator.vibrate(ms);
+      },
       firstFrame: () => {
         if (firstFrameAt !== null) return;
         firstFrameAt = performance.now();

@@ -20,11 +20,11 @@ void BrowserPage::SyncFiles() {
 }
 
 void BrowserPage::Vibrate(int ms) {
-    EM_ASM({ Module.shutterRun && Module.shutterRun.vibrate($0); }, ms);
+    EM_ASM({ Module.shutterRun&& Module.shutterRun.vibrate($0); }, ms);
 }
 
 void BrowserPage::OfferDownload(const std::string& path) {
-    EM_ASM({ Module.shutterRun && Module.shutterRun.offerDownload(UTF8ToString($0)); }, path.c_str());
+    EM_ASM({ Module.shutterRun&& Module.shutterRun.offerDownload(UTF8ToString($0)); }, path.c_str());
 }
 
 void BrowserPage::ConsoleLine(std::string_view line) {
@@ -37,11 +37,11 @@ void BrowserPage::FirstFrame() {
 }
 
 void BrowserPage::Ended(int exitCode) {
-    EM_ASM({ Module.shutterRun && Module.shutterRun.ended($0); }, exitCode);
+    EM_ASM({ Module.shutterRun&& Module.shutterRun.ended($0); }, exitCode);
 }
 
 void BrowserPage::Refused(int exitCode) {
-    EM_ASM({ Module.shutterRun && Module.shutterRun.refused($0); }, exitCode);
+    EM_ASM({ Module.shutterRun&& Module.shutterRun.refused($0); }, exitCode);
 }
 
 } // namespace host

@@ -6,7 +6,6 @@
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
-#include "host/platform/PageFrame.h"
 #include "host/platform/X11Window.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/Screen.h"
@@ -480,10 +479,7 @@ void Window::Present() {
     Impl& w = *_impl;
     if (!w.window) return;
     SDL_GL_SwapWindow(w.window);
-    if (w.pacedByCaller) {
-        PageFrame::Yield();
-        return;
-    }
+    if (w.pacedByCaller) return;
     // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does.
     int fps = Time::TargetFrameRate();
     if (fps <= 0) fps = w.vsync ? 0 : 60;

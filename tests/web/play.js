@@ -73,7 +73,7 @@ function listen(page) {
       const w = { test, resolve };
       seen.waiters.push(w);
       setTimeout(() => reject(new Error(`no ${what} within ${seconds} s; errors: ${seen.errors.join(' | ')}`)),
-        seconds * 1000);
+        seconds * 1000).unref();
     });
   };
   return seen;
@@ -133,8 +133,16 @@ async function main() {
     const saves = seen.trace.filter((t) => t.obj.event === 'save');
     if (saves.length === 0) fail('the run saved nothing');
     const last = saves[saves.length - 1].obj;
-    const cameras = seen.trace.filter((t) => t.obj.event === 'camera').length;
-    if (cameras < 9) fail(`${cameras} camera switches in three levels of three shots`);
+    // Each shot is taken by a camera that went live in play after the one before it.
+    let live = false;
+    for (const { obj, text } of seen.trace) {
+      if (obj.event === 'state') live = false;
+      if (obj.event === 'camera') live = true;
+      if (obj.event === 'shot') {
+        if (!live) fail('a shot with no camera gone live before it: ' + text);
+        live = false;
+      }
+    }
 
     // 2. A reload continues from the saved level and coins (the quit save at its end says them).
     seen = listen(page);
@@ -180,7 +188,7 @@ async function main() {
   }
 }
 
-main().catch((e) => {
+main().then(() => process.exit(process.exitCode || 0), (e) => {
   if (!process.exitCode) console.error('web.play: ' + (e && e.stack || e));
-  process.exitCode = 1;
+  process.exit(1);
 });

@@ -1,7 +1,0 @@
-#include "host/platform/PageFrame.h"
-
-namespace host {
-
-void PageFrame::Yield() {}
-
-} // namespace host
