@@ -151,6 +151,16 @@ Refusal TakeLayouts(Plan& plan) {
     return {};
 }
 
+fs::path Resolved(const std::string& path);
+bool SameFile(const fs::path& a, const fs::path& b);
+// A device such as /dev/null takes any number of writers.
+bool SameTarget(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(a, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    return Resolved(a) == Resolved(b) || SameFile(a, b);
+}
+
 // A replay's data folder must be new or empty (so that the replay writes over nothing of the
 // player's); without --data-dir it gets a private one at the start.
 Refusal CheckReplayFolder(const std::string& given) {
@@ -190,16 +200,29 @@ Refusal MakeDataFolder(const std::string& dir) {
 }
 
 // Outputs the run writes must not land on what the player keeps: a trace over the save would set
-// the player's progress aside as damaged at the next start.
+// the player's progress aside as damaged at the next start. The player's own folder is kept too
+// when the run plays in another (a replay's, another --data-dir).
 Refusal CheckOutputs(const Plan& plan) {
-    if (plan.dataDir.empty()) return {}; // a replay's private folder holds nothing of the player's
     const Options& o = plan.options;
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--record", &o.recordPath}, {"--trace", &o.tracePath}, {"--capture", &o.capturePath}};
-    for (const auto& [option, path] : outputs) {
+    std::vector<std::string> folders;
+    if (!plan.dataDir.empty()) folders.push_back(plan.dataDir);
+    if (std::string own = ResolveDataDir(""); !own.empty() && own != plan.dataDir) folders.push_back(own);
+    const std::pair<const char*, const std::string*> files[] = {{"--record", &o.recordPath},
+                                                                {"--trace", &o.tracePath},
+                                                                {"--capture", &o.capturePath},
+                                                                {"--replay", &o.replayPath},
+                                                                {"--arena", &o.arenaPath}};
+    constexpr size_t Outputs = 3; // the first three
+    for (size_t i = 0; i < Outputs; ++i) {
+        const auto& [option, path] = files[i];
         if (path->empty()) continue;
-        std::string why = OverwritesPlayerFile(*path, plan.dataDir);
-        if (!why.empty()) return Refuse(2, std::string(option) + " " + *path + ": " + why);
+        for (const std::string& folder : folders)
+            if (std::string why = OverwritesPlayerFile(*path, folder); !why.empty())
+                return Refuse(2, std::string(option) + " " + *path + ": " + why);
+        // One file for two uses loses one of them (a replay its own recording).
+        for (size_t k = 0; k < std::size(files); ++k)
+            if (k != i && !files[k].second->empty() && SameTarget(*path, *files[k].second))
+                return Refuse(2, std::string(option) + " " + *path + ": is also given to " + files[k].first);
     }
     return {};
 }
@@ -260,9 +283,10 @@ Prepared Prepare(const Options& options) {
     plan->options = options;
     Refusal refusal;
     if (!plan->options.replayPath.empty()) refusal = TakeReplay(*plan, result.warnings);
-    if (!refusal && !plan->options.sandbox) refusal = TakeLayouts(*plan);
     if (!refusal) refusal = ChooseDataFolder(*plan);
+    // Arguments before files: a trace named over the arena is a bad argument, whatever the arena holds.
     if (!refusal) refusal = CheckOutputs(*plan);
+    if (!refusal && !plan->options.sandbox) refusal = TakeLayouts(*plan);
     // Last, so that a refused start leaves no new folder behind.
     if (!refusal) refusal = MakeDataFolder(plan->dataDir);
     if (refusal) {

@@ -3,6 +3,7 @@
 #include "app/Plan.h"
 #include "app/Session.h"
 #include "host/core/Application.h"
+#include "host/core/Runtime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,9 @@ int ShowText(const Options& o) {
 
 int Run(const Options& options) {
     if (options.help || options.version) return ShowText(options);
+    // The run's state (host/core/Runtime.h), from the layers the plan's layouts name to the clocks
+    // and the services, lives here and goes when the run returns.
+    host::Runtime runtime;
     Prepared prepared = Prepare(options);
     for (const std::string& warning : prepared.warnings)
         SayError(warning);

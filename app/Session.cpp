@@ -87,7 +87,6 @@ bool Session::TakeResources() {
         host::Random::InitState(*o.seed);
         host::Random::SetDeterministic(true);
     }
-    host::Time::Reset();
     host::Application::SetIsPlaying(true);
     if (_plan->replay) {
         host::Clock::FollowRunTime(_plan->replay->Header().clockTicks);
@@ -142,12 +141,11 @@ bool Session::StartRecording() {
 void Session::BuildScene() {
     const Options& o = _plan->options;
     _scene = std::make_unique<host::Scene>();
-    SceneSwitch::Reset();
-    SceneSwitch::SetLayouts(&_plan->arena.layout, &_plan->lane.layout);
+    _scenes = std::make_unique<SceneSwitch>(&_plan->arena.layout, &_plan->lane.layout);
     if (o.sandbox)
         SandboxScene::Build(*_scene);
     else
-        SceneSwitch::Load(*_scene, o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
+        _scenes->Load(*_scene, o.laneScene ? SceneSwitch::Which::Lane : SceneSwitch::Which::Arena);
     // The screen is drawn every frame, even before anything in the scene asks for a camera.
     _scene->GetSystem<host::RenderSystem>();
     // Where a window feeds its events: the virtual finger moves before the frame latches input,
@@ -188,7 +186,7 @@ FrameOutcome Session::Frame() {
     _scene->RunFrame(*duration);
     if (window) window->Present();
     // A scene change asked for during the frame, between frames as the scene must be.
-    SceneSwitch::ApplyPending(*_scene);
+    if (_scenes) _scenes->ApplyPending(*_scene);
     bool over = false;
     for (const std::unique_ptr<FrameObserver>& o : _observers)
         over = o->AfterFrame() || over;
@@ -225,7 +223,6 @@ void Session::Finish() {
     }
     // The quit moment, as a player quitting: quit saves happen.
     _scene->SendApplicationQuit();
-    SceneSwitch::SetLayouts(nullptr, nullptr);
     std::string error;
     if (!o.recordPath.empty() && !_scope.recorder.Finish(error)) {
         SayError(error + (_stoppedByOutput ? " (the run stopped there)" : ""));

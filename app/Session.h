@@ -25,6 +25,8 @@ namespace host {
 class Scene;
 }
 
+class SceneSwitch;
+
 namespace app {
 
 enum class FrameOutcome {
@@ -58,6 +60,8 @@ private:
 
     std::unique_ptr<Plan> _plan;
     RunScope _scope;
+    // Before the scene: the scene's controls hold it, so it outlives them.
+    std::unique_ptr<SceneSwitch> _scenes;
     std::unique_ptr<host::Scene> _scene;
     std::unique_ptr<FrameSource> _source;
     std::vector<std::unique_ptr<FrameObserver>> _observers;

@@ -5,6 +5,7 @@
 #include "app/Plan.h"
 #include "app/Session.h"
 #include "host/audio/Haptics.h"
+#include "host/core/Runtime.h"
 #include "host/core/Trace.h"
 #include "host/platform/BrowserPage.h"
 #include "host/platform/Files.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+// The run's state (host/core/Runtime.h) and its session, for as long as the page plays.
+std::unique_ptr<host::Runtime> g_runtime;
 std::unique_ptr<app::Session> g_session;
 bool g_firstFrame = true;
 
@@ -33,6 +36,7 @@ void Frame() {
     g_session.reset();
     emscripten_cancel_main_loop();
     host::BrowserPage::Ended(code);
+    g_runtime.reset();
 }
 
 int Refuse(int code) {
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
         else
             args.emplace_back(argv[i]);
     }
+    g_runtime = std::make_unique<host::Runtime>();
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.ok()) {
         app::SayError(parsed.error);

@@ -15,6 +15,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/testing/World.h"
 #include "scene/GameLayers.h"
+#include "scene/PaneBuilder.h"
 
 #include "bench/common/HeapCounter.h"
 
@@ -32,27 +33,25 @@ struct PaneWorld {
         host::GameObject& floor = world.Create("Floor");
         floor.GetTransform().SetPosition({0, -0.5f, 0});
         floor.AddComponent<host::BoxCollider>().SetSize({40, 1, 40});
-        host::GameObject& pane = world.Create("Pane");
-        pane.GetTransform().SetPosition({0, 1, 0});
-        pane.GetTransform().SetLocalScale({3, 2, 0.1f});
-        pane.AddComponent<host::BoxCollider>().SetIsTrigger(true);
-        pane.AddComponent<host::MeshRenderer>();
-        glass = &pane.AddComponent<Glass>();
-        glass->_force = 300;
-        glass->_radius = 4;
-        host::GameObject& shards = world.Create("Shards");
-        shards.SetActive(false);
-        const float w = 3.0f / static_cast<float>(cols), h = 2.0f / static_cast<float>(rows);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                host::GameObject& shard = world.Create("Shard", &shards.GetTransform());
-                shard.GetTransform().SetLocalPosition(
-                    {-1.5f + w * (static_cast<float>(c) + 0.5f), h * (static_cast<float>(r) + 0.5f), 0});
-                shard.AddComponent<host::BoxCollider>().SetSize({w * 0.95f, h * 0.95f, 0.08f});
-                auto& body = shard.AddComponent<host::Rigidbody>();
-                body.SetMass(0.5f);
-                glass->_glasses.emplace_back(&body);
-            }
+        // A pane as the arena's builder makes it, 3 x 2 and 0.1 thick, its shards 0.5 kg.
+        LevelLayout::GlassShards grid;
+        grid.columns = cols;
+        grid.rows = rows;
+        grid.mass = 0.5f;
+        grid.force = 300;
+        grid.radius = 4;
+        LevelLayout::HazardShapes::Glass shape;
+        shape.shardFill = 0.95f;
+        shape.shardThickness = 0.8f;
+        shape.glintWidth = 0.12f;
+        shape.glintHeight = 0.8f;
+        shape.glintOffset = 0.25f;
+        shape.glintTilt = 20;
+        shape.glintGap = 0.01f;
+        host::GameObject& place = world.Create("Glass Place");
+        place.GetTransform().SetPosition({0, 1, 0});
+        glass = &PaneBuilder::Build(s, place.GetTransform(), {3, 2, 0.1f}, grid, shape);
+        host::GameObject& shards = *glass->ShardGroup();
         s.EndLoad();
         // As the arena's builder does: the shards' Bullet objects made ahead of the first break.
         host::PhysicsWorld::Of(s).Prepare(shards);

@@ -13,7 +13,6 @@
 #include "lane/LaneCourse.h"
 #include "scene/LaneLayout.h"
 #include "scene/LaneScene.h"
-#include "scene/SceneSwitch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +47,6 @@ LaneLayout BenchLane() {
 void BM_LaneFrame(benchmark::State& state) {
     static const LaneLayout layout = BenchLane();
     host::testing::World w;
-    SceneSwitch::Reset();
     LaneSceneBuild lane = LaneScene::Build(w.GetScene(), layout);
     LaneCourse& course = *lane.course;
     w.Step(10);

@@ -15,8 +15,9 @@
 // play starts at: at 1 the arena is at its quietest, at 10 every obstacle is active and the monster
 // hunts.
 //
-// BM_ViewBuild times one view surface as a camera going live builds it: the fan of rays on the
-// real walls (FieldOfView::DrawFieldOfView) and its mesh collider baked into the physics world.
+// BM_ViewBuild times one view surface as a camera going live builds it at level 10: the fan of
+// rays on the real walls and every pushed box (FieldOfView::DrawFieldOfView) and its mesh collider
+// baked into the physics world; boxes and points_on_boxes say how much the boxes cut.
 
 #include "app/AssetPaths.h"
 #include "characters/HunterAnimationController.h"
@@ -29,11 +30,13 @@
 #include "hazards/PunchButton.h"
 #include "hazards/Puncher.h"
 #include "host/core/GameObject.h"
+#include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/physics/MeshCollider.h"
+#include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/SphereCollider.h"
 #include "host/render/Camera.h"
@@ -58,6 +61,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,8 +74,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr int kRunners = 6; // the player's and five bots, as the game will have
 // The game's runner (game/scene/GameScene.cpp): a capsule 2 m tall, and a view probe as tall.
-constexpr float kRunnerRadius = bench::BareWorld::AgentRadius, kRunnerHeight = 2.0f;
-constexpr float kProbeRadius = 0.3f, kSeaProbeRadius = 0.15f;
+constexpr float kRunnerRadius = bench::BareWorld::AgentRadius;
 
 const LevelLayout& Arena() {
     static const LevelLayoutResult arena = [] {
@@ -94,7 +98,10 @@ void BM_ViewBuild(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     host::testing::World world;
     host::Scene& scene = world.GetScene();
+    // At level 10 every pushed box stands in the arena, and the boxes cut the views too.
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(10);
     const GameBuild game = GameScene::Build(scene, Arena());
+    QVEngine::Scripts::Managers::DataManager::SetStartLevel(std::nullopt);
     const LevelBuild& level = game.level;
     world.Step();
     // The rig going live builds the view once and adds its collider.
@@ -117,9 +124,76 @@ void BM_ViewBuild(benchmark::State& state) {
     }
     state.counters["fov_build_us"] = builds ? total / static_cast<double>(builds) * 1e6 : 0;
     state.counters["rays"] = fov.RayCount();
+    // How much the boxes cut: the boxes standing, and the fan's points that end on one.
+    int boxes = 0, onBoxes = 0;
+    for (const auto& obstacle : game.levelManager->Obstacles)
+        if (obstacle.Get() && obstacle->GetGameObject().ActiveInHierarchy()) ++boxes;
+    const Vector3 eye = view.GetTransform().Position();
+    const uint32_t boxMask = host::Layers::GetMask({"GameCube"});
+    for (const Vector3& p : fov.ViewPoints()) {
+        const Vector3 to = p - eye;
+        const float dist = to.Magnitude();
+        if (dist > 0.01f && host::Physics::Raycast(eye, to / dist, dist + 0.05f, boxMask,
+                                                   host::QueryTriggerInteraction::Ignore))
+            ++onBoxes;
+    }
+    state.counters["boxes"] = boxes;
+    state.counters["points_on_boxes"] = onBoxes;
     state.counters["triangles"] = static_cast<double>(fov.viewMesh->Triangles().size() / 3);
 }
 BENCHMARK(BM_ViewBuild)->ArgName("camera")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// --- A large arena built, started and torn down. ---
+
+// The arena with `panes` more glass panes in rows over the floor: each pane is a body with its
+// shards (built up front and parked), so the physics world holds panes x (1 + columns x rows)
+// objects. Times the build, the first frames (where the physics world takes them in) and the
+// teardown, to show that each grows in step with the count and not with its square.
+void BM_LargeArena(benchmark::State& state) {
+    const int panes = static_cast<int>(state.range(0));
+    LevelLayout layout = Arena();
+    const float width = layout.floor.width * 0.9f;
+    const int perRow = std::max(1, static_cast<int>(width / 1.2f));
+    for (int i = 0; i < panes; ++i) {
+        LevelLayout::Box pane;
+        pane.name = "Pane";
+        pane.center = {-width / 2 + static_cast<float>(i % perRow) * 1.2f, 1.0f,
+                       -layout.floor.depth * 0.45f + static_cast<float>(i / perRow) * 0.3f};
+        pane.size = {1.0f, 2.0f, 0.1f};
+        layout.glasses.push_back(pane);
+    }
+    // This thread's processor time: the figures hold on a machine busy with other work.
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double build = 0, start = 0, teardown = 0;
+    for (auto _ : state) {
+        const double t0 = now();
+        auto world = std::make_unique<host::testing::World>();
+        GameScene::Build(world->GetScene(), layout);
+        const double t1 = now();
+        world->Step(2);
+        const double t2 = now();
+        world.reset();
+        const double t3 = now();
+        build += t1 - t0;
+        start += t2 - t1;
+        teardown += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n * 1e3;
+    state.counters["first_frames_ms"] = start / n * 1e3;
+    state.counters["teardown_ms"] = teardown / n * 1e3;
+    state.counters["panes"] = static_cast<double>(layout.glasses.size());
+}
+BENCHMARK(BM_LargeArena)
+    ->ArgName("panes")
+    ->RangeMultiplier(2)
+    ->Range(125, 4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // --- The arena in play. ---
 
@@ -322,6 +396,7 @@ struct BareArena {
 
     // Before the navigation: what stands in the bots' way is cut out with it.
     std::vector<bench::BareBox> AddHazards(const LevelLayout& layout, const GameArena& game) {
+        const LevelLayout::HazardShapes& shapes = layout.hazardShapes;
         for (const LevelLayout::Obstacle& o : layout.obstacles) {
             const bool box = o.shape == LevelLayout::Obstacle::Shape::Box;
             btRigidBody* body =
@@ -348,9 +423,12 @@ struct BareArena {
                                             btVector3(-g.size.x / 2 + w * (static_cast<float>(c) + 0.5f),
                                                       -g.size.y / 2 + h * (static_cast<float>(r) + 0.5f), 0));
                     const btVector3 o = at.getOrigin();
-                    btRigidBody* shard = world.AddDynamicBox(
-                        {{o.x(), o.y(), o.z()}, {w * 0.94f, h * 0.94f, g.size.z * 0.8f}, g.rotationY},
-                        grid.mass);
+                    btRigidBody* shard =
+                        world.AddDynamicBox({{o.x(), o.y(), o.z()},
+                                             {w * shapes.glass.shardFill, h * shapes.glass.shardFill,
+                                              g.size.z * shapes.glass.shardThickness},
+                                             g.rotationY},
+                                            grid.mass);
                     world.SetInWorld(shard, false);
                     pane.shards.push_back(shard);
                     pane.starts.push_back(at);
@@ -358,41 +436,49 @@ struct BareArena {
         }
         if (layout.laser) {
             const LevelLayout::Laser& l = *layout.laser;
-            world.AddTriggerBox(
-                {l.button.position + Vector3{0, 0.5f, 0}, {l.button.size.x, 1, l.button.size.y}});
+            const float pressure = shapes.laser.pressureHeight;
+            world.AddTriggerBox({l.button.position + Vector3{0, pressure / 2, 0},
+                                 {l.button.size.x, pressure, l.button.size.y}});
             beam = world.AddTriggerBox({l.beam.center, l.beam.size, l.beam.rotationY});
             world.SetInWorld(beam, false);
         }
         std::vector<bench::BareBox> bases;
+        const LevelLayout::HazardShapes::PunchPad& pad = shapes.punchPad;
         for (const LevelLayout::PunchPad& p : layout.punchPads) {
-            world.AddTriggerBox({p.pad.position + Vector3{0, 0.2f, 0}, {p.pad.size.x, 0.4f, p.pad.size.y}});
+            world.AddTriggerBox({p.pad.position + Vector3{0, pad.areaHeight / 2, 0},
+                                 {p.pad.size.x, pad.areaHeight, p.pad.size.y}});
             const btTransform machine = Yawed(p.puncherPosition, p.puncherHeading + 90);
-            const btVector3 base = machine * btVector3(0.25f, 0.9f, 0);
-            bases.push_back({{base.x(), base.y(), base.z()}, {0.5f, 1.8f, 1.0f}, p.puncherHeading + 90});
+            const btVector3 base = machine * btVector3(pad.baseSize.x / 2, pad.baseSize.y / 2, 0);
+            bases.push_back({{base.x(), base.y(), base.z()}, pad.baseSize, p.puncherHeading + 90});
             world.AddStaticBox(bases.back());
-            const btVector3 fist = machine * btVector3(-0.8f, 1, 0);
-            fists.push_back(world.AddKinematicBox(
-                {{fist.x(), fist.y(), fist.z()}, {0.6f, 0.8f, 0.8f}, p.puncherHeading + 90}));
+            const btVector3 fist = machine * btVector3(-pad.fistRest - pad.fistSize.x / 2, pad.fistHeight, 0);
+            fists.push_back(
+                world.AddKinematicBox({{fist.x(), fist.y(), fist.z()}, pad.fistSize, p.puncherHeading + 90}));
             fistPoses.push_back(fists.back()->getWorldTransform());
         }
         for (const LevelLayout::Water& w : layout.water) {
-            const bench::BareBox volume{w.area.position + Vector3{0, -0.45f, 0},
-                                        {w.area.size.x, 1.1f, w.area.size.y}};
+            const LevelLayout::HazardShapes::Water& water = shapes.water;
+            const bench::BareBox volume{w.area.position + Vector3{0, (water.lip - water.depth) / 2, 0},
+                                        {w.area.size.x, water.depth + water.lip, w.area.size.y}};
             world.AddTriggerBox(volume);
             if (!w.wayIn) world.AddBlockingVolume(volume);
         }
         for (const auto& coin : game.build.coins)
-            coins.push_back(world.AddTriggerSphere(coin->GetTransform().Position(), 0.7f));
+            coins.push_back(
+                world.AddTriggerSphere(coin->GetTransform().Position(), layout.coin.triggerRadius));
         return bases;
     }
 
     BareArena(const LevelLayout& layout, const GameArena& game)
-        : world(Floor(layout), Blocking(layout), kStep, kRunnerHeight), random(7), waits(kBots, -1),
+        : world(Floor(layout), Blocking(layout), kStep, layout.runner.height), random(7), waits(kBots, -1),
           speed(game.runnerSpeed) {
+        // The runner's shape as the arena file gives it to the game's builder.
+        const float height = layout.runner.height, probe = layout.runner.probeRadius,
+                    seaProbe = layout.runner.seaProbeRadius;
         player = world.AddDynamicCapsule(Foot(game, 0));
-        world.AddProbe(player, {}, kProbeRadius, kRunnerHeight);
+        world.AddProbe(player, {}, probe, height);
         // The water's probe at the feet.
-        world.AddProbe(player, {0, kSeaProbeRadius - kRunnerHeight / 2, 0}, kSeaProbeRadius);
+        world.AddProbe(player, {0, seaProbe - height / 2, 0}, seaProbe);
         const std::vector<bench::BareBox> bases = AddHazards(layout, game);
         std::vector<bench::BareAgent> agents;
         for (int i = 1; i < kRunners; ++i) {
@@ -403,8 +489,8 @@ struct BareArena {
                               a.Acceleration(),
                               true,
                               static_cast<int>(a.ObstacleAvoidance()),
-                              kProbeRadius,
-                              kRunnerHeight,
+                              probe,
+                              height,
                               {}});
         }
         // The monster has no body: its touch and its zone are triggers its agent carries.
@@ -412,10 +498,10 @@ struct BareArena {
         const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
         agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
                           m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
-                          touch.Radius(), 0, touch.Center() - Vector3{0, kRunnerHeight / 2, 0}});
+                          touch.Radius(), 0, touch.Center() - Vector3{0, height / 2, 0}});
         world.BuildNavigation(agents, bases);
         for (int i = 0; i < kBots; ++i)
-            world.AddAgentProbe(i, {0, kSeaProbeRadius, 0}, kSeaProbeRadius);
+            world.AddAgentProbe(i, {0, seaProbe, 0}, seaProbe);
         zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
         world.SetAgentActive(kBots, false);
     }

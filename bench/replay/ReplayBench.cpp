@@ -9,6 +9,7 @@
 #include "host/core/Input.h"
 #include "host/core/VirtualFinger.h"
 #include "host/platform/ReplayWriter.h"
+#include "host/testing/FrameAccess.h"
 
 #include "bench/common/HeapCounter.h"
 
@@ -56,7 +57,7 @@ void BM_FeedFrame(benchmark::State& state) {
     for (auto _ : state) {
         Drag(frame++);
         recorder.Frame(1.0f / 60);
-        host::Input::Latch();
+        host::testing::FrameAccess::LatchInput();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench::HeapAllocations() - allocsBefore) / n;
@@ -66,7 +67,6 @@ void BM_FeedFrame(benchmark::State& state) {
         recorder.Finish(error);
         std::filesystem::remove(path);
     }
-    host::Input::Reset();
 }
 BENCHMARK(BM_FeedFrame)->ArgName("recorded")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
@@ -99,12 +99,11 @@ void BM_ReplayFrame(benchmark::State& state) {
             state.ResumeTiming();
             continue;
         }
-        host::Input::Latch();
+        host::testing::FrameAccess::LatchInput();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::HeapAllocations() - allocsBefore) /
                                          static_cast<double>(state.iterations());
     std::filesystem::remove(path);
-    host::Input::Reset();
 }
 BENCHMARK(BM_ReplayFrame)->Unit(benchmark::kNanosecond);
 } // namespace

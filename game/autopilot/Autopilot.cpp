@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 using QVEngine::Scripts::Managers::GameManager;
@@ -128,11 +129,11 @@ bool Tappable(const host::Button* b) {
 // shows and the climb has ended. Until then the player watches (the album, the count-up, the climb).
 host::Button* WonControl(const WinState& win) {
     if (host::Button* next = win.NextLevelButton.Get(); Tappable(next)) return next;
-    const Quokka::Meta::Leaderboard* board = win._leaderboard.Get();
+    const Quokka::Meta::Leaderboard* board = win.Board();
     if (!board || !board->IsShowing() || !board->IsInteractionCanvasVisible()) return nullptr;
     // The climb is watched to its end before going on.
-    if (const auto* layout = board->_layout.Get(); layout && layout->IsAnimating()) return nullptr;
-    const host::Canvas* controls = board->_interactionCanvas.Get();
+    if (board->IsClimbing()) return nullptr;
+    const host::Canvas* controls = board->InteractionCanvas();
     if (!controls) return nullptr;
     std::vector<host::Button*> buttons;
     controls->GetGameObject().GetComponentsInChildren<host::Button>(buttons);
@@ -141,9 +142,36 @@ host::Button* WonControl(const WinState& win) {
     return nullptr;
 }
 
-host::NavigationSystem* Navigation() {
-    host::Scene* scene = host::Scene::Current();
-    return scene ? &scene->GetSystem<host::NavigationSystem>() : nullptr;
+// The centre of a control a finger can press now: shown, pressable, and not covered by another.
+std::optional<Vector2> Reachable(const host::Button* button) {
+    if (!Tappable(button)) return std::nullopt;
+    const Vector2 at = Autopilot::CentreOf(*button);
+    if (host::Scene* scene = host::Scene::Current())
+        if (host::UiSystem* ui = scene->FindSystem<host::UiSystem>(); ui && ui->PressTarget(at) != button)
+            return std::nullopt;
+    return at;
+}
+
+std::vector<PlayView::Patch> WaterIn(const host::Scene& scene) {
+    std::vector<PlayView::Patch> water;
+    for (const Sea* sea : scene.FindObjectsOfType<Sea>())
+        if (const auto* box = sea->GetComponent<host::BoxCollider>())
+            water.push_back(PlayView::Patch::Of(*box));
+    return water;
+}
+
+// The view surface laid on the floor; no points when its mesh is not a surface.
+void SeeSurface(const host::MeshCollider& surface, PlayView::View& out) {
+    out.id = (static_cast<uint64_t>(surface.SlotId()) << 32) | surface.Generation();
+    out.points.clear();
+    out.triangles.clear();
+    const host::Mesh* mesh = surface.SharedMesh().get();
+    if (!mesh || mesh->Vertices().size() < 3 || mesh->Triangles().size() < 3) return;
+    const host::Transform& t = surface.GetTransform();
+    for (const Vector3& v : mesh->Vertices())
+        out.points.push_back(Ground(t.TransformPoint(v)));
+    out.height = t.TransformPoint(mesh->Vertices()[0]).y;
+    out.triangles = mesh->Triangles();
 }
 
 // What a way costs in running: its length, and more for water beside it and for the monster near
@@ -156,7 +184,7 @@ struct Walk {
     bool hunterMet = false;
     bool waterMet = false;
 };
-Walk Judge(const std::vector<Vector3>& corners, const Autopilot::Surroundings& around, float run = 0) {
+Walk Judge(const std::vector<Vector3>& corners, const PlayView& around, float run = 0) {
     Walk w;
     for (size_t c = 1; c < corners.size(); ++c) {
         const Vector2 a = Ground(corners[c - 1]), b = Ground(corners[c]);
@@ -173,7 +201,7 @@ Walk Judge(const std::vector<Vector3>& corners, const Autopilot::Surroundings& a
                 w.cost += HunterOnWay;
             }
             if (!w.waterMet)
-                for (const Autopilot::Patch& water : around.water)
+                for (const PlayView::Patch& water : around.water)
                     if (water.Distance(p) < WaterEdge * 0.6f) {
                         w.waterMet = true;
                         w.cost += 2 * HunterOnWay;
@@ -196,7 +224,7 @@ bool OnMesh(host::NavigationSystem* nav, Vector2 p, float y, Vector3& onMesh) {
 }
 } // namespace
 
-Autopilot::Patch Autopilot::Patch::Of(const host::BoxCollider& box) {
+PlayView::Patch PlayView::Patch::Of(const host::BoxCollider& box) {
     const host::Transform& t = box.GetTransform();
     const Vector3 c = t.TransformPoint(box.Center());
     const Vector3 half = Vector3::Scale(box.Size(), Vector3::Abs(t.LossyScale())) * 0.5f;
@@ -209,14 +237,14 @@ Autopilot::Patch Autopilot::Patch::Of(const host::BoxCollider& box) {
     return p;
 }
 
-float Autopilot::Patch::Distance(Vector2 p) const {
+float PlayView::Patch::Distance(Vector2 p) const {
     const Vector2 d = p - centre;
     const float dx = std::max(0.0f, std::fabs(Vector2::Dot(d, axisX)) - half.x);
     const float dz = std::max(0.0f, std::fabs(Vector2::Dot(d, axisZ)) - half.y);
     return std::sqrt(dx * dx + dz * dz);
 }
 
-float Autopilot::Patch::Entry(Vector2 a, Vector2 b, float margin) const {
+float PlayView::Patch::Entry(Vector2 a, Vector2 b, float margin) const {
     // The segment clipped against the patch grown by the margin, in the patch's own axes.
     const Vector2 la{Vector2::Dot(a - centre, axisX), Vector2::Dot(a - centre, axisZ)};
     const Vector2 lb{Vector2::Dot(b - centre, axisX), Vector2::Dot(b - centre, axisZ)};
@@ -245,7 +273,7 @@ Autopilot::~Autopilot() {
 
 void Autopilot::Act(float dt) {
     GameManager* gm = GameManager::Existing();
-    const GameManager::GameState* state = gm ? gm->CurrentState : nullptr;
+    const GameManager::GameState* state = gm ? gm->CurrentState.Get() : nullptr;
     if (!state) return;
     const std::string& screen = state->GetName();
     if (screen != _screen) {
@@ -253,7 +281,7 @@ void Autopilot::Act(float dt) {
         _screen = screen;
         if (_finger.IsDown()) Lift();
         _doing = Doing::Looking;
-        _view = nullptr;
+        _view = 0;
         _stillForAlbum = false;
         Pause(LookMin, LookMax);
     }
@@ -278,15 +306,66 @@ void Autopilot::Act(float dt) {
         _wait -= dt;
         return;
     }
-    if (screen == Names::GameStateName::GameInProgress) {
-        InPlay();
-    } else {
-        OnScreen(screen, const_cast<GameManager::GameState*>(state)->GetGameObject());
-    }
+    See(_seen);
+    if (screen == Names::GameStateName::GameInProgress)
+        InPlay(_seen);
+    else if (_seen.control)
+        Tap(*_seen.control);
+    else
+        Pause(0.2f, 0.3f); // nothing to tap yet
 }
 
-void Autopilot::OnScreen(const std::string& screen, host::GameObject& screenObject) {
-    if (!TapAt(ControlFor(screen, screenObject))) Pause(0.2f, 0.3f); // nothing to tap yet
+void Autopilot::See(PlayView& view) {
+    GameManager* gm = GameManager::Existing();
+    GameManager::GameState* state = gm ? gm->CurrentState.Get() : nullptr;
+    host::Scene* scene = host::Scene::Current();
+    if (state != _seenFor.Get()) {
+        // A screen of its own: what does not change within it is found once.
+        _seenFor = state;
+        _clock = scene ? scene->FindFirstObjectOfType<ShotClock>() : nullptr;
+        _course = scene ? scene->FindFirstObjectOfType<LaneCourse>() : nullptr;
+        if (scene) _water = WaterIn(*scene);
+    }
+    view.screen = state ? state->GetName() : std::string();
+    view.screenSize = {static_cast<float>(host::Screen::Width()), static_cast<float>(host::Screen::Height())};
+    view.eye = host::Camera::Main();
+    const bool inPlay = state && view.screen == Names::GameStateName::GameInProgress;
+    view.control.reset();
+    if (state && !inPlay) view.control = Reachable(ControlFor(view.screen, state->GetGameObject()));
+
+    const ShotClock* clock = _clock.Get();
+    view.clock = clock != nullptr;
+    view.shotsLeft = clock ? clock->CurrentPhotoCount() : 0;
+    view.secondsLeft = clock ? clock->CurrentTime() : std::numeric_limits<float>::max();
+    view.photoWaiting = clock && clock->IsPhotoWaiting();
+    view.albumClose.reset();
+    if (view.photoWaiting) {
+        // The album carries one control: closing it goes on with the level.
+        const PhotoAlbume* album = clock->Album();
+        view.albumClose =
+            Reachable(album ? album->GetGameObject().GetComponentInChildren<host::Button>() : nullptr);
+    }
+
+    view.lane = {};
+    if (const LaneCourse* course = _course.Get()) {
+        view.lane.course = course;
+        const auto* runner = course->Controller.Get();
+        const auto* input = QVEngine::Scripts::Managers::InputManager::Existing();
+        view.lane.running = runner && runner->IsActiveAndEnabled() && input && !course->LaneX.empty();
+        if (view.lane.running) {
+            view.lane.at = runner->GetTransform().Position();
+            view.lane.forwardSpeed = runner->ForwardSpeed;
+            view.lane.movement = runner->CurrentMovement();
+            view.lane.sensitivityX = input->SensitivityX;
+        }
+    }
+    view.water = _water;
+    SeeLevel(view, _runSpeed);
+    // The floor's paths are asked for when a view is live in the arena: the navigation is built
+    // for it then, if nothing has yet.
+    view.nav = scene && inPlay && !view.lane.course && view.live.id
+                   ? &scene->GetSystem<host::NavigationSystem>()
+                   : nullptr;
 }
 
 host::Button* Autopilot::ControlFor(const std::string& screen, host::GameObject& screenObject) {
@@ -323,83 +402,78 @@ Vector2 Autopilot::CentreOf(const host::Button& button) {
     return {mid.x, mid.y};
 }
 
-bool Autopilot::TapAt(host::Button* button) {
-    if (!Tappable(button)) return false;
-    const Vector2 at = CentreOf(*button);
-    // A control covered by another element, or not laid out on the screen, is not seen.
-    if (host::Scene* scene = host::Scene::Current()) {
-        if (host::UiSystem* ui = scene->FindSystem<host::UiSystem>()) {
-            const host::Selectable* target = ui->PressTarget(at);
-            if (target != button) return false;
-        }
-    }
+void Autopilot::Tap(Vector2 at) {
     Press(at);
-    _tapping = button;
     _doing = Doing::Tapping;
     _held = 0;
     _holdFor = _rng.Range(HoldMin, HoldMax);
     ++_taps;
-    return true;
 }
 
-void Autopilot::InPlay() {
-    host::Scene* scene = host::Scene::Current();
-    if (LaneCourse* course = scene ? scene->FindFirstObjectOfType<LaneCourse>() : nullptr) {
-        SteerLane(*course);
+void Autopilot::InPlay(const PlayView& view) {
+    if (view.lane.course) {
+        SteerLane(view);
         return;
     }
-    ShotClock* clock = scene ? scene->FindFirstObjectOfType<ShotClock>() : nullptr;
     // From a shot to the album's close the runner is judged where it stands: it keeps still.
-    if (clock) {
-        if (clock->CurrentPhotoCount() < _shotsLeft) _stillForAlbum = true;
-        _shotsLeft = clock->CurrentPhotoCount();
+    if (view.clock) {
+        if (view.shotsLeft < _shotsLeft) _stillForAlbum = true;
+        _shotsLeft = view.shotsLeft;
     }
-    if (clock && clock->IsPhotoWaiting()) {
+    if (view.clock && view.photoWaiting) {
         _stillForAlbum = false;
         if (_finger.IsDown()) {
             Lift();
             Pause(LookMin, LookMax);
             return;
         }
-        // The album carries one control: closing it goes on with the level.
-        PhotoAlbume* album = clock->_photoAlbume.Get();
-        host::Button* close = album ? album->GetGameObject().GetComponentInChildren<host::Button>() : nullptr;
-        if (!TapAt(close)) Pause(0.2f, 0.3f);
+        if (view.albumClose)
+            Tap(*view.albumClose);
+        else
+            Pause(0.2f, 0.3f);
         return;
     }
-    LevelManager* level = LevelManager::Existing();
-    Player* runner = level ? level->Player.Get() : nullptr;
-    if (!runner || !runner->IsActiveAndEnabled() || _stillForAlbum) {
+    if (!view.runner || _stillForAlbum) {
         if (_finger.IsDown()) Lift();
         return;
     }
-    Steer(*runner, clock ? clock->CurrentTime() : std::numeric_limits<float>::max());
+    Steer(view);
 }
 
-std::vector<Autopilot::Patch> Autopilot::WaterIn(const host::Scene& scene) {
-    std::vector<Patch> water;
-    for (const Sea* sea : scene.FindObjectsOfType<Sea>())
-        if (const auto* box = sea->GetComponent<host::BoxCollider>()) water.push_back(Patch::Of(*box));
-    return water;
-}
-
-void Autopilot::Look(const Player* me, Surroundings& out) {
+void Autopilot::SeeLevel(PlayView& out, float& runSpeed) {
+    out.runner = out.alive = out.joystick = false;
+    out.live.id = 0;
     out.beam = out.beamLive = out.hunter = false;
-    LevelManager* level = LevelManager::Existing();
+    out.bots.clear();
+    out.runSpeed = runSpeed;
+    const LevelManager* level = LevelManager::Existing();
     if (!level) return;
-    if (!me) me = level->Player.Get();
-    // The runner's speed is a factor of the frame's duration: a frame of 1/60 s.
-    if (me && me->_currentMoveSpeed > 6) out.runSpeed = me->_currentMoveSpeed / 60.0f;
+    const Player* me = level->Player.Get();
+    if (me) {
+        out.runner = me->IsActiveAndEnabled();
+        out.at = me->GetTransform().Position();
+        out.alive = me->IsAlive;
+        if (const DynamicJoystick* joystick = me->Joystick()) {
+            out.joystick = true;
+            out.joystickMove = joystick->MoveVector;
+        }
+        // The runner's speed is a factor of the frame's duration: a frame of 1/60 s.
+        if (me->MoveSpeed() > 6) runSpeed = me->MoveSpeed() / 60.0f;
+        out.runSpeed = runSpeed;
+    }
+    if (const host::MeshCollider* surface = level->ActiveFovMeshCollider.Get();
+        surface && surface->IsActiveAndEnabled())
+        SeeSurface(*surface, out.live);
     if (const Laser* laser = level->Laser.Get()) {
-        const host::GameObject* beam = laser->_laser.Get();
+        const host::GameObject* beam = laser->Beam();
         const auto* kill = beam ? beam->GetComponent<host::BoxCollider>() : nullptr;
         if (kill) {
             out.beam = true;
-            out.beamPatch = Patch::Of(*kill);
-            out.beamLive = laser->IsOn() || !laser->_gameObjects.empty();
+            out.beamPatch = PlayView::Patch::Of(*kill);
+            out.beamLive = laser->IsOn() || laser->IsPressed();
             // A runner at the button is about to sink it.
             if (const auto* button = laser->GetComponent<host::BoxCollider>(); button && !out.beamLive) {
-                const Patch area = Patch::Of(*button);
+                const PlayView::Patch area = PlayView::Patch::Of(*button);
                 for (const auto& ref : level->Players) {
                     const Player* p = ref.Get();
                     if (p && p != me && p->GetGameObject().ActiveInHierarchy() &&
@@ -409,7 +483,6 @@ void Autopilot::Look(const Player* me, Surroundings& out) {
             }
         }
     }
-    out.bots.clear();
     for (const auto& ref : level->Players) {
         const Player* p = ref.Get();
         const host::NavMeshAgent* agent = p ? p->NavigationAgent.Get() : nullptr;
@@ -422,7 +495,7 @@ void Autopilot::Look(const Player* me, Surroundings& out) {
         hunter && hunter->GetGameObject().ActiveInHierarchy()) {
         out.hunter = true;
         out.hunterAt = Ground(hunter->GetTransform().Position());
-        const host::NavMeshAgent* agent = hunter->_navigationAgent.Get();
+        const host::NavMeshAgent* agent = hunter->Agent();
         const float run = out.runSpeed;
         const float walk = agent ? agent->Speed() : HunterAnimationController::Speed;
         out.hunterPace = std::max(walk, HunterAnimationController::Speed) / run;
@@ -430,26 +503,29 @@ void Autopilot::Look(const Player* me, Surroundings& out) {
 }
 
 bool Autopilot::PickSpot(const host::MeshCollider& view, Vector3 from, Vector3& spot, host::Pcg32* rng) {
-    Surroundings around;
-    if (const host::Scene* scene = host::Scene::Current()) around.water = WaterIn(*scene);
-    Look(nullptr, around);
+    PlayView seen;
+    float runSpeed = seen.runSpeed;
+    SeeLevel(seen, runSpeed);
+    host::Scene* scene = host::Scene::Current();
+    if (scene) seen.water = WaterIn(*scene);
+    seen.nav = scene ? &scene->GetSystem<host::NavigationSystem>() : nullptr;
+    SeeSurface(view, seen.live);
+    seen.at = from;
+    seen.secondsLeft = std::numeric_limits<float>::max();
     Plan plan;
-    if (!Choose(view, from, around, plan, rng, std::numeric_limits<float>::max(), nullptr)) return false;
+    if (!Choose(seen, plan, rng, nullptr)) return false;
     spot = plan.spot;
     return true;
 }
 
-bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surroundings& around, Plan& plan,
-                       host::Pcg32* rng, float secondsLeft, const Vector3* keep) {
-    const host::Mesh* mesh = view.SharedMesh().get();
-    if (!mesh || mesh->Vertices().size() < 3 || mesh->Triangles().size() < 3) return false;
-    const host::Transform& t = view.GetTransform();
-    std::vector<Vector2> points;
-    for (const Vector3& v : mesh->Vertices())
-        points.push_back(Ground(t.TransformPoint(v)));
-    const float height = t.TransformPoint(mesh->Vertices()[0]).y;
+bool Autopilot::Choose(const PlayView& around, Plan& plan, host::Pcg32* rng, const Vector3* keep) {
+    const std::vector<Vector2>& points = around.live.points;
+    const std::vector<int>& tris = around.live.triangles;
+    if (points.size() < 3 || tris.size() < 3) return false;
+    const float height = around.live.height;
+    const Vector3 from = around.at;
+    const float secondsLeft = around.secondsLeft;
     // The outline: the edges only one triangle has.
-    const std::vector<int>& tris = mesh->Triangles();
     std::vector<std::pair<int, int>> edges;
     for (size_t i = 0; i + 2 < tris.size(); i += 3)
         for (int k = 0; k < 3; ++k) {
@@ -496,7 +572,7 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
                 margin = std::min(margin, ToSegment(p, a, b));
             if (margin < MinInside) continue;
             bool wet = false;
-            for (const Patch& water : around.water)
+            for (const PlayView::Patch& water : around.water)
                 wet = wet || water.Distance(p) < WaterClear;
             if (wet || (around.beam && around.beamPatch.Distance(p) < BeamClear)) continue;
             float fixed = 4.0f * std::max(0.0f, WellInside - margin);
@@ -509,10 +585,10 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
                     fixed += Caught;
             }
             // Bots run through whoever stands on their way, and crowd where they stop.
-            for (const Bot& bot : around.bots)
+            for (const PlayView::Bot& bot : around.bots)
                 if (ToSegment(p, bot.at, bot.to) < BotWidth) fixed += BotWay;
             // A spot a bot stands on is taken.
-            for (const Bot& bot : around.bots)
+            for (const PlayView::Bot& bot : around.bots)
                 if (bot.velocity.SqrMagnitude() < 0.25f && Vector2::Distance(p, bot.at) < Taken)
                     fixed += 3 * BotWay;
             candidates.push_back({p, fixed, Vector2::Distance(start, p) + fixed});
@@ -520,7 +596,7 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
 
-    host::NavigationSystem* nav = Navigation();
+    host::NavigationSystem* nav = around.nav;
     struct Choice {
         Plan plan;
         float cost;
@@ -566,7 +642,7 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
             for (float side : {-1.0f, 1.0f})
                 for (float off = around.beamPatch.half.x + 1.2f; off < 40.0f; off += 1.5f)
                     turns.push_back(around.beamPatch.centre + around.beamPatch.axisX * (side * off));
-        for (const Patch& water : around.water)
+        for (const PlayView::Patch& water : around.water)
             for (float sx : {-1.0f, 1.0f})
                 for (float sz : {-1.0f, 1.0f})
                     turns.push_back(water.centre + water.axisX * (sx * (water.half.x + 1.0f)) +
@@ -619,52 +695,46 @@ bool Autopilot::Choose(const host::MeshCollider& view, Vector3 from, const Surro
     return true;
 }
 
-bool Autopilot::Replan(Player& runner, const host::MeshCollider& view, bool freshLook, float secondsLeft) {
+bool Autopilot::Replan(const PlayView& view, bool freshLook) {
     Plan plan;
     // A new view is a fresh choice; a threat's is the best spot, so that it does not wander.
-    if (!Choose(view, runner.GetTransform().Position(), _around, plan, freshLook ? &_rng : nullptr,
-                secondsLeft, freshLook ? nullptr : &_plan.spot))
-        return false;
+    if (!Choose(view, plan, freshLook ? &_rng : nullptr, freshLook ? nullptr : &_plan.spot)) return false;
     _plan = plan;
-    _planBeamLive = _around.beamLive;
+    _planBeamLive = view.beamLive;
     _corners.clear();
     _replan = 0;
     if (_doing == Doing::Standing || _doing == Doing::Waiting) _doing = Doing::Steering;
     return true;
 }
 
-void Autopilot::Steer(Player& runner, float secondsLeft) {
-    LevelManager* level = LevelManager::Existing();
-    host::MeshCollider* view = level->ActiveFovMeshCollider.Get();
-    if (!view || !view->IsActiveAndEnabled()) {
+void Autopilot::Steer(const PlayView& view) {
+    const float secondsLeft = view.secondsLeft;
+    if (!view.live.id) {
         // No live view: stand still until a camera comes on.
         if (_finger.IsDown()) Lift();
         _doing = Doing::Looking;
         return;
     }
-    const Vector3 at = runner.GetTransform().Position();
+    const Vector3 at = view.at;
     const Vector2 here = Ground(at);
-    if (view != _view.Get()) {
+    if (view.live.id != _view) {
         // A new camera: its view is where to go.
-        _view = view;
-        if (host::Scene* scene = host::Scene::Current()) _around.water = WaterIn(*scene);
-        Look(&runner, _around);
+        _view = view.live.id;
         _doing = Doing::Steering;
-        if (!Replan(runner, *view, true, secondsLeft)) {
-            _view = nullptr;
+        if (!Replan(view, true)) {
+            _view = 0;
             Pause(0.3f, 0.5f);
             return;
         }
         Pause(0.15f, 0.35f); // the time it takes to see where the camera looks
         return;
     }
-    Look(&runner, _around);
 
     // In view as the shot comes, it keeps still: only the monster's touch before the freeze moves it.
     const bool touchSoon =
-        _around.hunter && Vector2::Distance(here, _around.hunterAt) - HunterReach <
-                              HunterAnimationController::Speed * (secondsLeft + ShotClock::FreezeDelay);
-    if (secondsLeft < LastMoment && runner.IsAlive && !touchSoon) {
+        view.hunter && Vector2::Distance(here, view.hunterAt) - HunterReach <
+                           HunterAnimationController::Speed * (secondsLeft + ShotClock::FreezeDelay);
+    if (secondsLeft < LastMoment && view.alive && !touchSoon) {
         if (_finger.IsDown()) Lift();
         if (_doing == Doing::Steering) _doing = Doing::Standing;
         return;
@@ -673,11 +743,11 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     // What moves the spot: the monster coming near, a bot taking it, the beam switching, a long
     // wait before it.
     bool hunted = false;
-    if (_around.hunter) {
-        const float near = std::min(Vector2::Distance(here, _around.hunterAt),
-                                    Vector2::Distance(Ground(_plan.spot), _around.hunterAt));
+    if (view.hunter) {
+        const float near = std::min(Vector2::Distance(here, view.hunterAt),
+                                    Vector2::Distance(Ground(_plan.spot), view.hunterAt));
         // Near, or nearing and there before the shot: better gone early than late.
-        const float walk = _around.hunterPace * _around.runSpeed;
+        const float walk = view.hunterPace * view.runSpeed;
         hunted = near < Flee || (near < _hunterWas - 0.01f && near < 12.0f &&
                                  near - HunterReach < walk * (secondsLeft + ShotClock::FreezeDelay + 0.5f));
         _hunterWas = near;
@@ -685,18 +755,18 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     // A bot stands on the spot, or comes through it soon.
     bool taken = false;
     const Vector2 spot = Ground(_plan.spot);
-    for (const Bot& bot : _around.bots) {
+    for (const PlayView::Bot& bot : view.bots) {
         const bool still = bot.velocity.SqrMagnitude() < 0.25f;
         if (still && Vector2::Distance(bot.at, spot) < Taken && Flat(at, _plan.spot) > Arrived) taken = true;
         if (!still && Vector2::Distance(bot.at, spot) < BotNear && ToSegment(spot, bot.at, bot.to) < BotWidth)
             taken = true;
     }
-    const bool beamChanged = _around.beamLive != _planBeamLive;
+    const bool beamChanged = view.beamLive != _planBeamLive;
     const bool waitedLong = _doing == Doing::Waiting && _waited > WaitLonger;
     if ((hunted || taken || beamChanged || waitedLong) && _rethink <= 0) {
         _rethink = Rethink;
         if (waitedLong) _waited = 0;
-        Replan(runner, *view, false, secondsLeft);
+        Replan(view, false);
     }
 
     if (_doing == Doing::Standing) {
@@ -707,7 +777,7 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     }
     if (_doing == Doing::Waiting) {
         if (_finger.IsDown()) Lift();
-        if (_around.beamLive) return;
+        if (view.beamLive) return;
         _doing = Doing::Steering;
         _replan = 0;
     }
@@ -724,13 +794,12 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
         return;
     }
     if (_replan <= 0 || _corners.empty()) {
-        host::NavigationSystem* nav = Navigation();
+        host::NavigationSystem* nav = view.nav;
         _replan = PathEvery;
         if (!nav || !nav->FindPath(at, target, _corners)) _corners = {at, target};
         // Past the turning point the shortest way may lead back through the beam: the way that
         // was planned from there does not.
-        if (!_plan.round && !_plan.after.empty() && _around.beamLive &&
-            Judge(_corners, _around).crossesBeam) {
+        if (!_plan.round && !_plan.after.empty() && view.beamLive && Judge(_corners, view).crossesBeam) {
             _corners = _plan.after;
             _corners.front() = at;
         }
@@ -741,13 +810,13 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
     Vector3 next = _corners[std::min(_corner, _corners.size() - 1)];
 
     // A beam that is on or about to come on: stop short of it and wait, unless already crossing.
-    if (_around.beam && _around.beamLive && _around.beamPatch.Distance(here) > BeamBand) {
+    if (view.beam && view.beamLive && view.beamPatch.Distance(here) > BeamBand) {
         float run = 0;
         Vector2 a = here;
         for (size_t c = _corner; c < _corners.size() && run < LookAhead; ++c) {
             const Vector2 b = Ground(_corners[c]);
             const float length = Vector2::Distance(a, b);
-            const float entry = _around.beamPatch.Entry(a, b, BeamBand);
+            const float entry = view.beamPatch.Entry(a, b, BeamBand);
             if (entry >= 0) {
                 const float stop = run + entry * length - HoldBack;
                 if (stop < 0.3f) {
@@ -768,27 +837,27 @@ void Autopilot::Steer(Player& runner, float secondsLeft) {
             a = b;
         }
     }
-    Drive(runner, at, next);
+    Drive(view, next);
 }
 
-Vector2 Autopilot::Clear(Vector2 from, Vector2 heading, bool crossing) {
+Vector2 Autopilot::Clear(const PlayView& view, Vector2 from, Vector2 heading, bool crossing) {
     // A step that brings the runner nearer to a hazard than it may come is not taken: the nearest
     // turn of it that is clear is. Moving away from one is always clear.
     auto safe = [&](Vector2 d) {
         for (float ahead : {0.4f, 0.8f, 1.2f}) {
             const Vector2 p = from + d * ahead;
-            for (const Patch& water : _around.water)
+            for (const PlayView::Patch& water : view.water)
                 if (water.Distance(p) < WaterEdge && water.Distance(p) < water.Distance(from)) return false;
             // The band is crossed only where the way crosses it, and then only while the beam is off.
-            if (_around.beam && (_around.beamLive || !crossing) && _around.beamPatch.Distance(p) < BeamBand &&
-                _around.beamPatch.Distance(p) < _around.beamPatch.Distance(from))
+            if (view.beam && (view.beamLive || !crossing) && view.beamPatch.Distance(p) < BeamBand &&
+                view.beamPatch.Distance(p) < view.beamPatch.Distance(from))
                 return false;
-            if (_around.hunter) {
-                const float near = Vector2::Distance(p, _around.hunterAt);
-                if (near < HunterReach && near < Vector2::Distance(from, _around.hunterAt)) return false;
+            if (view.hunter) {
+                const float near = Vector2::Distance(p, view.hunterAt);
+                if (near < HunterReach && near < Vector2::Distance(from, view.hunterAt)) return false;
             }
             // A bot standing still is a post: the runner cannot push it.
-            for (const Bot& bot : _around.bots)
+            for (const PlayView::Bot& bot : view.bots)
                 if (bot.velocity.SqrMagnitude() < 0.25f && Vector2::Distance(p, bot.at) < 0.9f &&
                     Vector2::Distance(p, bot.at) < Vector2::Distance(from, bot.at))
                     return false;
@@ -812,26 +881,26 @@ Vector2 Autopilot::Clear(Vector2 from, Vector2 heading, bool crossing) {
     return heading;
 }
 
-void Autopilot::Drive(Player& runner, Vector3 at, Vector3 towards) {
+void Autopilot::Drive(const PlayView& view, Vector3 towards) {
+    const Vector3 at = view.at;
     Vector2 flat{towards.x - at.x, towards.z - at.z};
     if (flat.SqrMagnitude() < 1e-6f) return;
-    const bool crossing = _around.beam && _around.beamPatch.Entry(Ground(at), Ground(towards), BeamBand) >= 0;
-    flat = Clear(Ground(at), flat.Normalized(), crossing);
+    const bool crossing = view.beam && view.beamPatch.Entry(Ground(at), Ground(towards), BeamBand) >= 0;
+    flat = Clear(view, Ground(at), flat.Normalized(), crossing);
     const Vector3 heading{flat.x, 0, flat.y};
 
     // The joystick says where the runner went for the last drag: learn how the finger maps.
-    DynamicJoystick* joystick = runner._dynamicJoystick.Get();
-    if (_finger.IsDown() && _judgeTurn && joystick && joystick->MoveVector.SqrMagnitude() > 0.5f) {
+    if (_finger.IsDown() && _judgeTurn && view.joystick && view.joystickMove.SqrMagnitude() > 0.5f) {
         const float error =
-            Vector2::SignedAngle({joystick->MoveVector.x, joystick->MoveVector.z}, {_wanted.x, _wanted.z});
+            Vector2::SignedAngle({view.joystickMove.x, view.joystickMove.z}, {_wanted.x, _wanted.z});
         _turn = WrapDegrees(_turn + error);
     }
-    const Vector2 along = Rotated(ScreenDirection(at, heading), _turn);
-    const float reach = 0.06f * static_cast<float>(std::min(host::Screen::Width(), host::Screen::Height()));
+    const Vector2 along = Rotated(ScreenDirection(view, at, heading), _turn);
+    const float reach = 0.06f * std::min(view.screenSize.x, view.screenSize.y);
     if (!_finger.IsDown()) {
         // A fresh touch on the lower screen, where the thumb rests, away from the controls.
-        const float w = static_cast<float>(host::Screen::Width());
-        const float h = static_cast<float>(host::Screen::Height());
+        const float w = view.screenSize.x;
+        const float h = view.screenSize.y;
         _anchor = {w * _rng.Range(0.35f, 0.65f), h * _rng.Range(0.14f, 0.28f)};
         Press(_anchor);
         _judgeTurn = false; // the joystick reads the drag from the next frame on
@@ -842,18 +911,17 @@ void Autopilot::Drive(Player& runner, Vector3 at, Vector3 towards) {
     _judgeTurn = true;
 }
 
-void Autopilot::SteerLane(LaneCourse& course) {
-    const auto* runner = course.Controller.Get();
-    const auto* input = QVEngine::Scripts::Managers::InputManager::Existing();
-    if (!runner || !runner->IsActiveAndEnabled() || !input || course.LaneX.empty()) {
+void Autopilot::SteerLane(const PlayView& view) {
+    if (!view.lane.running) {
         if (_finger.IsDown()) Lift();
         return;
     }
-    const Vector3 at = runner->GetTransform().Position();
+    const LaneCourse& course = *view.lane.course;
+    const Vector3 at = view.lane.at;
     const int lanes = static_cast<int>(course.LaneX.size());
     const int here = course.LaneAt(at.x);
     // What a player sees coming: holes in the next stretch, and the coins further on.
-    const float look = std::max(7.0f, runner->ForwardSpeed * 0.9f);
+    const float look = std::max(7.0f, view.lane.forwardSpeed * 0.9f);
     auto cost = [&](int lane) {
         float c = 1.5f * static_cast<float>(std::abs(lane - here));
         if (course.GapIn(lane, at.z - 0.5f, at.z + look)) c += 1000;
@@ -876,16 +944,16 @@ void Autopilot::SteerLane(LaneCourse& course) {
 
     const float off = course.LaneX[static_cast<size_t>(_laneTarget)] - at.x;
     const float want = std::clamp(off * 0.7f, -1.0f, 1.0f);
-    const float touch = std::clamp(want + (want - runner->_currentMovement) * 1.5f, -1.0f, 1.0f);
-    const float w = static_cast<float>(host::Screen::Width());
-    const float h = static_cast<float>(host::Screen::Height());
+    const float touch = std::clamp(want + (want - view.lane.movement) * 1.5f, -1.0f, 1.0f);
+    const float w = view.screenSize.x;
+    const float h = view.screenSize.y;
     if (!_finger.IsDown()) {
         if (std::fabs(touch) < 0.05f) return;
         Press({w * _rng.Range(0.4f, 0.6f), h * _rng.Range(0.2f, 0.35f)});
         return;
     }
     if (std::fabs(touch) < 0.05f) return; // the thumb rests
-    const Vector2 next = _finger.Position() + Vector2{touch * input->SensitivityX, 0};
+    const Vector2 next = _finger.Position() + Vector2{touch * view.lane.sensitivityX, 0};
     if (next.x < w * 0.08f || next.x > w * 0.92f) {
         Lift(); // out of room: the thumb comes back to swipe again
         return;
@@ -893,9 +961,9 @@ void Autopilot::SteerLane(LaneCourse& course) {
     Move(next);
 }
 
-Vector2 Autopilot::ScreenDirection(Vector3 from, Vector3 worldDir) const {
+Vector2 Autopilot::ScreenDirection(const PlayView& view, Vector3 from, Vector3 worldDir) {
     // As a person sees it: the way the runner should go, on the main camera's picture.
-    if (const host::Camera* eye = host::Camera::Main()) {
+    if (const host::Camera* eye = view.eye) {
         const Vector3 a = eye->WorldToScreenPoint(from);
         const Vector3 b = eye->WorldToScreenPoint(from + worldDir);
         const Vector2 d{b.x - a.x, b.y - a.y};

@@ -1,6 +1,7 @@
 #pragma once
-// The virtual player. Between frames, where a window would feed its events, it looks at the
-// game's public state and moves one virtual finger through host::Input: it taps the screens'
+// The virtual player. Between frames, where a window would feed its events, it reads the game
+// into a PlayView (through the const queries the game's classes offer; the shot clock, the lane and
+// the water found once a screen) and, from that view alone, moves one virtual finger: it taps the screens'
 // buttons at their centres, drags the floating joystick along a nav-mesh path into the live
 // camera's view, and taps the album's control when a photo waits. In the lane it swipes sideways,
 // as a thumb does, towards the lane ahead that is clear of gaps and holds the most coins. It never sets game
@@ -10,6 +11,7 @@
 // and the monster; it waits before a beam that is on (or about to come on) or goes round it; it
 // leaves its spot when the monster comes near; it steers clear of water's edge on the way.
 
+#include "autopilot/PlayView.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 #include "host/core/Random.h"
@@ -21,14 +23,13 @@
 #include <vector>
 
 namespace host {
-class BoxCollider;
 class Button;
+class Component;
 class GameObject;
-class Scene;
 } // namespace host
 
 class LaneCourse;
-class Player;
+class ShotClock;
 
 class Autopilot {
 public:
@@ -40,6 +41,11 @@ public:
     // Looks and moves the finger; what it feeds is latched at the start of the next frame.
     // `dt` is the real time since the last call (game time stops while the album waits).
     void Act(float dt);
+    // The game as it stands, read for one look: what Act decides from.
+    void See(PlayView& view);
+    // In play, with the view of this moment: steers the player's runner into the live view (or
+    // stands, waits, lifts the finger). Act calls it; a test calls it with a view of its own.
+    void Steer(const PlayView& view);
 
     // Where it would stand for the live view: a reachable nav-mesh point well inside the view
     // surface, the cheapest walk from `from` counting the level's hazards as they stand (water,
@@ -61,60 +67,36 @@ public:
     // Standing still before a beam that is on or about to come on.
     bool WaitingForBeam() const { return _doing == Doing::Waiting; }
 
-    // A box's footprint on the floor, as far as a hazard reaches.
-    struct Patch {
-        host::Vector2 centre, axisX{1, 0}, axisZ{0, 1}, half;
-        static Patch Of(const host::BoxCollider& box);
-        float Distance(host::Vector2 p) const; // 0 inside
-        // The share of the way from a to b at which it first comes within `margin`; -1 if never.
-        float Entry(host::Vector2 a, host::Vector2 b, float margin) const;
-    };
-    struct Bot {
-        host::Vector2 at, velocity, to; // `to`: where its agent heads, else where it stands
-    };
-    // What the level holds that kills or pushes, as it stands now.
-    struct Surroundings {
-        std::vector<Patch> water;
-        bool beam = false;
-        Patch beamPatch;
-        bool beamLive = false; // on, sinking, or a runner at its button
-        bool hunter = false;
-        host::Vector2 hunterAt;
-        float hunterPace = 0;  // the monster's speed over the runner's
-        float runSpeed = 5.5f; // units a second
-        std::vector<Bot> bots;
-    };
-
-private:
-    enum class Doing { Looking, Tapping, Steering, Standing, Waiting };
     struct Plan {
         host::Vector3 spot;
         bool round = false; // by way of `via`, round what bars the way
         host::Vector3 via;
         std::vector<host::Vector3> after; // the way planned from `via` to the spot
     };
+    // Where to stand in the view's live surface, from where the runner stands, counting the
+    // hazards as the view has them. With `rng` a person's pick among the spots nearly as good,
+    // else the best; `keep`: the spot it has, worth keeping. False when no spot can be reached.
+    static bool Choose(const PlayView& view, Plan& plan, host::Pcg32* rng, const host::Vector3* keep);
 
-    void OnScreen(const std::string& screen, host::GameObject& screenObject);
-    void InPlay();
-    void SteerLane(LaneCourse& course);
-    void Steer(Player& runner, float secondsLeft);
-    bool Replan(Player& runner, const host::MeshCollider& view, bool freshLook, float secondsLeft);
-    void Drive(Player& runner, host::Vector3 at, host::Vector3 towards);
+private:
+    enum class Doing { Looking, Tapping, Steering, Standing, Waiting };
+
+    void InPlay(const PlayView& view);
+    void SteerLane(const PlayView& view);
+    bool Replan(const PlayView& view, bool freshLook);
+    void Drive(const PlayView& view, host::Vector3 towards);
     // `crossing`: the way ahead crosses the beam's band.
-    host::Vector2 Clear(host::Vector2 from, host::Vector2 heading, bool crossing);
-    bool TapAt(host::Button* button);
+    host::Vector2 Clear(const PlayView& view, host::Vector2 from, host::Vector2 heading, bool crossing);
+    void Tap(host::Vector2 at);
     void Press(host::Vector2 at);
     void Move(host::Vector2 to);
     void Lift();
     void Pause(float minSeconds, float maxSeconds);
-    host::Vector2 ScreenDirection(host::Vector3 from, host::Vector3 worldDir) const;
+    static host::Vector2 ScreenDirection(const PlayView& view, host::Vector3 from, host::Vector3 worldDir);
 
-    static std::vector<Patch> WaterIn(const host::Scene& scene);
-    // All but the water, which the caller keeps. `me` is the runner it plays (by default the
-    // level's player runner): it does not count as someone at the beam's button.
-    static void Look(const Player* me, Surroundings& out);
-    static bool Choose(const host::MeshCollider& view, host::Vector3 from, const Surroundings& around,
-                       Plan& plan, host::Pcg32* rng, float secondsLeft, const host::Vector3* keep);
+    // The level's part of a view: the runner, the live view, the hazards, the bots, the monster.
+    // `runSpeed`: the runner's speed as last seen, kept from look to look.
+    static void SeeLevel(PlayView& view, float& runSpeed);
 
     host::Pcg32 _rng;
     std::string _screen;
@@ -131,10 +113,8 @@ private:
     float _turn = 0;       // degrees: learned from the joystick, between finger and runner heading
     host::Vector3 _wanted; // the world heading the last drag asked for
     bool _judgeTurn = false;
-    host::Ref<host::Button> _tapping;
-    host::Ref<host::MeshCollider> _view; // the view the plan was made for
+    uint64_t _view = 0; // the live view the plan was made for
     Plan _plan;
-    Surroundings _around; // the water read once a view (it does not move), the rest every look
     bool _planBeamLive = false;
     int _shotsLeft = 0;
     float _hunterWas = 0;        // the monster's distance at the last look
@@ -143,4 +123,12 @@ private:
     size_t _corner = 0;
     int _taps = 0;
     int _laneTarget = -1;
+    float _runSpeed = 5.5f; // units a second, as last seen
+    // Found once a screen, not every look: the screen they were found for, the shot clock, the
+    // lane's course and the water (which does not move).
+    host::Ref<host::Component> _seenFor;
+    host::Ref<ShotClock> _clock;
+    host::Ref<LaneCourse> _course;
+    std::vector<PlayView::Patch> _water;
+    PlayView _seen; // reused look after look
 };

@@ -12,9 +12,9 @@ protected:
     void OnCreate() override {
         if (!host::Application::IsPlaying()) return;
         T* self = static_cast<T*>(this);
-        T* current = ServiceLookup<T>::_instance.Get();
+        T* current = ServiceLookup<T>::_instance->Get();
         if (!current) {
-            ServiceLookup<T>::_instance = self;
+            *ServiceLookup<T>::_instance = self;
             for (host::Transform* t = &this->GetTransform(); t; t = t->Parent())
                 t->GetGameObject().MarkDontDestroyOnLoad();
         } else if (current != self) {

@@ -4,6 +4,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/Log.h"
+#include "host/core/RunLocal.h"
 #include "host/core/Scene.h"
 
 namespace QVEngine::Scripts::Tools {
@@ -13,7 +14,7 @@ public:
     // Never null while a scene is loaded: finds the first active instance or creates a bare one.
     static T* Instance() {
         if (T* existing = Existing()) {
-            _instance = existing;
+            *_instance = existing;
             return existing;
         }
         host::Scene* scene = host::Scene::Current();
@@ -24,18 +25,19 @@ public:
         host::GameObject& go = scene->CreateGameObject();
         // Adding runs the creation step at once, so a persistent instance is already marked.
         T& created = go.AddComponent<T>();
-        _instance = &created;
+        *_instance = &created;
         return &created;
     }
     // The instance if the scene has one, without creating it.
     static T* Existing() {
-        if (T* existing = _instance.Get()) return existing;
+        if (T* existing = _instance->Get()) return existing;
         host::Scene* scene = host::Scene::Current();
         return scene ? scene->FindFirstObjectOfType<T>() : nullptr;
     }
 
 protected:
-    static inline host::Ref<T> _instance;
+    // The run's instance (each test world has its own).
+    static inline const host::RunLocal<ServiceLookup, host::Ref<T>> _instance;
 };
 
 } // namespace QVEngine::Scripts::Tools

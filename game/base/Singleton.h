@@ -11,7 +11,7 @@ protected:
     // The creation step; services that override it call this first.
     void OnCreate() override {
         if (!host::Application::IsPlaying()) return;
-        ServiceLookup<T>::_instance = static_cast<T*>(this);
+        *ServiceLookup<T>::_instance = static_cast<T*>(this);
     }
 };
 

@@ -33,6 +33,7 @@ public:
     // Called by its own every-frame step.
     void StartIdle();
     void StartRunning();
+    const host::NavMeshAgent* Agent() const { return _navigationAgent.Get(); }
 
 protected:
     void OnCreate() override;

@@ -83,6 +83,10 @@ void Player::OnUpdate() {
 
 // Where the player's runner stands, for whoever follows the run from outside: once when a level
 // starts, then each time it has gone half a unit over the floor. A runner standing still adds no lines.
+const DynamicJoystick* Player::Joystick() const {
+    return _dynamicJoystick.Get();
+}
+
 void Player::TracePlace() {
     constexpr float Step = 0.5f;
     const host::Vector3 at = GetTransform().Position();

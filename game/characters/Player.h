@@ -48,6 +48,10 @@ public:
     // reports to the level manager, a bot turns one status icon red. A hazard death (any flag) only
     // counts while a level is in progress.
     void Dead(bool isLaser, bool isWater, bool isHunter);
+
+    // Read by whoever watches play (the autopilot).
+    const DynamicJoystick* Joystick() const;
+    float MoveSpeed() const { return _currentMoveSpeed; } // a factor of the frame's duration
     // What killed it ("shot", "laser", "water", "hunter"), empty while it lives.
     std::string_view DeathCause() const { return _deathCause; }
     // Shuts the runner down before a level and puts it at StartPos.

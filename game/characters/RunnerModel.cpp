@@ -8,11 +8,14 @@
 #include "host/physics/Ragdoll.h"
 #include "host/physics/SphereCollider.h"
 #include "host/render/Material.h"
+#include "host/render/Mesh.h"
 #include "host/render/MeshFilter.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/PrimitiveMesh.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using host::Vector3;
 using Pose = RunnerModel::Pose;
@@ -29,8 +32,9 @@ struct Dims {
 };
 constexpr Dims RunnerDims{0.95f, 0.62f, 0.5f,  0.42f, 0.33f, 0.34f, 0.32f,
                           0.14f, 0.14f, 0.46f, 0.44f, 0.17f, 1.0f};
-constexpr Dims MonsterDims{0.95f, 0.7f,  0.7f,  0.46f, 0.44f, 0.42f, 0.42f,
-                           0.22f, 0.18f, 0.46f, 0.44f, 0.24f, 1.7f};
+// Broad, long-armed and big-headed: no runner's shape.
+constexpr Dims MonsterDims{0.9f,  0.72f, 0.92f, 0.58f, 0.56f, 0.5f, 0.5f,
+                           0.26f, 0.2f,  0.42f, 0.4f,  0.28f, 1.7f};
 
 float Smooth(float t) {
     t = host::Mathf::Clamp01(t);
@@ -262,6 +266,31 @@ host::GameObject& Shape(host::Scene& scene, const char* name, host::Transform& p
     return o;
 }
 
+// A ring of dashes at radius 0.5 (the unit disc's rim), flat on y = 0, in one mesh.
+std::shared_ptr<host::Mesh> DashedRim() {
+    static const std::shared_ptr<host::Mesh> mesh = [] {
+        constexpr int Dashes = 28;
+        constexpr float Outer = 0.5f, Inner = 0.485f;
+        auto m = host::Mesh::Create("Zone Rim");
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        for (int i = 0; i < Dashes; ++i) {
+            const float a0 = TwoPi * static_cast<float>(i) / Dashes;
+            const float a1 = a0 + TwoPi / Dashes * 0.6f; // a dash, then a gap
+            const int base = static_cast<int>(vertices.size());
+            for (float a : {a0, a1})
+                for (float r : {Inner, Outer})
+                    vertices.push_back({r * std::sin(a), 0, r * std::cos(a)});
+            triangles.insert(triangles.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
+        }
+        m->SetVertices(vertices);
+        m->SetTriangles(std::move(triangles));
+        m->RecalculateNormals();
+        return m;
+    }();
+    return mesh;
+}
+
 } // namespace
 
 Pose RunnerModel::Evaluate(Kind kind, const PoseInput& in) {
@@ -316,9 +345,11 @@ void RunnerModel::Build() {
     _bodyMaterial = body;
     auto limb = host::Material::Create("Limb", host::MaterialKind::Lit, _limbColor);
     auto skin = host::Material::Create("Skin", host::MaterialKind::Lit, _skinColor);
+    // The monster's eyes glow red: unlit, they read in shade too.
     auto dark =
         host::Material::Create("Eyes", host::MaterialKind::Unlit,
-                               monster ? host::Color::FromHex(0xffe04a) : host::Color::FromHex(0x1d2230));
+                               monster ? host::Color::FromHex(0xff2d2d) : host::Color::FromHex(0x1d2230));
+    auto bone = host::Material::Create("Bone", host::MaterialKind::Lit, host::Color::FromHex(0xf2e6c9));
 
     host::Transform& self = GetTransform();
     host::Transform& root = Part(scene, "Figure", self, {0, _footHeight, 0}).GetTransform();
@@ -338,10 +369,24 @@ void RunnerModel::Build() {
     Shape(scene, "Eye R", head, host::PrimitiveType::Sphere, {0.08f, d.head * 0.58f, d.head * 0.44f},
           {0.07f, 0.09f, 0.05f}, dark, host::PrimitiveDetail::Rough);
     if (monster) {
+        // Bone horns, a jaw of teeth and spines down the back: a silhouette no runner has.
         for (float side : {-1.0f, 1.0f}) {
-            host::GameObject& horn = Shape(scene, "Horn", head, host::PrimitiveType::Cylinder,
-                                           {side * 0.16f, d.head * 0.95f, 0}, {0.06f, 0.12f, 0.06f}, dark);
-            horn.GetTransform().SetLocalRotation(host::Quaternion::Euler(0, 0, -side * 25));
+            host::GameObject& horn = Shape(scene, "Horn", head, host::PrimitiveType::Capsule,
+                                           {side * 0.24f, d.head * 0.98f, 0}, {0.09f, 0.2f, 0.09f}, bone);
+            horn.GetTransform().SetLocalRotation(host::Quaternion::Euler(-15, 0, -side * 35));
+        }
+        Shape(scene, "Jaw", head, host::PrimitiveType::Box, {0, d.head * 0.22f, d.head * 0.42f},
+              {d.head * 0.62f, 0.1f, 0.12f}, limb);
+        for (float x : {-0.12f, 0.0f, 0.12f}) {
+            host::GameObject& tooth = Shape(scene, "Tooth", head, host::PrimitiveType::Box,
+                                            {x, d.head * 0.3f, d.head * 0.5f}, {0.06f, 0.06f, 0.06f}, bone);
+            tooth.GetTransform().SetLocalRotation(host::Quaternion::Euler(0, 0, 45));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const float y = d.torso * (0.3f + 0.28f * static_cast<float>(i));
+            host::GameObject& spine = Shape(scene, "Spine", chest, host::PrimitiveType::Box,
+                                            {0, y, -d.torsoWidth * 0.32f}, {0.05f, 0.16f, 0.16f}, bone);
+            spine.GetTransform().SetLocalRotation(host::Quaternion::Euler(45, 0, 0));
         }
     } else {
         // A cap with a peak, in the body colour, so runners read apart from above.
@@ -392,13 +437,18 @@ void RunnerModel::Build() {
         _ring = &r.GetTransform();
     }
     if (monster) {
-        // One face on the floor, dense and dark enough to tint it as the zone has always looked.
+        // The zone reads as a zone: a faint fill under a dashed red rim, one mesh each, scaled to
+        // the zone's radius.
         auto zone =
-            host::Material::Create("Zone", host::MaterialKind::Transparent, {0.55f, 0.1f, 0.21f, 0.2256f});
+            host::Material::Create("Zone", host::MaterialKind::Transparent, {0.85f, 0.12f, 0.2f, 0.09f});
         host::GameObject& z =
             Shape(scene, "Zone Disc", self, host::PrimitiveType::Disc, {0, _footHeight + 0.035f, 0},
                   {1, 1, 1}, zone, host::PrimitiveDetail::Fine);
         _zoneDisc = &z.GetTransform();
+        host::GameObject& rim = Part(scene, "Zone Rim", z.GetTransform(), {0, 0.004f, 0});
+        rim.AddComponent<host::MeshFilter>(DashedRim());
+        rim.AddComponent<host::MeshRenderer>(
+            host::Material::Create("Zone Rim", host::MaterialKind::Unlit, host::Color::FromHex(0xe8304a)));
     }
 }
 

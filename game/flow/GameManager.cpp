@@ -35,14 +35,14 @@ void GameManager::Register() {
             return;
         }
         state->manager = this;
-        if (!m_StateDict.emplace(state->GetName(), state).second) {
+        if (!m_StateDict.emplace(state->GetName(), ref).second) {
             host::Log::Error("Two states are named " + state->GetName() + "; no state is entered.");
             return;
         }
     }
     m_StateStack.clear();
-    CurrentState = states.front().Get();
-    PushState(CurrentState->GetName());
+    CurrentState = states.front();
+    PushState(states.front()->GetName());
 }
 
 void GameManager::UseStates(std::vector<host::Ref<GameState>> sceneStates) {
@@ -58,8 +58,8 @@ void GameManager::PushState(const std::string& name) {
         host::Log::Error("Can't find the state named " + name);
         return;
     }
-    GameState* found = it->second;
-    GameState* top = m_StateStack.empty() ? nullptr : m_StateStack.back();
+    GameState* found = it->second.Get();
+    GameState* top = m_StateStack.empty() ? nullptr : m_StateStack.back().Get();
     TraceSwitch(top, found);
     if (!top) {
         found->Enter(nullptr);
@@ -67,7 +67,7 @@ void GameManager::PushState(const std::string& name) {
         top->Exit(found);
         found->Enter(top);
     }
-    m_StateStack.push_back(found);
+    m_StateStack.emplace_back(found);
 }
 
 void GameManager::SwitchState(const std::string& newState) {
@@ -76,15 +76,19 @@ void GameManager::SwitchState(const std::string& newState) {
         host::Log::Error("Can't find the state named " + newState);
         return;
     }
-    if (m_StateStack.empty()) {
-        // Nothing was ever entered (registration failed): entering is the only sound switch.
+    GameState* top = m_StateStack.empty() ? nullptr : m_StateStack.back().Get();
+    if (!top) {
+        // Nothing was ever entered (registration failed), or the screen went with its scene:
+        // entering is the only sound switch.
         TraceSwitch(nullptr, found);
         found->Enter(nullptr);
         CurrentState = found;
-        m_StateStack.push_back(found);
+        if (m_StateStack.empty())
+            m_StateStack.emplace_back(found);
+        else
+            m_StateStack.back() = found;
         return;
     }
-    GameState* top = m_StateStack.back();
     TraceSwitch(top, found);
     top->Exit(found);
     found->Enter(top);
@@ -97,8 +101,12 @@ void GameManager::PopState() {
         host::Log::Error("Can't pop states, only one in stack.");
         return;
     }
-    GameState* top = m_StateStack.back();
-    GameState* below = m_StateStack[m_StateStack.size() - 2];
+    GameState* top = m_StateStack.back().Get();
+    GameState* below = m_StateStack[m_StateStack.size() - 2].Get();
+    if (!top || !below) {
+        host::Log::Error("Can't pop states: a state on the stack is gone.");
+        return;
+    }
     TraceSwitch(top, below);
     top->Exit(below);
     below->Enter(top);
@@ -107,12 +115,12 @@ void GameManager::PopState() {
 
 GameManager::GameState* GameManager::FindState(const std::string& stateName) const {
     auto it = m_StateDict.find(stateName);
-    return it == m_StateDict.end() ? nullptr : it->second;
+    return it == m_StateDict.end() ? nullptr : it->second.Get();
 }
 
 bool GameManager::IsGameInProgress() const {
-    return CurrentState &&
-           CurrentState->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
+    const GameState* current = CurrentState.Get();
+    return current && current->GetName() == QVEngine::Scripts::Variables::GameStateName::GameInProgress;
 }
 
 bool GameManager::InPlay() {

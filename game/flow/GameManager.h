@@ -17,7 +17,7 @@ public:
     // A screen. The scene object that carries it is the screen it shows and hides.
     class GameState : public host::Component {
     public:
-        GameManager* manager = nullptr; // set when the manager registers the state
+        host::Ref<GameManager> manager; // set when the manager registers the state
 
         // `from` is null when no state was active before.
         virtual void Enter(GameState* from) = 0;
@@ -29,9 +29,10 @@ public:
 
     int TargetFrameRate = 60;
     std::vector<host::Ref<GameState>> states; // the first is entered at start: the "Loadout" screen
-    GameState* CurrentState = nullptr;
-    std::vector<GameState*> m_StateStack;          // the active state is the last element
-    std::map<std::string, GameState*> m_StateDict; // exact, case-sensitive names
+    // Handles, never pointers: a state goes with its scene, and then reads as null here.
+    host::Ref<GameState> CurrentState;
+    std::vector<host::Ref<GameState>> m_StateStack;          // the active state is the last element
+    std::map<std::string, host::Ref<GameState>> m_StateDict; // exact, case-sensitive names
 
     GameManager() = default;
 
@@ -49,7 +50,7 @@ public:
     virtual void Save();
     virtual void Load();
 
-    const std::vector<GameState*>& StateStack() const { return m_StateStack; }
+    const std::vector<host::Ref<GameState>>& StateStack() const { return m_StateStack; }
 
     // A scene loaded after the first hands the surviving manager its own screens: they replace the
     // old ones (gone with their scene) and the first is entered, as at start.

@@ -35,6 +35,10 @@ void SetSwitch(host::Image* image, bool on) {
     if (image) image->SetColor({1, 1, 1, on ? LoadoutState::SwitchOn : LoadoutState::SwitchOff});
 }
 
+void SayState(host::Text* label, const char* what, bool on) {
+    if (label) label->SetText(std::string(what) + (on ? " ON" : " OFF"));
+}
+
 void SetActive(const host::Ref<host::GameObject>& ref, bool active) {
     if (host::GameObject* go = ref.Get()) go->SetActive(active);
 }
@@ -69,8 +73,12 @@ void LoadoutState::Enter(GameState* /*from*/) {
     Show(SoundButton.Get(), true);
     SetActive(ShopButton, true);
     SetActive(LaneButton, true);
-    SetSwitch(SoundButton.Get(), host::Preferences::GetInt(SoundManager::PpkSound, 1) == 1);
-    SetSwitch(HapticButton.Get(), host::Preferences::GetInt(SoundManager::PpkHaptics, 1) == 1);
+    const bool soundOn = host::Preferences::GetInt(SoundManager::PpkSound, 1) == 1;
+    const bool hapticsOn = host::Preferences::GetInt(SoundManager::PpkHaptics, 1) == 1;
+    SetSwitch(SoundButton.Get(), soundOn);
+    SetSwitch(HapticButton.Get(), hapticsOn);
+    SayState(SoundLabel.Get(), "SOUND", soundOn);
+    SayState(HapticLabel.Get(), "HAPTICS", hapticsOn);
     DataManager* data = DataManager::Instance();
     if (data) {
         data->LoadData();
@@ -298,6 +306,7 @@ void LoadoutState::ToggleSound() {
     if (!image) return;
     const bool turnOn = image->GetColor().a == SwitchOff;
     SetSwitch(image, turnOn);
+    SayState(SoundLabel.Get(), "SOUND", turnOn);
     if (SoundManager* sound = SoundManager::Instance()) sound->SetSoundOn(turnOn);
 }
 
@@ -306,5 +315,15 @@ void LoadoutState::ToggleHaptics() {
     if (!image) return;
     const bool turnOn = image->GetColor().a == SwitchOff;
     SetSwitch(image, turnOn);
+    SayState(HapticLabel.Get(), "HAPTICS", turnOn);
     if (SoundManager* sound = SoundManager::Instance()) sound->SetHapticsOn(turnOn);
+}
+
+void LoadoutState::OnUpdate() {
+    // The shop may spend coins while this screen is up.
+    host::Text* coins = CoinsText.Get();
+    const DataManager* data = DataManager::Existing();
+    if (!coins || !data || data->Coins == _coinsShown) return;
+    _coinsShown = data->Coins;
+    coins->SetText(std::to_string(_coinsShown));
 }

@@ -52,6 +52,11 @@ public:
     host::Ref<ShotClock> _shotClock;
     host::Ref<host::Image> SoundButton;
     host::Ref<host::Image> HapticButton;
+    // The switches' words, which say their state ("SOUND ON", "SOUND OFF"); the alpha stays the
+    // state the toggles read.
+    host::Ref<host::Text> SoundLabel;
+    host::Ref<host::Text> HapticLabel;
+    host::Ref<host::Text> CoinsText;        // the banked coins
     host::Ref<host::GameObject> ShopButton; // shown with the switches
     host::Ref<host::GameObject> LaneButton; // likewise: no scene switch once the countdown runs
     // A line or two about the save file when it could not be written or read; hidden otherwise.
@@ -65,6 +70,7 @@ public:
         return QVEngine::Scripts::Variables::GameStateName::Loadout;
     }
 
+    void OnUpdate() override;
     void StartGame();
     void ToggleSound();
     void ToggleHaptics();
@@ -77,6 +83,7 @@ protected:
     void OnCreate() override;
 
 private:
+    int _coinsShown = -1;
     // The monster takes part from level 3 on and starts each attempt afresh.
     void ResetHunter();
     void PlaceRunners(host::Pcg32& random);

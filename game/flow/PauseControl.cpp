@@ -16,7 +16,7 @@ namespace Names = QVEngine::Scripts::Variables;
 
 bool PauseControl::CanPause() {
     const GameManager* gm = GameManager::Existing();
-    const GameManager::GameState* state = gm ? gm->CurrentState : nullptr;
+    const GameManager::GameState* state = gm ? gm->CurrentState.Get() : nullptr;
     if (!state) return false;
     if (state->GetName() == Names::GameStateName::GameInProgress) return true;
     const auto* loadout = dynamic_cast<const LoadoutState*>(state);

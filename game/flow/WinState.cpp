@@ -183,6 +183,10 @@ void WinState::NextLevel() {
     manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::Loadout);
 }
 
+const Quokka::Meta::Leaderboard* WinState::Board() const {
+    return _leaderboard.Get();
+}
+
 int WinState::SavePhotos() {
     LevelManager* levels = LevelManager::Existing();
     if (!levels || levels->PhotoTextures.empty()) {

@@ -47,6 +47,8 @@ public:
     void Tick() override {}
     const std::string& GetName() const override { return QVEngine::Scripts::Variables::GameStateName::Win; }
 
+    const Quokka::Meta::Leaderboard* Board() const;
+
     // The next-level button's action.
     void ShowLeaderboard();
     // When the leaderboard ends.

@@ -49,6 +49,8 @@ public:
     host::Ref<HumanoidController> _humanoidController;
     bool _falling = false;
 
+    float CurrentMovement() const { return _currentMovement; }
+
     // The fall's end: 1.1 s of game time, then the body kinematic again and the lost screen.
     host::Routine Die();
     // Back at (_startPosX, _startPosY, 0) upright, the figure back under it.

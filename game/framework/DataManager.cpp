@@ -87,7 +87,7 @@ void DataManager::LoadData() {
     case SaveLoadManager::LoadNote::Kind::ExtraBytes: // loaded whole: the log says enough
         break;
     }
-    if (_startLevel) Level = *std::exchange(_startLevel, std::nullopt);
+    if (*_startLevel) Level = *std::exchange(*_startLevel, std::nullopt);
     if (Level == 0) Level = 1;
     _loaded = true;
 }

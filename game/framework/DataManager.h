@@ -3,6 +3,7 @@
 // characters. Read once per run from the save file; written whole on request, on pause and on quit.
 
 #include "base/PersistentSingleton.h"
+#include "host/core/RunLocal.h"
 
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ public:
     virtual void LoadData();
     // For designers and tests: the run's first load puts this level in place of the saved one, so
     // the first start screen opens at it (and the next save keeps it). Empty: the saved level.
-    static void SetStartLevel(std::optional<int> level) { _startLevel = level; }
+    static void SetStartLevel(std::optional<int> level) { *_startLevel = level; }
     virtual void SaveData();
 
     void ResetCoins(bool save = false);
@@ -62,7 +63,8 @@ protected:
 private:
     bool _loaded = false;
     std::string _loadNotice, _saveNotice;
-    static inline std::optional<int> _startLevel;
+    static inline const host::RunLocal<DataManager, std::optional<int>>
+        _startLevel; // for the run's first load
 };
 
 } // namespace QVEngine::Scripts::Managers

@@ -1,10 +1,14 @@
 #include "framework/EventManager.h"
 
+#include "host/core/Runtime.h"
+
 namespace QVEngine::Scripts::Managers::Helpers {
 
 std::map<std::type_index, std::vector<EventListenerBase*>>& EventManager::Subscribers() {
-    static std::map<std::type_index, std::vector<EventListenerBase*>> subscribers;
-    return subscribers;
+    struct Bus {
+        std::map<std::type_index, std::vector<EventListenerBase*>> subscribers;
+    };
+    return host::Runtime::Current().Part<Bus>().subscribers;
 }
 
 bool EventManager::SubscriptionExists(std::type_index type, const EventListenerBase* receiver) {

@@ -4,11 +4,11 @@
 
 namespace QVEngine::Scripts::Managers::Helpers {
 
-GameEvent GameEvent::e;
+const host::RunLocal<GameEvent, GameEvent> GameEvent::e;
 
 void GameEvent::Trigger(std::string newName) {
-    e.EventName = std::move(newName);
-    EventManager::TriggerEvent<GameEvent>(e);
+    e->EventName = std::move(newName);
+    EventManager::TriggerEvent<GameEvent>(*e);
 }
 
 } // namespace QVEngine::Scripts::Managers::Helpers

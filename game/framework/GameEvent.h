@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/core/RunLocal.h"
+
 #include <string>
 
 namespace QVEngine::Scripts::Managers::Helpers {
@@ -11,7 +13,7 @@ struct GameEvent {
     GameEvent() = default;
     explicit GameEvent(std::string newName) : EventName(std::move(newName)) {}
 
-    static GameEvent e; // the one value Trigger reuses
+    static const host::RunLocal<GameEvent, GameEvent> e; // the one value Trigger reuses, the run's own
     static void Trigger(std::string newName);
 };
 

@@ -1,5 +1,7 @@
 #include "framework/SaveLoadManager.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/platform/Files.h"
@@ -35,8 +37,7 @@ struct Held {
 };
 
 Held& TheHeld() {
-    static Held held;
-    return held;
+    return host::Runtime::Current().Part<Held>();
 }
 
 void Hold(const std::string& path, bool hold) {

@@ -32,6 +32,9 @@ public:
 
     void ResetLaser();
     bool IsOn() const;
+    // The beam's object, and whether a runner stands on the button (the beam then comes on).
+    const host::GameObject* Beam() const { return _laser.Get(); }
+    bool IsPressed() const { return !_gameObjects.empty(); }
 
 protected:
     void OnCreate() override;

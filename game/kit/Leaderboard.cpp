@@ -1,5 +1,7 @@
 #include "kit/Leaderboard.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Math.h"
 #include "host/core/Scene.h"
 #include "host/platform/Preferences.h"
@@ -12,7 +14,12 @@
 namespace Quokka::Meta {
 
 namespace {
-host::Ref<Leaderboard> g_first;
+struct FirstLeaderboard {
+    host::Ref<Leaderboard> board;
+};
+host::Ref<Leaderboard>& FirstBoard() {
+    return host::Runtime::Current().Part<FirstLeaderboard>().board;
+}
 
 void SetCanvas(host::Canvas* canvas, bool on) {
     if (!canvas) return;
@@ -22,13 +29,13 @@ void SetCanvas(host::Canvas* canvas, bool on) {
 } // namespace
 
 Leaderboard* Leaderboard::First() {
-    return g_first.Get();
+    return FirstBoard().Get();
 }
 
 void Leaderboard::OnCreate() {
     _run->audio = GetComponent<LeaderboardAudio>();
     _run->haptic = GetComponent<LeaderboardHaptic>();
-    if (!g_first.Get()) g_first = this;
+    if (!FirstBoard().Get()) FirstBoard() = this;
 }
 
 void Leaderboard::ListenToLayout(bool listen) {
@@ -201,6 +208,15 @@ int Leaderboard::GetRankEarned(int newScore) const {
 bool Leaderboard::IsVisible() const {
     const host::Canvas* c = _canvas.Get();
     return c && c->Enabled() && c->GetGameObject().ActiveInHierarchy();
+}
+
+const host::Canvas* Leaderboard::InteractionCanvas() const {
+    return _interactionCanvas.Get();
+}
+
+bool Leaderboard::IsClimbing() const {
+    const LeaderboardLayout* layout = _layout.Get();
+    return layout && layout->IsAnimating();
 }
 
 bool Leaderboard::IsInteractionCanvasVisible() const {

@@ -54,6 +54,10 @@ public:
     bool IsVisible() const;
     bool IsInteractionCanvasVisible() const;
     bool IsShowing() const { return _run->showing; }
+    // The rank is still climbing on the board.
+    bool IsClimbing() const;
+    // Where the continue control sits; null when the board has none.
+    const host::Canvas* InteractionCanvas() const;
     int RankVibrationThreshold() const { return _run->rankVibrationThreshold; }
 
 protected:

@@ -1,5 +1,7 @@
 #include "kit/PseudoPool.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 
@@ -28,7 +30,10 @@ std::string PseudoPool::GetRandomString(int min, int max) const {
     }
     // The working list holds indexes into the pool, kept between calls: the leaderboard draws a
     // name at every step of its climb and must not allocate. The draws are those of a copied list.
-    thread_local std::vector<uint32_t> left;
+    struct Scratch {
+        std::vector<uint32_t> left;
+    };
+    std::vector<uint32_t>& left = host::Runtime::Current().Part<Scratch>().left;
     left.clear();
     for (uint32_t i = 0; i < _strings.size(); ++i)
         left.push_back(i);

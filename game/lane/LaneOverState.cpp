@@ -4,7 +4,6 @@
 #include "framework/SoundManager.h"
 #include "host/ui/Text.h"
 #include "lane/LaneCourse.h"
-#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -30,6 +29,6 @@ void LaneOverState::Restart() {
         manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::Loadout);
 }
 
-void LaneOverState::GoToArena() {
-    if (manager && manager->CurrentState == this) SceneSwitch::Request(SceneSwitch::Which::Arena);
+bool LaneOverState::IsShown() const {
+    return manager && manager->CurrentState == this;
 }

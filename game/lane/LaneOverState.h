@@ -27,5 +27,6 @@ public:
     }
 
     void Restart();
-    void GoToArena();
+    // The current screen: its controls act only then.
+    bool IsShown() const;
 };

@@ -3,7 +3,6 @@
 #include "framework/DataManager.h"
 #include "host/ui/Text.h"
 #include "lane/LaneCourse.h"
-#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -22,8 +21,4 @@ void LaneStartState::Exit(GameState* /*to*/) {
 void LaneStartState::Run() {
     if (manager && manager->CurrentState == this)
         manager->SwitchState(QVEngine::Scripts::Variables::GameStateName::GameInProgress);
-}
-
-void LaneStartState::GoToArena() {
-    SceneSwitch::Request(SceneSwitch::Which::Arena);
 }

@@ -26,5 +26,4 @@ public:
     }
 
     void Run();
-    void GoToArena();
 };

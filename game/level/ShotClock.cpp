@@ -85,6 +85,10 @@ void ShotClock::OnUpdate() {
     TakeShot();
 }
 
+const PhotoAlbume* ShotClock::Album() const {
+    return _photoAlbume.Get();
+}
+
 std::span<const int> ShotClock::RunnersInView(const LevelManager& level) {
     _inView.clear();
     for (size_t i = 0; i < level.Players.size(); ++i)

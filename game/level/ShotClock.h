@@ -45,6 +45,7 @@ public:
     int CurrentPhotoCount() const { return _currentPhotoCount; } // shots still to come
     float CurrentTime() const { return _currentTime; }           // s left in this countdown
     bool IsPhotoWaiting() const { return _photoWaiting; }        // frozen, album shown
+    const PhotoAlbume* Album() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,7 +3,7 @@
 #include "host/core/Log.h"
 
 void ScreenshotHandler::OnCreate() {
-    Instance = this;
+    *Instance = this;
 }
 
 void ScreenshotHandler::OnEnable() {
@@ -30,7 +30,7 @@ void ScreenshotHandler::TakeScreenshot(int width, int height) {
 }
 
 void ScreenshotHandler::TakeScreenshot_Static(int width, int height) {
-    ScreenshotHandler* handler = Instance.Get();
+    ScreenshotHandler* handler = Instance->Get();
     if (!handler) {
         host::Log::Error("ScreenshotHandler: there is no handler to take a screenshot");
         return;

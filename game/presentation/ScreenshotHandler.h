@@ -4,6 +4,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/Object.h"
+#include "host/core/RunLocal.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderTexture.h"
 
@@ -12,7 +13,8 @@
 
 class ScreenshotHandler : public host::Component {
 public:
-    static inline host::Ref<ScreenshotHandler> Instance; // the last created handler
+    // The run's last created handler.
+    static inline const host::RunLocal<ScreenshotHandler, host::Ref<ScreenshotHandler>> Instance;
 
     host::Ref<host::Camera> MyCamera;
     bool takeScreenshotOnNextFrame = false;

@@ -55,6 +55,8 @@
 #include "level/ShotClock.h"
 #include "presentation/FollowFraming.h"
 #include "presentation/Follower.h"
+#include "presentation/IdleFeed.h"
+#include "presentation/NameLabels.h"
 #include "presentation/ScreenshotCapture.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
@@ -240,6 +242,45 @@ void FollowRunner(const LevelLayout& layout, const LevelBuild& level, const Scre
     framing.maxPullBack = m.maxPullBack;
 }
 
+// The start screen's picture on the in-level screen: a camera where the far level camera (the
+// fifth, when the arena has one) stands, looking down the arena at the runners' start.
+void AddIdleFeed(Scene& scene, const LevelBuild& level) {
+    if (level.cameras.empty() || !level.root) return;
+    const Camera* source = level.cameras[std::min<size_t>(4, level.cameras.size() - 1)].camera.Get();
+    if (!source) return;
+    GameObject& object = scene.CreateGameObject("Idle Feed", &level.root->GetTransform());
+    object.GetTransform().SetPositionAndRotation(source->GetTransform().Position(),
+                                                 source->GetTransform().Rotation());
+    Camera& camera = object.AddComponent<Camera>();
+    camera.SetFieldOfView(source->FieldOfView());
+    camera.SetClipPlanes(source->NearClipPlane(), source->FarClipPlane());
+    camera.SetDepth(-1);
+    camera.SetEnabled(false);
+    IdleFeed& feed =
+        scene.CreateGameObject("Idle Feed Switch", &level.root->GetTransform()).AddComponent<IdleFeed>();
+    feed.Camera = &camera;
+    feed.ScreenMaterial = level.screenMaterial;
+}
+
+// The runners' names on the screen, under every screen's own elements (first under the canvas),
+// so a panel or a dimmed screen is drawn over them; they hide while one covers the arena.
+NameLabels& AddNameLabels(const LevelBuild& level, const Screens& screens, LevelManager& levels) {
+    Canvas& canvas = *screens.canvas.Get();
+    GameObject& object = UiFactory::CreateElement(canvas.GetTransform(), "NameLabels", UiLayout::Stretch());
+    object.GetTransform().SetAsFirstSibling();
+    NameLabels& labels = object.AddComponent<NameLabels>();
+    labels.Camera = level.mainCamera;
+    labels.Canvas = &canvas;
+    labels.Pause = screens.pause;
+    labels.Clock = screens.shotClock;
+    labels.Shop = screens.shop;
+    labels.WallMask = Layers::GetMask({"Wall"});
+    for (const auto& ref : levels.Players)
+        if (Player* runner = ref.Get())
+            labels.Add(*runner, runner->IsPlayer ? Color::FromHex(0xffd166) : Color::white());
+    return labels;
+}
+
 // The coins to collect: a template under the templates (a spinning gold disc on its edge with a
 // trigger the player's runner touches), one copy at each of the layout's coin places.
 std::vector<Ref<Coin>> AddCoins(Scene& scene, Transform& templates, const LevelLayout& layout,
@@ -297,7 +338,7 @@ void AddCoinIcons(Scene& scene, const Screens& screens, size_t coins) {
 
 } // namespace
 
-GameBuild Build(Scene& scene, const LevelLayout& layout) {
+GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
@@ -320,7 +361,8 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
         std::make_shared<const Quokka::Pattern::Random::PseudoPool>(DefaultPseudonyms::MakePool());
     screenOptions.flags = std::make_shared<const Quokka::Pattern::Random::FlagPool>(FlagPainter::MakePool());
     screenOptions.templates = &templates.GetTransform();
-    screenOptions.laneButton = SceneSwitch::CanLoad(SceneSwitch::Which::Lane);
+    if (scenes && scenes->CanLoad(SceneSwitch::Which::Lane))
+        screenOptions.toLane = [scenes] { scenes->Request(SceneSwitch::Which::Lane); };
     screenOptions.characters = CharactersBuilder::Build(scene).Characters;
     out.screens = ScreensBuilder::Build(scene, screenOptions);
     if (LoadoutState* loadout = out.screens.loadout.Get()) loadout->_startPositions = layout.startPositions;
@@ -336,6 +378,8 @@ GameBuild Build(Scene& scene, const LevelLayout& layout) {
     out.levelManager = &levels;
     const bool levelsKept = levels.IsCreated(); // a new one is created when the scene has loaded
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
+    out.labels = &AddNameLabels(out.level, out.screens, levels);
+    AddIdleFeed(scene, out.level);
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
     out.punchPads = HazardsBuilder::Build(scene, layout, out.level.places, levels).punchPads;
     out.coins = AddCoins(scene, templates.GetTransform(), layout, out.level, levels);

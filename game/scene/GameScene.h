@@ -15,8 +15,11 @@ class Scene;
 } // namespace host
 class Coin;
 class LevelManager;
+class SceneSwitch;
 class Player;
 class PunchButton;
+
+class NameLabels;
 
 struct GameBuild {
     LevelBuild level;
@@ -31,6 +34,7 @@ struct GameBuild {
     // The level parts the builder registered, the layout's order.
     std::vector<host::Ref<Coin>> coins;
     std::vector<host::Ref<PunchButton>> punchPads;
+    host::Ref<NameLabels> labels; // the runners' names on the screen
 };
 
 namespace GameScene {
@@ -38,7 +42,8 @@ namespace GameScene {
 // Builds every object while the scene is loading, then lets the services find each other and
 // start: the GameManager enters "Loadout" when it is enabled. The layout must be one the reader
 // accepted.
-GameBuild Build(host::Scene& scene, const LevelLayout& layout);
+// `scenes`: the run's scene switch, which the start screen's LANE RUN asks; none, no such control.
+GameBuild Build(host::Scene& scene, const LevelLayout& layout, SceneSwitch* scenes = nullptr);
 
 // The sound service with its sources and the game's clips, unless one survived the last scene.
 void AddSoundManager(host::Scene& scene);

@@ -23,6 +23,7 @@
 #include "scene/Shapes.h"
 
 #include <string>
+#include <vector>
 
 using namespace host;
 
@@ -138,12 +139,14 @@ HazardsBuild Build(Scene& scene, const LevelLayout& layout, const LevelBuild::Pl
     AddPunchPads(scene, layout, places, levels, out);
     // The shards and the beam are off until play switches them on: their Bullet objects are made
     // now, so that a pane breaking or the beam coming on allocates nothing.
-    PhysicsWorld& physics = PhysicsWorld::Of(scene);
+    // All in one pass: a pass a pane would look at every collider of the arena once a pane.
+    std::vector<GameObject*> parked;
     for (const auto& ref : levels.Glasses)
         if (Glass* glass = ref.Get())
-            if (GameObject* shards = glass->ShardGroup()) physics.Prepare(*shards);
+            if (GameObject* shards = glass->ShardGroup()) parked.push_back(shards);
     if (Laser* laser = levels.Laser.Get())
-        if (GameObject* beam = laser->_laser.Get()) physics.Prepare(*beam);
+        if (GameObject* beam = laser->_laser.Get()) parked.push_back(beam);
+    PhysicsWorld::Of(scene).Prepare(parked);
     return out;
 }
 

@@ -42,6 +42,9 @@ HunterAnimationController& Build(Scene& scene, Transform& parent, const LevelLay
 
     RunnerModel& model = monster.AddComponent<RunnerModel>();
     model._kind = RunnerModel::Kind::Monster;
+    // No runner wears these: a monster at a glance.
+    model._bodyColor = Color::FromHex(0x5b2a86);
+    model._limbColor = Color::FromHex(0x2a1740);
     model._footHeight = 0;
     model._zone = &zoneShape;
     model.Build();

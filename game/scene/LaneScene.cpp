@@ -35,6 +35,7 @@
 #include "scene/GameLayers.h"
 #include "scene/GameScene.h"
 #include "scene/PersistentServices.h"
+#include "scene/SceneSwitch.h"
 #include "scene/Shapes.h"
 
 using namespace host;
@@ -148,7 +149,7 @@ void AddCoins(Scene& scene, Transform& parent, Transform& templates, const LaneL
 
 } // namespace
 
-LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
+LaneSceneBuild Build(Scene& scene, const LaneLayout& layout, SceneSwitch* scenes) {
     using QVEngine::Scripts::Managers::GameManager;
     GameLayers::Define();
     scene.BeginLoad();
@@ -184,7 +185,12 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout) {
         .AddComponent<QVEngine::Scripts::Helpers::WorldCurver>()
         .CurveStrength = layout.curveStrength;
 
-    out.screens = ScreensBuilder::BuildLane(scene, course);
+    out.screens = ScreensBuilder::BuildLane(scene, course, [scenes] {
+        if (scenes)
+            scenes->Request(SceneSwitch::Which::Arena);
+        else
+            SceneSwitch::Refuse(SceneSwitch::Which::Arena);
+    });
 
     auto& input =
         scene.CreateGameObject("InputManager").AddComponent<QVEngine::Scripts::Managers::InputManager>();

@@ -8,6 +8,7 @@
 #include "scene/ScreensBuilder.h"
 
 class LaneCourse;
+class SceneSwitch;
 
 struct LaneSceneBuild {
     LaneBuild ground;
@@ -17,6 +18,7 @@ struct LaneSceneBuild {
 
 namespace LaneScene {
 
-LaneSceneBuild Build(host::Scene& scene, const LaneLayout& layout);
+// `scenes`: the run's scene switch, which the screens' ARENA asks; none, ARENA says it cannot.
+LaneSceneBuild Build(host::Scene& scene, const LaneLayout& layout, SceneSwitch* scenes = nullptr);
 
 } // namespace LaneScene

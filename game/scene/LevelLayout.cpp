@@ -21,6 +21,11 @@ using namespace LayoutJson;
 
 constexpr double Far = 1000;            // no place in an arena lies further from its centre than this
 constexpr float MinStartSpacing = 0.8f; // two runners side by side
+// Far beyond any arena a designer makes, as the lane's 4000: a file of millions of entries would
+// spend minutes in building the scene. Each glass pane carries up to 256 shards.
+constexpr size_t MaxListed = 4000;
+constexpr size_t MaxGlasses = 1000;
+const std::string Listed = std::to_string(MaxListed);
 
 Vector3 Point(const Node& n) {
     return Vec3(n, Closed(-Far, Far));
@@ -40,8 +45,8 @@ public:
             root["version"].Fail("1 (the layout version this game reads)");
         _out.name = Name(root["name"]);
         ReadFloor(root["floor"]);
-        _out.walls = Boxes(root["walls"], "an array of walls");
-        _out.partitions = Boxes(root["partitions"], "an array of partitions");
+        _out.walls = Boxes(root["walls"], "an array of at most " + Listed + " walls");
+        _out.partitions = Boxes(root["partitions"], "an array of at most " + Listed + " partitions");
         ReadCameras(root["cameras"]);
         ReadScreen(root["screen"]);
         ReadStartPositions(root["startPositions"]);
@@ -77,7 +82,7 @@ private:
 
     std::vector<LevelLayout::Box> Boxes(const Node& n, const std::string& what) {
         std::vector<LevelLayout::Box> out;
-        size_t count = Array(n, what);
+        size_t count = Array(n, what, 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             out.push_back(Box(n[i]));
             _wallPointers.push_back(n[i].pointer);
@@ -114,7 +119,7 @@ private:
 
     std::vector<Vector3> Places(const Node& n, const std::string& what, size_t minCount = 0) {
         std::vector<Vector3> out;
-        size_t count = Array(n, what, minCount);
+        size_t count = Array(n, what, minCount, MaxListed);
         for (size_t i = 0; i < count; ++i)
             out.push_back(Place(n[i]));
         return out;
@@ -166,7 +171,9 @@ private:
             cam.edgeResolveIterations = Whole(c["edgeResolveIterations"], 0, 32);
             cam.edgeDstThreshold = Number(c["edgeDstThreshold"], Closed(0, Far));
             Node mask = c["obstacleMask"];
-            size_t layers = Array(mask, "an array of layer names");
+            size_t layers =
+                Array(mask, "an array of at most " + std::to_string(host::Layers::Count) + " layer names", 0,
+                      static_cast<size_t>(host::Layers::Count));
             for (size_t k = 0; k < layers; ++k) {
                 Node layer = mask[k];
                 if (!layer.value->is_string() ||
@@ -185,7 +192,7 @@ private:
     }
 
     void ReadStartPositions(const Node& n) {
-        _out.startPositions = Places(n, "an array of at least 6 points", 6);
+        _out.startPositions = Places(n, "an array of 6 to " + Listed + " points", 6);
         for (size_t i = 0; i < _out.startPositions.size(); ++i) {
             for (size_t j = 0; j < i; ++j) {
                 if ((_out.startPositions[i] - _out.startPositions[j]).Magnitude() < MinStartSpacing)
@@ -264,7 +271,7 @@ private:
 
     void ReadHazards(const Node& root) {
         Node obstacles = root["obstacles"];
-        size_t count = Array(obstacles, "an array of obstacles");
+        size_t count = Array(obstacles, "an array of at most " + Listed + " obstacles", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node o = obstacles[i];
             Object(o, "an obstacle object", {"shape", "position", "rotationY", "size", "radius"});
@@ -289,7 +296,8 @@ private:
         }
 
         Node glasses = root["glasses"];
-        count = Array(glasses, "an array of glass panes");
+        count = Array(glasses, "an array of at most " + std::to_string(MaxGlasses) + " glass panes", 0,
+                      MaxGlasses);
         for (size_t i = 0; i < count; ++i)
             _out.glasses.push_back(Box(glasses[i], Above(0, 50)));
 
@@ -315,7 +323,7 @@ private:
         }
 
         Node water = root["water"];
-        count = Array(water, "an array of water areas");
+        count = Array(water, "an array of at most " + Listed + " water areas", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node w = water[i];
             Object(w, "a water object with position, size and wayIn", {"position", "size", "wayIn"});
@@ -327,7 +335,7 @@ private:
         }
 
         Node pads = root["punchPads"];
-        count = Array(pads, "an array of punch pads");
+        count = Array(pads, "an array of at most " + Listed + " punch pads", 0, MaxListed);
         for (size_t i = 0; i < count; ++i) {
             Node p = pads[i];
             Object(p, "a punch pad object",
@@ -341,10 +349,11 @@ private:
             _out.punchPads.push_back(pp);
         }
 
-        _out.coins = Places(root["coins"], "an array of points");
+        _out.coins = Places(root["coins"], "an array of at most " + Listed + " points");
         ReadCoin(root["coin"]);
         ReadHazardShapes(root["hazardShapes"]);
-        _out.hunterStartPositions = Places(root["hunterStartPositions"], "an array of points");
+        _out.hunterStartPositions =
+            Places(root["hunterStartPositions"], "an array of at most " + Listed + " points");
     }
 
     void ReadCoin(const Node& n) {

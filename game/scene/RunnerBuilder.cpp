@@ -50,6 +50,8 @@ void AddNameLabel(Scene& scene, Transform& character, const LevelLayout::Runner&
     Canvas& canvas = label.AddComponent<Canvas>();
     canvas.SetRenderMode(Canvas::RenderMode::WorldSpace);
     canvas.SetConstantScaleFactor(1);
+    // Not drawn in the world: the screen's labels (NameLabels) show what it holds, upright.
+    canvas.SetEnabled(false);
     Image& flag =
         UiFactory::CreateImage(label.GetTransform(), "Flag", UiLayout::At({0, 0.5f}, {0, 0}, {64, 40}));
     flag.GetGameObject().SetActive(false); // the player's runner has none; a bot's is shown with its flag

@@ -13,62 +13,44 @@
 
 #include <string>
 
-namespace SceneSwitch {
-
-namespace {
-const LevelLayout* g_arena = nullptr;
-const LaneLayout* g_lane = nullptr;
-std::optional<Which> g_loaded;
-std::optional<Which> g_request;
-} // namespace
-
-std::string_view NameOf(Which which) {
+std::string_view SceneSwitch::NameOf(Which which) {
     return which == Which::Arena ? "arena" : "lane";
 }
 
-void SetLayouts(const LevelLayout* arena, const LaneLayout* lane) {
-    g_arena = arena;
-    g_lane = lane;
+bool SceneSwitch::CanLoad(Which which) const {
+    return which == Which::Arena ? _arena != nullptr : _lane != nullptr;
 }
 
-bool CanLoad(Which which) {
-    return which == Which::Arena ? g_arena != nullptr : g_lane != nullptr;
-}
-
-void Load(host::Scene& scene, Which which) {
+void SceneSwitch::Load(host::Scene& scene, Which which) {
     if (!CanLoad(which)) {
         host::Log::Error(std::string("There is no layout for the ") + std::string(NameOf(which)) + " scene.");
         return;
     }
     GameTrace::Scene(NameOf(which));
     if (which == Which::Arena)
-        GameScene::Build(scene, *g_arena);
+        GameScene::Build(scene, *_arena, this);
     else
-        LaneScene::Build(scene, *g_lane);
-    g_loaded = which;
+        LaneScene::Build(scene, *_lane, this);
+    _loaded = which;
 }
 
-std::optional<Which> Loaded() {
-    return g_loaded;
+void SceneSwitch::Refuse(Which which) {
+    host::Log::Warning(std::string("The ") + std::string(NameOf(which)) +
+                       " scene can't be loaded in this run.");
 }
 
-void Request(Which which) {
+void SceneSwitch::Request(Which which) {
     if (!CanLoad(which)) {
-        host::Log::Warning(std::string("The ") + std::string(NameOf(which)) +
-                           " scene can't be loaded in this run.");
+        Refuse(which);
         return;
     }
-    g_request = which;
+    _request = which;
 }
 
-bool HasRequest() {
-    return g_request.has_value();
-}
-
-bool ApplyPending(host::Scene& scene) {
-    if (!g_request) return false;
-    const Which next = *g_request;
-    g_request.reset();
+bool SceneSwitch::ApplyPending(host::Scene& scene) {
+    if (!_request) return false;
+    const Which next = *_request;
+    _request.reset();
     scene.UnloadAllButPersistent();
     // The lane bends the world; the next scene starts flat until its own curver says otherwise.
     scene.GetSystem<host::RenderSystem>().SetGlobalFloat(
@@ -78,10 +60,3 @@ bool ApplyPending(host::Scene& scene) {
     if (next == Which::Arena) scene.GetSystem<host::NavigationSystem>().Build();
     return true;
 }
-
-void Reset() {
-    g_loaded.reset();
-    g_request.reset();
-}
-
-} // namespace SceneSwitch

@@ -35,7 +35,6 @@
 #include "level/PlayerStatusImages.h"
 #include "level/QuestPointer.h"
 #include "level/ShotClock.h"
-#include "scene/SceneSwitch.h"
 
 #include <string>
 
@@ -210,6 +209,8 @@ void BuildShop(LoadoutState& state, const ScreensBuilder::Options& o, Screens& o
 
 // The start screen: the overlay, the level panel, the start panel with its full-screen button,
 // the two switches and the countdown.
+Image& CoinFace(Transform& parent, const char* name, const UiLayout& layout);
+
 void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<LoadoutState> self(state);
@@ -250,10 +251,11 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
                                                     UiLayout::At({0.5f, 0}, {0, 150}, {900, 150}),
                                                     TutorialHints::TapToStart, 96);
     state.StartText = blink.GetGameObject().GetComponent<Text>();
-    TutorialHints::CreateDragHint(startZone.GetTransform(), UiLayout::At({0.5f, 0}, {0, 330}, {180, 180}));
+    // Aside from the middle, where the follow camera puts the player's runner.
+    TutorialHints::CreateDragHint(startZone.GetTransform(), UiLayout::At({0, 0}, {170, 300}, {180, 180}));
 
     auto toggle = [&](const char* name, const char* text, float y, void (LoadoutState::*press)()) -> Button& {
-        Button& b = Action(screen, name, UiLayout::At({1, 1}, {-30, y}, {210, 90}), text, Color::white());
+        Button& b = Action(screen, name, UiLayout::At({1, 1}, {-30, y}, {300, 90}), text, Color::white());
         if (Text* label = b.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
             label->SetColor(Ink);
             label->ClearShadow();
@@ -263,17 +265,29 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
         });
         return b;
     };
-    Button& sound = toggle("SoundButton", "SOUND", -30, &LoadoutState::ToggleSound);
-    Button& haptics = toggle("HapticButton", "HAPTICS", -135, &LoadoutState::ToggleHaptics);
+    Button& sound = toggle("SoundButton", "SOUND ON", -30, &LoadoutState::ToggleSound);
+    Button& haptics = toggle("HapticButton", "HAPTICS ON", -135, &LoadoutState::ToggleHaptics);
     state.SoundButton = sound.GetGameObject().GetComponent<Image>();
     state.HapticButton = haptics.GetGameObject().GetComponent<Image>();
+    state.SoundLabel = sound.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>();
+    state.HapticLabel = haptics.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>();
+
+    // The banked coins, with the level's number (and hidden with it at the tap).
+    GameObject& wallet = UiFactory::CreateElement(levelZone.GetTransform(), "Coins",
+                                                  UiLayout::At({0.5f, 1}, {0, -40}, {260, 96}));
+    Image& walletPanel = UiFactory::CreateImage(wallet.GetTransform(), "Panel", UiLayout::Stretch(),
+                                                UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.7f});
+    walletPanel.SetType(Image::Type::Sliced);
+    walletPanel.SetRaycastTarget(false);
+    CoinFace(wallet.GetTransform(), "Coin", UiLayout::At({0, 0.5f}, {14, 0}, {72, 72}));
+    state.CoinsText = &Label(wallet.GetTransform(), "Count", UiLayout::Stretch(96, 0, 16, 0), "0", 64, Gold);
     out.soundButton = &sound;
     out.hapticsButton = &haptics;
 
-    if (o.laneButton) {
+    if (o.toLane) {
         Button& lane =
             Action(screen, "LaneButton", UiLayout::At({0, 1}, {30, -135}, {280, 90}), "LANE RUN", Go);
-        lane.OnClickEvent().AddListener([] { SceneSwitch::Request(SceneSwitch::Which::Lane); });
+        lane.OnClickEvent().AddListener(o.toLane);
         out.laneButton = &lane;
         state.LaneButton = &lane.GetGameObject();
     }
@@ -430,7 +444,7 @@ void BuildPlay(GameInProgressState& state, Canvas& canvas, const ScreensBuilder:
     out.shotClock = &clock;
 }
 
-// The pause: a control at the top of the playing screen and an overlay over every screen, last
+// The pause: a control under the shot clock on the playing screen and an overlay over every screen, last
 // under the canvas so that it covers them; a tap anywhere on it resumes.
 void BuildPause(Transform& root, Screens& out) {
     GameObject& object = UiFactory::CreateElement(root, "Pause", UiLayout::Stretch());
@@ -438,7 +452,7 @@ void BuildPause(Transform& root, Screens& out) {
     Ref<PauseControl> self(control);
     GameInProgressState* play = out.play.Get();
     Button& pause = Action(play ? play->GetTransform() : root, "PauseButton",
-                           UiLayout::At({0.5f, 1}, {0, -IconInset}, {150, 130}), "II", Ink);
+                           UiLayout::At({1, 1}, {-70, -370}, {150, 120}), "II", Ink);
     pause.OnClickEvent().AddListener([self] {
         if (PauseControl* p = self.Get()) p->Pause();
     });
@@ -624,7 +638,7 @@ Screens ScreensBuilder::Build(Scene& scene, const Options& options) {
     return out;
 }
 
-LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
+LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course, std::function<void()> toArena) {
     Canvas& canvas = UiFactory::CreateCanvas(scene, "Lane Screens");
     canvas.SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution(Canvas::DefaultReferenceResolution);
@@ -669,9 +683,7 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
         Label(s, "Hint", UiLayout::At({0.5f, 0}, {0, 300}, {1000, 80}), "Swipe to change lanes", 56);
         Button& arena =
             Action(s, "ArenaButton", UiLayout::At({0, 1}, {30, -30}, {260, 110}), "ARENA", Accent);
-        arena.OnClickEvent().AddListener([self] {
-            if (LaneStartState* st = self.Get()) st->GoToArena();
-        });
+        arena.OnClickEvent().AddListener(toArena);
         start.ArenaButton = &arena;
         out.arenaButton = &arena;
     }
@@ -705,8 +717,9 @@ LaneScreens ScreensBuilder::BuildLane(Scene& scene, LaneCourse& course) {
         out.restartButton = &restart;
         Button& arena =
             Action(s, "ArenaButton", UiLayout::At({0.5f, 0}, {-270, 160}, {400, 150}), "ARENA", Accent);
-        arena.OnClickEvent().AddListener([self] {
-            if (LaneOverState* st = self.Get()) st->GoToArena();
+        // Only from the screen as it shows: a press that lands as it leaves goes nowhere.
+        arena.OnClickEvent().AddListener([self, toArena] {
+            if (const LaneOverState* st = self.Get(); st && st->IsShown()) toArena();
         });
         over.ArenaButton = &arena;
         out.overArenaButton = &arena;

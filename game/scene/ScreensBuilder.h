@@ -12,6 +12,7 @@
 
 #include "host/core/Object.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,7 @@ public:
         std::shared_ptr<const Quokka::Pattern::Random::PseudoPool> names;
         std::shared_ptr<const Quokka::Pattern::Random::FlagPool> flags;
         host::Transform* templates = nullptr; // the inactive root the copied templates live under
-        bool laneButton = false;              // the start screen offers the lane scene
+        std::function<void()> toLane;         // the start screen's LANE RUN, when the lane can be loaded
         // The shop's characters, one card each; no shop without them.
         std::vector<host::Ref<QVEngine::Scripts::Characters::Character>> characters;
     };
@@ -114,7 +115,8 @@ public:
 
     // The lane's start screen ("Tap to Run", the banked coins, back to the arena), its run (the
     // run's coins, the distance) and its lost screen (the coins banked, restart).
-    static LaneScreens BuildLane(host::Scene& scene, LaneCourse& course);
+    // `toArena`: what the screens' ARENA does.
+    static LaneScreens BuildLane(host::Scene& scene, LaneCourse& course, std::function<void()> toArena);
 
     // One more runner icon at the end of the status row.
     static void AddStatusIcon(Screens& screens);

@@ -32,43 +32,38 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
     SetController(std::move(controller));
 }
 
-Animator::Animator(const Animator& other)
-    : Component(other), _controller(other._controller), _values(other._values), _speed(other._speed),
-      _updateMode(other._updateMode), _keepStateOnDisable(other._keepStateOnDisable) {
-    if (_controller) _state = _controller->DefaultState();
-}
-
 Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    _controller = std::move(controller);
+    _settings.controller = std::move(controller);
     ResetValues();
-    _state = -1;
-    _previousState = -1;
-    _blendDuration = 0;
-    if (_controller && _controller->DefaultState() >= 0) Enter(_controller->DefaultState(), 0, 0);
+    _run->state = -1;
+    _run->previousState = -1;
+    _run->blendDuration = 0;
+    if (_settings.controller && _settings.controller->DefaultState() >= 0)
+        Enter(_settings.controller->DefaultState(), 0, 0);
 }
 
 void Animator::ResetValues() {
-    _values.clear();
-    if (!_controller) return;
-    _values.reserve(_controller->Parameters().size());
-    for (const AnimatorParameter& p : _controller->Parameters())
-        _values.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+    _settings.values.clear();
+    if (!_settings.controller) return;
+    _settings.values.reserve(_settings.controller->Parameters().size());
+    for (const AnimatorParameter& p : _settings.controller->Parameters())
+        _settings.values.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
 }
 
 int Animator::Lookup(std::string_view name, AnimatorParameterType type, bool forWrite) const {
-    if (!_controller) {
+    if (!_settings.controller) {
         Log::Warning("Animator of '" + Name() + "' has no controller; parameter '" + std::string(name) +
                      "' is ignored.");
         return -1;
     }
-    int p = _controller->FindParameter(name);
+    int p = _settings.controller->FindParameter(name);
     if (p < 0) {
         Log::Warning("Animator of '" + Name() + "': parameter '" + std::string(name) + "' does not exist.");
         return -1;
     }
-    AnimatorParameterType actual = _controller->Parameters()[static_cast<size_t>(p)].type;
+    AnimatorParameterType actual = _settings.controller->Parameters()[static_cast<size_t>(p)].type;
     // A trigger is a bool that transitions clear; reading it as a bool is allowed.
     bool compatible = actual == type || (!forWrite && type == AnimatorParameterType::Bool &&
                                          actual == AnimatorParameterType::Trigger);
@@ -82,46 +77,46 @@ int Animator::Lookup(std::string_view name, AnimatorParameterType type, bool for
 
 void Animator::SetBool(std::string_view name, bool value) {
     int p = Lookup(name, AnimatorParameterType::Bool, true);
-    if (p >= 0) _values[static_cast<size_t>(p)].b = value;
+    if (p >= 0) _settings.values[static_cast<size_t>(p)].b = value;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
     int p = Lookup(name, AnimatorParameterType::Int, true);
-    if (p >= 0) _values[static_cast<size_t>(p)].i = value;
+    if (p >= 0) _settings.values[static_cast<size_t>(p)].i = value;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
     int p = Lookup(name, AnimatorParameterType::Float, true);
-    if (p >= 0) _values[static_cast<size_t>(p)].f = value;
+    if (p >= 0) _settings.values[static_cast<size_t>(p)].f = value;
 }
 
 void Animator::SetTrigger(std::string_view name) {
     int p = Lookup(name, AnimatorParameterType::Trigger, true);
-    if (p >= 0) _values[static_cast<size_t>(p)].b = true;
+    if (p >= 0) _settings.values[static_cast<size_t>(p)].b = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     int p = Lookup(name, AnimatorParameterType::Trigger, true);
-    if (p >= 0) _values[static_cast<size_t>(p)].b = false;
+    if (p >= 0) _settings.values[static_cast<size_t>(p)].b = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
     int p = Lookup(name, AnimatorParameterType::Bool, false);
-    return p >= 0 && _values[static_cast<size_t>(p)].b;
+    return p >= 0 && _settings.values[static_cast<size_t>(p)].b;
 }
 
 int Animator::GetInteger(std::string_view name) const {
     int p = Lookup(name, AnimatorParameterType::Int, false);
-    return p >= 0 ? _values[static_cast<size_t>(p)].i : 0;
+    return p >= 0 ? _settings.values[static_cast<size_t>(p)].i : 0;
 }
 
 float Animator::GetFloat(std::string_view name) const {
     int p = Lookup(name, AnimatorParameterType::Float, false);
-    return p >= 0 ? _values[static_cast<size_t>(p)].f : 0.0f;
+    return p >= 0 ? _settings.values[static_cast<size_t>(p)].f : 0.0f;
 }
 
 bool Animator::HasParameter(std::string_view name) const {
-    return _controller && _controller->FindParameter(name) >= 0;
+    return _settings.controller && _settings.controller->FindParameter(name) >= 0;
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -129,7 +124,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::CrossFade(std::string_view stateName, float durationSeconds, float normalizedTime) {
-    int s = _controller ? _controller->FindState(stateName) : -1;
+    int s = _settings.controller ? _settings.controller->FindState(stateName) : -1;
     if (s < 0) {
         Log::Error("Animator of '" + Name() + "': can't find the state named " + std::string(stateName));
         return;
@@ -138,25 +133,28 @@ void Animator::CrossFade(std::string_view stateName, float durationSeconds, floa
 }
 
 void Animator::Enter(int state, float normalizedTime, float blendSeconds) {
-    if (blendSeconds > 0 && _state >= 0) {
-        _previousState = _state;
-        _previousTime = _stateTime;
-        _blendTime = 0;
-        _blendDuration = blendSeconds;
+    if (blendSeconds > 0 && _run->state >= 0) {
+        _run->previousState = _run->state;
+        _run->previousTime = _run->stateTime;
+        _run->blendTime = 0;
+        _run->blendDuration = blendSeconds;
     } else {
-        _previousState = -1;
-        _blendDuration = 0;
-        _blendTime = 0;
+        _run->previousState = -1;
+        _run->blendDuration = 0;
+        _run->blendTime = 0;
     }
-    _state = state;
-    _stateTime = normalizedTime * _controller->States()[static_cast<size_t>(state)].length;
-    _freshEntry = true;
-    ++_entries;
+    _run->state = state;
+    _run->stateTime = normalizedTime * _settings.controller->States()[static_cast<size_t>(state)].length;
+    _run->freshEntry = true;
+    ++_run->entries;
 }
 
 const AnimatorState* Animator::Current() const {
-    if (!_controller || _state < 0) return nullptr;
-    return &_controller->States()[static_cast<size_t>(_state)];
+    if (!_settings.controller) return nullptr;
+    // A copy not yet enabled stands in the default state it enters when it is.
+    const int state = _run->state >= 0 ? _run->state : _settings.controller->DefaultState();
+    if (state < 0) return nullptr;
+    return &_settings.controller->States()[static_cast<size_t>(state)];
 }
 
 bool Animator::IsCurrentState(std::string_view name) const {
@@ -171,47 +169,48 @@ const std::string& Animator::CurrentStateName() const {
 
 float Animator::CurrentStateNormalizedTime() const {
     const AnimatorState* s = Current();
-    return s ? _stateTime / s->length : 0.0f;
+    return s ? _run->stateTime / s->length : 0.0f;
 }
 
 const std::string& Animator::PreviousStateName() const {
-    if (!IsInTransition() || _previousState < 0) return kEmpty;
-    return _controller->States()[static_cast<size_t>(_previousState)].name;
+    if (!IsInTransition() || _run->previousState < 0) return kEmpty;
+    return _settings.controller->States()[static_cast<size_t>(_run->previousState)].name;
 }
 
 float Animator::PreviousStateNormalizedTime() const {
-    if (!IsInTransition() || _previousState < 0) return 0;
-    return _previousTime / _controller->States()[static_cast<size_t>(_previousState)].length;
+    if (!IsInTransition() || _run->previousState < 0) return 0;
+    return _run->previousTime /
+           _settings.controller->States()[static_cast<size_t>(_run->previousState)].length;
 }
 
 float Animator::BlendWeight() const {
-    if (_blendDuration <= 0) return 1;
-    return std::min(1.0f, _blendTime / _blendDuration);
+    if (_run->blendDuration <= 0) return 1;
+    return std::min(1.0f, _run->blendTime / _run->blendDuration);
 }
 
 int Animator::AddEventListener(EventListener listener) {
-    const int id = _nextListenerId++;
+    const int id = _run->nextListenerId++;
     // Boxed, so that a listener added from inside an event does not move the one running.
-    _listeners.push_back(Listener{id, std::make_unique<EventListener>(std::move(listener))});
+    _run->listeners.push_back(Listener{id, std::make_unique<EventListener>(std::move(listener))});
     return id;
 }
 
 void Animator::RemoveEventListener(int id) {
-    if (_dispatching) {
+    if (_run->dispatching) {
         // The running dispatch still walks the list; the entry goes once it is over.
-        for (Listener& l : _listeners)
+        for (Listener& l : _run->listeners)
             if (l.id == id) l.id = 0;
         return;
     }
-    std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(_run->listeners, [id](const Listener& l) { return l.id == id; });
 }
 
 bool Animator::ConditionsHold(int transition) const {
-    const AnimatorTransition& tr = _controller->Transitions()[static_cast<size_t>(transition)];
-    const auto& params = _controller->Parameters();
+    const AnimatorTransition& tr = _settings.controller->Transitions()[static_cast<size_t>(transition)];
+    const auto& params = _settings.controller->Parameters();
     for (size_t c = 0; c < tr.conditions.size(); ++c) {
-        const int p = _controller->ConditionParameter(transition, static_cast<int>(c));
-        const Value& v = _values[static_cast<size_t>(p)];
+        const int p = _settings.controller->ConditionParameter(transition, static_cast<int>(c));
+        const Value& v = _settings.values[static_cast<size_t>(p)];
         const AnimatorParameterType type = params[static_cast<size_t>(p)].type;
         const float number = type == AnimatorParameterType::Int     ? static_cast<float>(v.i)
                              : type == AnimatorParameterType::Float ? v.f
@@ -244,19 +243,19 @@ bool Animator::ConditionsHold(int transition) const {
 }
 
 void Animator::ConsumeTriggers(int transition) {
-    const AnimatorTransition& tr = _controller->Transitions()[static_cast<size_t>(transition)];
+    const AnimatorTransition& tr = _settings.controller->Transitions()[static_cast<size_t>(transition)];
     for (size_t c = 0; c < tr.conditions.size(); ++c) {
-        const int p = _controller->ConditionParameter(transition, static_cast<int>(c));
-        if (_controller->Parameters()[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
-            _values[static_cast<size_t>(p)].b = false;
+        const int p = _settings.controller->ConditionParameter(transition, static_cast<int>(c));
+        if (_settings.controller->Parameters()[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+            _settings.values[static_cast<size_t>(p)].b = false;
     }
 }
 
 bool Animator::TryTransitions() {
     const float normalized = CurrentStateNormalizedTime();
     auto tryOne = [&](int index) {
-        const AnimatorTransition& tr = _controller->Transitions()[static_cast<size_t>(index)];
-        if (tr.from == AnimatorTransition::AnyState && tr.to == _state && !tr.canTransitionToSelf)
+        const AnimatorTransition& tr = _settings.controller->Transitions()[static_cast<size_t>(index)];
+        if (tr.from == AnimatorTransition::AnyState && tr.to == _run->state && !tr.canTransitionToSelf)
             return false;
         const bool waitsForExit = tr.hasExitTime || tr.conditions.empty();
         const float exitTime = tr.hasExitTime ? tr.exitTime : 1.0f;
@@ -266,56 +265,59 @@ bool Animator::TryTransitions() {
         Enter(tr.to, 0, tr.duration);
         return true;
     };
-    for (int index : _controller->AnyStateTransitions())
+    for (int index : _settings.controller->AnyStateTransitions())
         if (tryOne(index)) return true;
-    for (int index : _controller->TransitionsFrom(_state))
+    for (int index : _settings.controller->TransitionsFrom(_run->state))
         if (tryOne(index)) return true;
     return false;
 }
 
 void Animator::FireEvents(float from, float to) {
-    const AnimatorState& s = _controller->States()[static_cast<size_t>(_state)];
-    if (s.events.empty() || _listeners.empty()) return;
-    const uint64_t entry = _entries;
-    const bool includeFrom = _freshEntry;
+    const AnimatorState& s = _settings.controller->States()[static_cast<size_t>(_run->state)];
+    if (s.events.empty() || _run->listeners.empty()) return;
+    const uint64_t entry = _run->entries;
+    const bool includeFrom = _run->freshEntry;
     const int firstCycle = s.loop ? static_cast<int>(std::floor(from)) : 0;
     const int lastCycle = s.loop ? static_cast<int>(std::floor(to)) : 0;
-    _dispatching = true;
-    for (int k = firstCycle; k <= lastCycle && entry == _entries; ++k) {
-        for (size_t e = 0; e < s.events.size() && entry == _entries; ++e) {
+    _run->dispatching = true;
+    for (int k = firstCycle; k <= lastCycle && entry == _run->entries; ++k) {
+        for (size_t e = 0; e < s.events.size() && entry == _run->entries; ++e) {
             const float t = static_cast<float>(k) + s.events[e].normalizedTime;
             if (!(t > from || (includeFrom && t == from)) || t > to) continue;
-            for (size_t l = 0; l < _listeners.size() && entry == _entries; ++l)
-                if (_listeners[l].id != 0 && _listeners[l].call) (*_listeners[l].call)(s.events[e].name);
+            for (size_t l = 0; l < _run->listeners.size() && entry == _run->entries; ++l)
+                if (_run->listeners[l].id != 0 && _run->listeners[l].call)
+                    (*_run->listeners[l].call)(s.events[e].name);
         }
     }
-    _dispatching = false;
-    std::erase_if(_listeners, [](const Listener& l) { return l.id == 0; });
+    _run->dispatching = false;
+    std::erase_if(_run->listeners, [](const Listener& l) { return l.id == 0; });
 }
 
 void Animator::Advance(float deltaSeconds) {
     const AnimatorState* s = Current();
-    const float dt = deltaSeconds * _speed;
+    const float dt = deltaSeconds * _settings.speed;
     if (!s || dt <= 0) return;
-    if (_blendDuration > 0) {
-        _blendTime += dt;
-        if (_previousState >= 0)
-            _previousTime += dt * _controller->States()[static_cast<size_t>(_previousState)].speed;
-        if (_blendTime >= _blendDuration) _previousState = -1;
+    if (_run->blendDuration > 0) {
+        _run->blendTime += dt;
+        if (_run->previousState >= 0)
+            _run->previousTime +=
+                dt * _settings.controller->States()[static_cast<size_t>(_run->previousState)].speed;
+        if (_run->blendTime >= _run->blendDuration) _run->previousState = -1;
     }
     const float from = CurrentStateNormalizedTime();
-    _stateTime += dt * s->speed;
+    _run->stateTime += dt * s->speed;
     const float to = CurrentStateNormalizedTime();
-    const uint64_t entry = _entries;
+    const uint64_t entry = _run->entries;
     FireEvents(from, to);
-    if (entry == _entries) _freshEntry = false;
+    if (entry == _run->entries) _run->freshEntry = false;
     // A listener that changed the state has had its say for this frame.
-    if (entry == _entries) TryTransitions();
+    if (entry == _run->entries) TryTransitions();
 }
 
 void Animator::OnEnable() {
-    if (!_keepStateOnDisable || _state < 0) {
-        if (_controller && _controller->DefaultState() >= 0) Enter(_controller->DefaultState(), 0, 0);
+    if (!_settings.keepStateOnDisable || _run->state < 0) {
+        if (_settings.controller && _settings.controller->DefaultState() >= 0)
+            Enter(_settings.controller->DefaultState(), 0, 0);
     }
     GetScene().GetSystem<AnimatorSystem>().Add(*this);
 }

@@ -10,6 +10,7 @@
 
 #include "host/animation/AnimatorController.h"
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 
 #include <functional>
 #include <memory>
@@ -26,16 +27,34 @@ enum class AnimatorUpdateMode : uint8_t {
 
 class Animator : public Component {
 public:
+    // One parameter's value; the controller says which of the three it is.
+    struct Value {
+        float f = 0;
+        int i = 0;
+        bool b = false;
+        bool operator==(const Value&) const = default;
+    };
+    // The designer's values, carried whole by a copy: the copy plays the same controller with the
+    // same parameter values, from the default state; event listeners belong to the original.
+    struct Settings {
+        std::shared_ptr<const AnimatorController> controller;
+        std::vector<Value> values; // one a controller parameter, in its order
+        float speed = 1;           // times the states' own pace
+        AnimatorUpdateMode updateMode = AnimatorUpdateMode::GameTime;
+        bool keepStateOnDisable = false;
+        bool operator==(const Settings&) const = default;
+    };
+
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
-    // A copy plays the same controller with the same parameter values, from the default state;
-    // event listeners belong to the original.
-    Animator(const Animator& other);
+    Animator(const Animator&) = default;
     ~Animator() override;
+
+    const Settings& GetSettings() const { return _settings; }
 
     // Parameter values start at the controller's defaults; the state starts at its default state.
     void SetController(std::shared_ptr<const AnimatorController> controller);
-    const AnimatorController* Controller() const { return _controller.get(); }
+    const AnimatorController* Controller() const { return _settings.controller.get(); }
 
     // Parameters. An unknown name, or one of another type, logs a warning and changes nothing
     // (the getters then return 0 / false).
@@ -62,23 +81,23 @@ public:
     // Cycles played in the current state: 0.5 is halfway through the first, 2.25 a quarter into the
     // third. A state that does not loop keeps counting past 1 while it holds its last pose.
     float CurrentStateNormalizedTime() const;
-    float CurrentStateSeconds() const { return _stateTime; }
+    float CurrentStateSeconds() const { return _run->stateTime; }
     // While blending: the state left, its normalised time, and the weight of the current pose
     // (0 just after the change, 1 once the blend is over).
-    bool IsInTransition() const { return _blendDuration > 0 && _blendTime < _blendDuration; }
+    bool IsInTransition() const { return _run->blendDuration > 0 && _run->blendTime < _run->blendDuration; }
     const std::string& PreviousStateName() const;
     float PreviousStateNormalizedTime() const;
     float BlendWeight() const;
 
     // Speed factor of the whole animator.
-    float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
-    AnimatorUpdateMode UpdateMode() const { return _updateMode; }
-    void SetUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
+    float Speed() const { return _settings.speed; }
+    void SetSpeed(float speed) { _settings.speed = speed; }
+    AnimatorUpdateMode UpdateMode() const { return _settings.updateMode; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { _settings.updateMode = mode; }
     // By default an animator re-enters its default state each time it is enabled again (a runner
     // brought back between levels stands idle); parameter values are kept either way.
-    bool KeepStateOnDisable() const { return _keepStateOnDisable; }
-    void SetKeepStateOnDisable(bool keep) { _keepStateOnDisable = keep; }
+    bool KeepStateOnDisable() const { return _settings.keepStateOnDisable; }
+    void SetKeepStateOnDisable(bool keep) { _settings.keepStateOnDisable = keep; }
 
     // Events of the current state, called in the Animation phase with the event's name, in time
     // order. A listener may set parameters, Play, or destroy objects; events of a state that has
@@ -94,11 +113,6 @@ public:
     void OnDisable() override;
 
 private:
-    struct Value {
-        float f = 0;
-        int i = 0;
-        bool b = false;
-    };
     int Lookup(std::string_view name, AnimatorParameterType type, bool forWrite) const;
     void ResetValues();
     void Enter(int state, float normalizedTime, float blendSeconds);
@@ -108,26 +122,26 @@ private:
     void FireEvents(float fromNormalized, float toNormalized);
     const AnimatorState* Current() const;
 
-    std::shared_ptr<const AnimatorController> _controller;
-    std::vector<Value> _values;
-    int _state = -1;
-    float _stateTime = 0; // seconds in the current state, speed applied
-    int _previousState = -1;
-    float _previousTime = 0;
-    float _blendTime = 0;
-    float _blendDuration = 0;
-    uint64_t _entries = 0;    // counts state entries, so that event delivery sees a change of state
-    bool _freshEntry = false; // events at the entry time itself are still due
-    float _speed = 1;
-    AnimatorUpdateMode _updateMode = AnimatorUpdateMode::GameTime;
-    bool _keepStateOnDisable = false;
+    Settings _settings;
     struct Listener {
         int id;
         std::unique_ptr<EventListener> call;
     };
-    std::vector<Listener> _listeners;
-    bool _dispatching = false;
-    int _nextListenerId = 1;
+    // A copy starts with none of this: in no state until it enters the default one, no listeners.
+    struct Run {
+        int state = -1;
+        float stateTime = 0; // seconds in the current state, speed applied
+        int previousState = -1;
+        float previousTime = 0;
+        float blendTime = 0;
+        float blendDuration = 0;
+        uint64_t entries = 0;    // counts state entries, so that event delivery sees a change of state
+        bool freshEntry = false; // events at the entry time itself are still due
+        std::vector<Listener> listeners;
+        bool dispatching = false;
+        int nextListenerId = 1;
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

@@ -18,7 +18,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 }
 
 AudioClip::~AudioClip() {
-    AudioDevice::Backend().ForgetClip(_id);
+    AudioDevice::ForgetClip(_id);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,

@@ -1,5 +1,7 @@
 #include "host/audio/AudioDevice.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/audio/AudioBackend.h"
 #include "host/audio/MixerAudioBackend.h"
 #include "host/core/Log.h"
@@ -32,9 +34,7 @@ struct DeviceState {
 };
 
 DeviceState& State() {
-    // Never destroyed: clips held in static caches may be freed after main returns.
-    static DeviceState* state = new DeviceState();
-    return *state;
+    return Runtime::Current().Part<DeviceState>();
 }
 
 } // namespace
@@ -66,6 +66,12 @@ const char* AudioDevice::BackendName() {
 
 int AudioDevice::ActiveVoices() {
     return Backend().ActiveVoices();
+}
+
+void AudioDevice::ForgetClip(uint64_t clipId) {
+    // Clips held in caches may be freed after every runtime has gone, and with it every device.
+    if (Runtime* r = Runtime::Active())
+        if (DeviceState* s = r->Find<DeviceState>(); s && s->mixer) s->mixer->ForgetClip(clipId);
 }
 
 AudioBackend& AudioDevice::Backend() {

@@ -4,6 +4,7 @@
 // the SDL2_mixer output at start-up; SDL_AUDIODRIVER picks the system driver ("disk" writes the
 // mix to SDL_DISKAUDIOFILE).
 
+#include <cstdint>
 #include <string>
 
 namespace host {
@@ -23,6 +24,8 @@ public:
     static int ActiveVoices();
 
     static AudioBackend& Backend();
+    // A clip is gone: the device lets go of what it made from it. Safe after the run has ended.
+    static void ForgetClip(uint64_t clipId);
 };
 
 } // namespace host

@@ -12,13 +12,10 @@
 
 namespace host {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), _clip(other._clip), _volume(other._volume), _loop(other._loop), _mute(other._mute) {}
-
 AudioSource::~AudioSource() {
     // Voices still sounding when the object goes must not outlive it on the device.
-    if (_hasMain) StopVoice(_main);
-    for (Voice& v : _oneShots)
+    if (_run->hasMain) StopVoice(_run->main);
+    for (Voice& v : _run->oneShots)
         StopVoice(v);
 }
 
@@ -27,7 +24,7 @@ double AudioSource::Now() const {
 }
 
 double AudioSource::PositionOf(const Voice& v) const {
-    return _paused ? v.position : v.position + (Now() - v.since);
+    return _run->paused ? v.position : v.position + (Now() - v.since);
 }
 
 bool AudioSource::Finished(const Voice& v) const {
@@ -35,7 +32,7 @@ bool AudioSource::Finished(const Voice& v) const {
 }
 
 float AudioSource::EffectiveVolume(float scale) const {
-    return _mute ? 0.0f : std::clamp(_volume * scale, 0.0f, 1.0f);
+    return _settings.mute ? 0.0f : std::clamp(_settings.volume * scale, 0.0f, 1.0f);
 }
 
 void AudioSource::StopVoice(Voice& v) {
@@ -55,97 +52,98 @@ void AudioSource::ReleaseOneShot(Voice& v, double now) {
 
 void AudioSource::ApplyVolume() {
     AudioBackend& out = AudioDevice::Backend();
-    if (_hasMain && _main.backendId) out.SetVolume(_main.backendId, EffectiveVolume(1.0f));
-    for (const Voice& v : _oneShots)
+    if (_run->hasMain && _run->main.backendId) out.SetVolume(_run->main.backendId, EffectiveVolume(1.0f));
+    for (const Voice& v : _run->oneShots)
         if (v.backendId) out.SetVolume(v.backendId, EffectiveVolume(v.volumeScale));
 }
 
 void AudioSource::PruneOneShots() {
-    std::erase_if(_oneShots, [this](const Voice& v) { return Finished(v); });
+    std::erase_if(_run->oneShots, [this](const Voice& v) { return Finished(v); });
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
-    if (clip == _clip) return;
-    if (_hasMain) StopVoice(_main);
-    _hasMain = false;
-    _clip = std::move(clip);
+    if (clip == _settings.clip) return;
+    if (_run->hasMain) StopVoice(_run->main);
+    _run->hasMain = false;
+    _settings.clip = std::move(clip);
 }
 
 void AudioSource::SetVolume(float volume) {
-    _volume = std::clamp(volume, 0.0f, 1.0f);
+    _settings.volume = std::clamp(volume, 0.0f, 1.0f);
     ApplyVolume();
 }
 
 void AudioSource::SetLoop(bool loop) {
-    if (loop == _loop) return;
-    _loop = loop;
-    if (_hasMain && !Finished(_main)) {
+    if (loop == _settings.loop) return;
+    _settings.loop = loop;
+    if (_run->hasMain && !Finished(_run->main)) {
         // The device cannot change a sounding voice's looping, nor start one part-way: the clip
         // starts over with the new setting (paused, if the source is).
-        StopVoice(_main);
-        _main.loop = loop;
-        _main.position = 0;
-        _main.since = Now();
-        if (_main.clip) {
+        StopVoice(_run->main);
+        _run->main.loop = loop;
+        _run->main.position = 0;
+        _run->main.since = Now();
+        if (_run->main.clip) {
             AudioBackend& out = AudioDevice::Backend();
-            _main.backendId = out.Play(*_main.clip, EffectiveVolume(1), loop);
-            if (_paused && _main.backendId) out.SetPaused(_main.backendId, true);
+            _run->main.backendId = out.Play(*_run->main.clip, EffectiveVolume(1), loop);
+            if (_run->paused && _run->main.backendId) out.SetPaused(_run->main.backendId, true);
         }
     }
 }
 
 void AudioSource::SetMute(bool mute) {
-    if (mute == _mute) return;
-    _mute = mute;
+    if (mute == _settings.mute) return;
+    _settings.mute = mute;
     ApplyVolume();
 }
 
 void AudioSource::Play() {
-    if (_hasMain) StopVoice(_main);
-    _hasMain = false;
-    if (_paused) {
+    if (_run->hasMain) StopVoice(_run->main);
+    _run->hasMain = false;
+    if (_run->paused) {
         // Play resumes the one-shots that Pause held, as it does the clip.
-        _paused = false;
+        _run->paused = false;
         double now = Now();
-        for (Voice& v : _oneShots)
+        for (Voice& v : _run->oneShots)
             ReleaseOneShot(v, now);
     }
-    if (!_clip || !IsActiveAndEnabled()) return;
-    _main = Voice{_clip, 1.0f, _loop, 0.0, Now(), 0};
-    _main.backendId = AudioDevice::Backend().Play(*_clip, EffectiveVolume(1.0f), _loop);
-    _hasMain = true;
+    if (!_settings.clip || !IsActiveAndEnabled()) return;
+    _run->main = Voice{_settings.clip, 1.0f, _settings.loop, 0.0, Now(), 0};
+    _run->main.backendId =
+        AudioDevice::Backend().Play(*_settings.clip, EffectiveVolume(1.0f), _settings.loop);
+    _run->hasMain = true;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!clip || !IsActiveAndEnabled()) return;
     PruneOneShots();
-    ++_oneShotsPlayed;
-    _lastOneShot = OneShot{clip, volumeScale};
+    ++_run->oneShotsPlayed;
+    _run->lastOneShot = OneShot{clip, volumeScale};
     if (Trace::Enabled()) {
         Trace::Event("sound")
             .Str("name", clip->Name())
-            .Float("volume", std::clamp(_volume * volumeScale, 0.0f, 1.0f))
+            .Float("volume", std::clamp(_settings.volume * volumeScale, 0.0f, 1.0f))
             .Str("source", GetGameObject().Name())
-            .Bool("muted", _mute);
+            .Bool("muted", _settings.mute);
     }
     Voice v{clip, volumeScale, false, 0.0, Now(), 0};
-    if (!_paused) v.backendId = AudioDevice::Backend().Play(*clip, EffectiveVolume(volumeScale), false);
-    _oneShots.push_back(std::move(v));
+    if (!_run->paused) v.backendId = AudioDevice::Backend().Play(*clip, EffectiveVolume(volumeScale), false);
+    _run->oneShots.push_back(std::move(v));
 }
 
 void AudioSource::Stop() {
-    if (_hasMain) StopVoice(_main);
-    _hasMain = false;
-    for (Voice& v : _oneShots)
+    if (_run->hasMain) StopVoice(_run->main);
+    _run->hasMain = false;
+    for (Voice& v : _run->oneShots)
         StopVoice(v);
-    _oneShots.clear();
-    _paused = false;
-    _pausedByApplication = false;
+    _run->oneShots.clear();
+    _run->paused = false;
+    _run->pausedByApplication = false;
 }
 
 void AudioSource::Pause() {
-    _pausedByApplication = false; // a pause asked for in the background outlasts the background
-    if (_paused) return;
+    _run->pausedByApplication = false; // a pause asked for in the background outlasts the background
+    if (_run->paused) return;
     double now = Now();
     AudioBackend& out = AudioDevice::Backend();
     auto hold = [&](Voice& v) {
@@ -153,42 +151,42 @@ void AudioSource::Pause() {
         v.since = now;
         if (v.backendId) out.SetPaused(v.backendId, true);
     };
-    if (_hasMain) hold(_main);
-    for (Voice& v : _oneShots)
+    if (_run->hasMain) hold(_run->main);
+    for (Voice& v : _run->oneShots)
         hold(v);
-    _paused = true;
+    _run->paused = true;
 }
 
 void AudioSource::UnPause() {
-    _pausedByApplication = false;
-    if (!_paused) return;
-    _paused = false;
+    _run->pausedByApplication = false;
+    if (!_run->paused) return;
+    _run->paused = false;
     double now = Now();
     AudioBackend& out = AudioDevice::Backend();
-    if (_hasMain) {
-        _main.since = now;
-        if (_main.backendId) out.SetPaused(_main.backendId, false);
+    if (_run->hasMain) {
+        _run->main.since = now;
+        if (_run->main.backendId) out.SetPaused(_run->main.backendId, false);
     }
-    for (Voice& v : _oneShots)
+    for (Voice& v : _run->oneShots)
         ReleaseOneShot(v, now);
 }
 
 bool AudioSource::IsPlaying() const {
-    return _hasMain && !_paused && !Finished(_main);
+    return _run->hasMain && !_run->paused && !Finished(_run->main);
 }
 
 float AudioSource::Time() const {
-    if (!_hasMain || !_main.clip) return 0.0f;
-    double pos = PositionOf(_main);
-    double len = _main.clip->Length();
+    if (!_run->hasMain || !_run->main.clip) return 0.0f;
+    double pos = PositionOf(_run->main);
+    double len = _run->main.clip->Length();
     if (len <= 0) return 0.0f;
-    if (_main.loop) pos = std::fmod(pos, len);
+    if (_run->main.loop) pos = std::fmod(pos, len);
     return static_cast<float>(std::min(pos, len));
 }
 
 std::vector<AudioSource::OneShot> AudioSource::ActiveOneShots() const {
     std::vector<OneShot> out;
-    for (const Voice& v : _oneShots)
+    for (const Voice& v : _run->oneShots)
         if (!Finished(v)) out.push_back(OneShot{v.clip, v.volumeScale});
     return out;
 }
@@ -198,10 +196,10 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnApplicationPause(bool paused) {
-    if (paused && !_paused) {
+    if (paused && !_run->paused) {
         Pause();
-        _pausedByApplication = true;
-    } else if (!paused && _pausedByApplication) {
+        _run->pausedByApplication = true;
+    } else if (!paused && _run->pausedByApplication) {
         UnPause();
     }
 }

@@ -4,6 +4,7 @@
 // on the null device of headless runs as on the mixer. Playback does not stop at time scale 0.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,18 +16,28 @@ class AudioClip;
 
 class AudioSource final : public Component {
 public:
+    // The designer's values, carried whole by a copy.
+    struct Settings {
+        std::shared_ptr<AudioClip> clip;
+        float volume = 1.0f; // gain in [0, 1]
+        bool loop = false;
+        bool mute = false;
+        bool operator==(const Settings&) const = default;
+    };
+
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
+    AudioSource(const AudioSource&) = default;
+    const Settings& GetSettings() const { return _settings; }
     ~AudioSource() override;
 
-    const std::shared_ptr<AudioClip>& Clip() const { return _clip; }
+    const std::shared_ptr<AudioClip>& Clip() const { return _settings.clip; }
     // Changing the clip stops the one playing.
     void SetClip(std::shared_ptr<AudioClip> clip);
-    float Volume() const { return _volume; }
+    float Volume() const { return _settings.volume; }
     void SetVolume(float volume); // clamped to [0, 1]
-    bool Loop() const { return _loop; }
+    bool Loop() const { return _settings.loop; }
     void SetLoop(bool loop);
-    bool Mute() const { return _mute; }
+    bool Mute() const { return _settings.mute; }
     void SetMute(bool mute);
 
     // Starts the clip from the beginning (a paused source is unpaused).
@@ -41,9 +52,9 @@ public:
 
     // The clip is playing (not paused, not finished).
     bool IsPlaying() const;
-    bool IsPaused() const { return _paused; }
+    bool IsPaused() const { return _run->paused; }
     // Held by the application's pause (sent to the background) and going on when it comes back.
-    bool IsPausedByApplication() const { return _paused && _pausedByApplication; }
+    bool IsPausedByApplication() const { return _run->paused && _run->pausedByApplication; }
     // Seconds into the clip.
     float Time() const;
 
@@ -54,9 +65,9 @@ public:
     // The one-shots still sounding, oldest first.
     std::vector<OneShot> ActiveOneShots() const;
     // Every one-shot asked for since creation.
-    int OneShotsPlayed() const { return _oneShotsPlayed; }
+    int OneShotsPlayed() const { return _run->oneShotsPlayed; }
     // The most recent one-shot (null clip before the first).
-    const OneShot& LastOneShot() const { return _lastOneShot; }
+    const OneShot& LastOneShot() const { return _run->lastOneShot; }
 
 protected:
     void OnDisable() override;
@@ -82,17 +93,17 @@ private:
     void StopVoice(Voice& v);
     void ReleaseOneShot(Voice& v, double now);
 
-    std::shared_ptr<AudioClip> _clip;
-    float _volume = 1.0f;
-    bool _loop = false;
-    bool _mute = false;
-    bool _paused = false;
-    bool _pausedByApplication = false;
-    bool _hasMain = false;
-    Voice _main;
-    std::vector<Voice> _oneShots;
-    OneShot _lastOneShot;
-    int _oneShotsPlayed = 0;
+    Settings _settings;
+    struct Run {
+        bool paused = false;
+        bool pausedByApplication = false;
+        bool hasMain = false;
+        Voice main;
+        std::vector<Voice> oneShots;
+        OneShot lastOneShot;
+        int oneShotsPlayed = 0;
+    };
+    Fresh<Run> _run; // a copy plays nothing until asked
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/audio/Haptics.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Trace.h"
 
 #include <SDL.h>
@@ -41,9 +43,16 @@ struct HapticsState {
     std::vector<Controller> controllers;
 };
 
+// Controllers still open when the runtime ends are let go with it.
+struct HapticsPart : HapticsState {
+    ~HapticsPart() {
+        for (const Controller& c : controllers)
+            SDL_GameControllerClose(c.handle);
+        if (rumble) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+};
 HapticsState& State() {
-    static HapticsState s;
-    return s;
+    return Runtime::Current().Part<HapticsPart>();
 }
 
 // Opens controllers that have appeared since the last request and lets go of those unplugged.

@@ -1,5 +1,7 @@
 #include "host/audio/MixerAudioBackend.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/audio/AudioClip.h"
 #include "host/audio/OutputLimiter.h"
 
@@ -31,7 +33,10 @@ int ChannelOf(uint64_t voice) {
     return static_cast<int>(voice & 0xffff);
 }
 
-uint64_t g_lastPlay = 0;
+// Counted for the run, not for one mixer: one opened again later goes on from here.
+struct PlayCount {
+    uint64_t last = 0;
+};
 
 // Every voice goes in at the limiter's headroom; the limiter gives the level back after the sum.
 int ToMixVolume(float v) {
@@ -73,7 +78,7 @@ public:
         // The volume is set before the channel starts, so no sample goes out at the old one.
         Mix_Volume(channel, ToMixVolume(volume));
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-        _generation[channel] = ++g_lastPlay;
+        _generation[channel] = ++Runtime::Current().Part<PlayCount>().last;
         return MakeVoice(channel, _generation[channel]);
     }
 

@@ -1,45 +1,49 @@
 #include "host/core/Application.h"
 
+#include "host/core/Runtime.h"
+
 #include <utility>
 
 namespace host {
 
 namespace {
-bool g_playing = true;
-bool g_quit = false;
-bool g_paused = false;
-std::string& DataPath() {
-    static std::string path = ".";
-    return path;
+struct ApplicationState {
+    bool playing = true;
+    bool quit = false;
+    bool paused = false;
+    std::string dataPath = ".";
+};
+ApplicationState& State() {
+    return Runtime::Current().Part<ApplicationState>();
 }
 } // namespace
 
 bool Application::IsPlaying() {
-    return g_playing;
+    return State().playing;
 }
 void Application::SetIsPlaying(bool playing) {
-    g_playing = playing;
+    State().playing = playing;
 }
 const std::string& Application::PersistentDataPath() {
-    return DataPath();
+    return State().dataPath;
 }
 void Application::SetPersistentDataPath(std::string path) {
-    DataPath() = std::move(path);
+    State().dataPath = std::move(path);
 }
 void Application::Quit() {
-    g_quit = true;
+    State().quit = true;
 }
 bool Application::QuitRequested() {
-    return g_quit;
+    return State().quit;
 }
 void Application::ClearQuitRequest() {
-    g_quit = false;
+    State().quit = false;
 }
 bool Application::IsPaused() {
-    return g_paused;
+    return State().paused;
 }
 void Application::SetPaused(bool paused) {
-    g_paused = paused;
+    State().paused = paused;
 }
 const char* Application::Version() {
     return "0.1.0";

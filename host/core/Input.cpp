@@ -1,5 +1,7 @@
 #include "host/core/Input.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/InputEvent.h"
 
 #include <array>
@@ -41,8 +43,7 @@ struct InputState {
 };
 
 InputState& S() {
-    static InputState s;
-    return s;
+    return Runtime::Current().Part<InputState>();
 }
 
 bool ValidButton(int b) {
@@ -262,10 +263,6 @@ void Input::Latch() {
         s.firePrev[b] = s.fire[b];
         s.fire[b] = FireNow(b);
     }
-}
-
-void Input::Reset() {
-    S() = InputState{};
 }
 
 } // namespace host

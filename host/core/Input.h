@@ -9,6 +9,11 @@
 
 namespace host {
 
+class Frame;
+namespace testing {
+struct FrameAccess;
+}
+
 enum class Key : int {
     None = 0,
     A,
@@ -129,9 +134,13 @@ public:
     // A controller's face buttons: 0 (A) counts as "Fire1", 1 (B) as "Fire2".
     static void SetControllerButton(int button, bool down);
     static void AddText(std::string_view utf8);
-    // Clicks that begin and end between two frames still show as one down and one up.
+
+private:
+    // The frame's side (Frame::Run). Clicks that begin and end between two frames still show as one
+    // down and one up. A new runtime starts with nothing held.
+    friend class Frame;
+    friend struct testing::FrameAccess;
     static void Latch();
-    static void Reset();
 };
 
 } // namespace host

@@ -1,13 +1,17 @@
 #include "host/core/InputEvent.h"
 
+#include "host/core/Runtime.h"
+
 #include <utility>
 
 namespace host {
 
 namespace {
+struct ListenerPart {
+    std::function<void(const InputEvent&)> listener;
+};
 std::function<void(const InputEvent&)>& Listener() {
-    static std::function<void(const InputEvent&)> listener;
-    return listener;
+    return Runtime::Current().Part<ListenerPart>().listener;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "host/core/Layers.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 
 #include <array>
@@ -19,9 +21,11 @@ Table HostLayers() {
     return t;
 }
 
+struct LayerNames {
+    Table table = HostLayers();
+};
 Table& Names() {
-    static Table table = HostLayers();
-    return table;
+    return Runtime::Current().Part<LayerNames>().table;
 }
 
 bool DefineOne(int layer, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "host/core/Log.h"
 
+#include "host/core/Runtime.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -19,8 +21,7 @@ struct LogState {
     int depth = 0;
 };
 LogState& State() {
-    static LogState state;
-    return state;
+    return Runtime::Current().Part<LogState>();
 }
 } // namespace
 

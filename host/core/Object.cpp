@@ -8,61 +8,52 @@
 namespace host {
 
 namespace detail {
-thread_local const RefRemap* g_activeRemap = nullptr;
-
-namespace {
-std::vector<uint32_t>& FreeList() {
-    static std::vector<uint32_t> list;
-    return list;
-}
-size_t g_live = 0;
-} // namespace
 
 uint32_t ObjectRegistry::Reserve(uint32_t* generation) {
-    auto& freeList = FreeList();
+    ObjectSlots& r = Runtime::Current().objects;
     uint32_t slot;
-    if (!freeList.empty()) {
-        slot = freeList.back();
-        freeList.pop_back();
+    if (!r.free.empty()) {
+        slot = r.free.back();
+        r.free.pop_back();
     } else {
-        if (_count == 0) _count = 1; // slot 0 means null
-        static std::vector<Slot> storage;
-        if (storage.size() <= _count) {
-            storage.resize(storage.empty() ? 1024 : storage.size() * 2);
-            _slots = storage.data();
+        if (r.count == 0) r.count = 1; // slot 0 means null
+        if (r.storage.size() <= r.count) {
+            r.storage.resize(r.storage.empty() ? 1024 : r.storage.size() * 2);
+            r.slots = r.storage.data();
         }
-        slot = _count++;
+        slot = r.count++;
     }
-    _slots[slot].ptr = nullptr;
-    *generation = _slots[slot].generation;
-    ++g_live;
+    r.slots[slot].ptr = nullptr;
+    *generation = r.slots[slot].generation;
+    ++r.live;
     return slot;
 }
 
 uint32_t ObjectRegistry::Allocate(Object* ptr, uint32_t* generation) {
     uint32_t slot = Reserve(generation);
-    _slots[slot].ptr = ptr;
+    Runtime::Current().objects.slots[slot].ptr = ptr;
     return slot;
 }
 
 void ObjectRegistry::Bind(uint32_t slot, Object* ptr) {
-    _slots[slot].ptr = ptr;
+    Runtime::Current().objects.slots[slot].ptr = ptr;
 }
 
 void ObjectRegistry::Free(uint32_t slot) {
-    if (slot == 0 || slot >= _count) return;
-    _slots[slot].ptr = nullptr;
-    ++_slots[slot].generation;
-    FreeList().push_back(slot);
-    --g_live;
+    ObjectSlots& r = Runtime::Current().objects;
+    if (slot == 0 || slot >= r.count) return;
+    r.slots[slot].ptr = nullptr;
+    ++r.slots[slot].generation;
+    r.free.push_back(slot);
+    --r.live;
 }
 
 size_t ObjectRegistry::LiveCount() {
-    return g_live;
+    return Runtime::Current().objects.live;
 }
 
 bool RemapRef(uint32_t& slot, uint32_t& generation) {
-    const RefRemap* remap = g_activeRemap;
+    const RefRemap* remap = Runtime::Current().activeRemap;
     if (!remap) return false;
     auto it = remap->map.find(slot);
     if (it == remap->map.end() || it->second.sourceGeneration != generation) return false;

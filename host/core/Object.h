@@ -2,6 +2,8 @@
 // Every scene object and component has a slot in one registry; a Ref<T> is a slot plus the slot's
 // generation, so it tests as null as soon as its target has been destroyed and the slot reused.
 
+#include "host/core/Runtime.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -11,15 +13,13 @@ namespace host {
 class Object;
 
 namespace detail {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t generation = 1;
-};
+// The current runtime's slots (host/core/Runtime.h).
 class ObjectRegistry {
 public:
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        if (slot == 0 || slot >= _count) return nullptr;
-        const Slot& s = _slots[slot];
+        const ObjectSlots& r = Runtime::Current().objects;
+        if (slot == 0 || slot >= r.count) return nullptr;
+        const Slot& s = r.slots[slot];
         return s.generation == generation ? s.ptr : nullptr;
     }
     static uint32_t Allocate(Object* ptr, uint32_t* generation);
@@ -28,15 +28,10 @@ public:
     static void Bind(uint32_t slot, Object* ptr);
     static void Free(uint32_t slot);
     static size_t LiveCount();
-
-private:
-    static inline Slot* _slots = nullptr;
-    static inline uint32_t _count = 0;
 };
 
-// While a tree is being copied, refs into the template are turned into refs into the copy.
-struct RefRemap;
-extern thread_local const RefRemap* g_activeRemap;
+// While a tree is being copied (Runtime::activeRemap), refs into the template are turned into refs
+// into the copy.
 bool RemapRef(uint32_t& slot, uint32_t& generation);
 } // namespace detail
 
@@ -72,7 +67,7 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     Ref(const Ref& o) : _slot(o._slot), _generation(o._generation) {
-        if (detail::g_activeRemap) detail::RemapRef(_slot, _generation);
+        if (Runtime::Current().activeRemap) detail::RemapRef(_slot, _generation);
     }
     Ref& operator=(const Ref& o) = default;
 

@@ -1,5 +1,7 @@
 #include "host/core/Random.h"
 
+#include "host/core/Runtime.h"
+
 #include <chrono>
 
 namespace host {
@@ -56,12 +58,16 @@ float Pcg32::Range(float min, float maxInclusive) {
 }
 
 namespace {
-Pcg32& Shared() {
-    static Pcg32 generator(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return generator;
+struct RandomState {
+    Pcg32 generator{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    bool deterministic = false;
+};
+RandomState& State() {
+    return Runtime::Current().Part<RandomState>();
 }
-bool g_deterministic = false;
+Pcg32& Shared() {
+    return State().generator;
+}
 } // namespace
 
 void Random::InitState(uint64_t seed) {
@@ -71,14 +77,14 @@ Pcg32& Random::Generator() {
     return Shared();
 }
 void Random::SetDeterministic(bool deterministic) {
-    g_deterministic = deterministic;
+    State().deterministic = deterministic;
 }
 bool Random::IsDeterministic() {
-    return g_deterministic;
+    return State().deterministic;
 }
 
 Pcg32 Random::NewClockSeeded() {
-    if (g_deterministic) {
+    if (State().deterministic) {
         uint64_t seed = (static_cast<uint64_t>(Shared().Next()) << 32) | Shared().Next();
         return Pcg32(seed);
     }

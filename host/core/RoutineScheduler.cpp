@@ -1,5 +1,7 @@
 #include "host/core/RoutineScheduler.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 #include "host/core/Time.h"
 
@@ -10,7 +12,12 @@
 namespace host {
 
 namespace {
-RoutineScheduler* g_current = nullptr;
+struct CurrentScheduler {
+    RoutineScheduler* scheduler = nullptr;
+};
+RoutineScheduler*& CurrentPointer() {
+    return Runtime::Current().Part<CurrentScheduler>().scheduler;
+}
 constexpr double TimeEpsilon = 1e-7;
 
 // Routine frames by size class (64-byte steps up to 2 KiB; larger ones go to the heap each time).
@@ -119,14 +126,14 @@ RoutineScheduler::RoutineScheduler() {
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
-    if (g_current == this) g_current = nullptr;
+    if (CurrentPointer() == this) CurrentPointer() = nullptr;
 }
 
 RoutineScheduler* RoutineScheduler::Current() {
-    return g_current;
+    return CurrentPointer();
 }
 void RoutineScheduler::MakeCurrent() {
-    g_current = this;
+    CurrentPointer() = this;
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, bool delayedCall) {

@@ -1,5 +1,7 @@
 #include "host/core/Scene.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/ObjectRemap.h"
 
 #include <algorithm>
@@ -7,7 +9,12 @@
 namespace host {
 
 namespace {
-Scene* g_currentScene = nullptr;
+struct CurrentScene {
+    Scene* scene = nullptr;
+};
+Scene*& CurrentScenePointer() {
+    return Runtime::Current().Part<CurrentScene>().scene;
+}
 
 Routine DestroyLater(Ref<GameObject> target, float seconds) {
     co_await WaitForSeconds(seconds);
@@ -36,15 +43,15 @@ Scene::~Scene() {
         _routines.StopEverything();
     }
     _systems.clear();
-    if (g_currentScene == this) g_currentScene = nullptr;
+    if (CurrentScenePointer() == this) CurrentScenePointer() = nullptr;
 }
 
 Scene* Scene::Current() {
-    return g_currentScene;
+    return CurrentScenePointer();
 }
 
 void Scene::MakeCurrent() {
-    g_currentScene = this;
+    CurrentScenePointer() = this;
     _routines.MakeCurrent();
 }
 
@@ -154,10 +161,11 @@ GameObject& Scene::InstantiateTree(const GameObject& original, Transform* parent
                                    const Quaternion* rotation) {
     detail::RefRemap remap;
     ReserveTree(original, remap);
-    const detail::RefRemap* previous = detail::g_activeRemap;
-    detail::g_activeRemap = &remap;
+    const detail::RefRemap*& active = Runtime::Current().activeRemap;
+    const detail::RefRemap* previous = active;
+    active = &remap;
     GameObject& root = CloneTree(original, parent);
-    detail::g_activeRemap = previous;
+    active = previous;
     // Slots reserved for parts that could not be copied are handed back.
     for (auto& [src, e] : remap.map)
         if (!detail::ObjectRegistry::Resolve(e.slot, e.generation)) detail::ObjectRegistry::Free(e.slot);

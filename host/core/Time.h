@@ -1,7 +1,13 @@
 #pragma once
-// Game time. Everything runs on one thread; the frame loop is the only writer.
+// Game time, the current runtime's (host/core/Runtime.h). Everything runs on one thread; the frame
+// loop is the only writer of the clocks.
 
 namespace host {
+
+class Frame;
+namespace testing {
+struct FrameAccess;
+}
 
 class Time {
 public:
@@ -30,8 +36,10 @@ public:
     static void SetMaxPhysicsStepsPerFrame(int steps);
     static bool InPhysicsStep();
 
-    // Frame-loop side (Frame::Run). Reset puts every value back to the start of a run.
-    static void Reset();
+private:
+    // The frame's side (Frame::Run); a new runtime starts every clock at 0.
+    friend class Frame;
+    friend struct testing::FrameAccess;
     static void BeginFrame(float unscaledDelta);
     static void AdvanceFixed();
     static void SetInPhysicsStep(bool inStep);

@@ -1,5 +1,7 @@
 #include "host/core/Trace.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Time.h"
 
 #include <algorithm>
@@ -24,9 +26,14 @@ struct TraceState {
     std::vector<ListenerEntry> listeners;
     int nextId = 1;
 };
+// A trace still open when its runtime ends is closed with it.
+struct TraceFile : TraceState {
+    ~TraceFile() {
+        if (file) std::fclose(file);
+    }
+};
 TraceState& State() {
-    static TraceState s;
-    return s;
+    return Runtime::Current().Part<TraceFile>();
 }
 } // namespace
 

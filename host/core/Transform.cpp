@@ -54,10 +54,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    if (_worldEpoch == s_poseEpoch) return _world;
+    const uint64_t epoch = Runtime::Current().poseEpoch;
+    if (_worldEpoch == epoch) return _world;
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
-    _worldEpoch = s_poseEpoch;
+    _worldEpoch = epoch;
     return _world;
 }
 

@@ -83,8 +83,7 @@ private:
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
     // Some pose changed: every kept matrix is stale. Scenes are driven from one thread.
-    static void Moved() { ++s_poseEpoch; }
-    static inline uint64_t s_poseEpoch = 1;
+    static void Moved() { ++Runtime::Current().poseEpoch; }
 
     Vector3 _localPosition;
     Quaternion _localRotation;

@@ -1,5 +1,7 @@
 #include "host/physics/Collider.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Scene.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/physics/Rigidbody.h"
@@ -7,14 +9,19 @@
 namespace host {
 
 namespace {
-uint64_t g_nextColliderSerial = 1;
+// Colliders in the order they were made in this run: reports come in that order.
+struct ColliderSerials {
+    uint64_t next = 1;
+};
+uint64_t NextSerial() {
+    return Runtime::Current().Part<ColliderSerials>().next++;
 }
+} // namespace
 
-Collider::Collider() : _serial(g_nextColliderSerial++) {}
+Collider::Collider() : _serial(NextSerial()) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), _isTrigger(other._isTrigger), _center(other._center),
-      _serial(g_nextColliderSerial++) {}
+    : Component(other), _isTrigger(other._isTrigger), _center(other._center), _serial(NextSerial()) {}
 
 void Collider::OnEnable() {
     PhysicsWorld::Of(GetScene()).Register(*this);

@@ -1,5 +1,7 @@
 #include "host/physics/Physics.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/physics/Collider.h"
@@ -10,9 +12,14 @@
 namespace host {
 
 namespace {
-bool g_queriesHitTriggers = true;
-Vector3 g_gravity{0, -9.81f, 0};
-uint32_t g_ignored[Layers::Count] = {}; // bit j of row i: layers i and j do not meet
+struct PhysicsSettings {
+    bool queriesHitTriggers = true;
+    Vector3 gravity{0, -9.81f, 0};
+    uint32_t ignored[Layers::Count] = {}; // bit j of row i: layers i and j do not meet
+};
+PhysicsSettings& Settings() {
+    return Runtime::Current().Part<PhysicsSettings>();
+}
 
 void Repair() {
     if (Scene* scene = Scene::Current())
@@ -26,11 +33,12 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
                      std::to_string(layer2) + " were ignored.");
         return;
     }
+    uint32_t* ignored = Settings().ignored;
     auto set = [&](int a, int b) {
         if (ignore)
-            g_ignored[a] |= 1u << b;
+            ignored[a] |= 1u << b;
         else
-            g_ignored[a] &= ~(1u << b);
+            ignored[a] &= ~(1u << b);
     };
     set(layer1, layer2);
     set(layer2, layer1);
@@ -39,18 +47,18 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     if (layer1 < 0 || layer1 >= Layers::Count || layer2 < 0 || layer2 >= Layers::Count) return false;
-    return (g_ignored[layer1] >> layer2) & 1u;
+    return (Settings().ignored[layer1] >> layer2) & 1u;
 }
 
 void Physics::ResetLayerCollisions() {
-    for (uint32_t& row : g_ignored)
+    for (uint32_t& row : Settings().ignored)
         row = 0;
     Repair();
 }
 
 uint32_t Physics::LayerCollisionMask(int layer) {
     if (layer < 0 || layer >= Layers::Count) return 0;
-    return ~g_ignored[layer];
+    return ~Settings().ignored[layer];
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
@@ -72,17 +80,17 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
 }
 
 bool Physics::QueriesHitTriggers() {
-    return g_queriesHitTriggers;
+    return Settings().queriesHitTriggers;
 }
 void Physics::SetQueriesHitTriggers(bool hit) {
-    g_queriesHitTriggers = hit;
+    Settings().queriesHitTriggers = hit;
 }
 
 Vector3 Physics::Gravity() {
-    return g_gravity;
+    return Settings().gravity;
 }
 void Physics::SetGravity(Vector3 gravity) {
-    g_gravity = gravity;
+    Settings().gravity = gravity;
     if (Scene* scene = Scene::Current())
         if (PhysicsWorld* world = scene->FindSystem<PhysicsWorld>()) world->SetGravity(gravity);
 }

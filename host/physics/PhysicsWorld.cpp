@@ -239,8 +239,11 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     std::vector<int> children; // collider entries by child index
-    uint32_t layers = 0;       // of the solid colliders
-    Vector3 pos;               // pose last exchanged with the transform
+    // The live collider entries whose body this is, in no order: a body's own colliders are found
+    // without a look at every collider of the world.
+    std::vector<int> members;
+    uint32_t layers = 0; // of the solid colliders
+    Vector3 pos;         // pose last exchanged with the transform
     Quaternion rot;
     Vector3 stepPos; // where the last step found it, for a kinematic body's velocity
     Quaternion stepRot;
@@ -311,6 +314,31 @@ public:
         _islands.manifolds.reserve(ReservedManifolds);
     }
 
+    // Bullet finds a body in its list of moving bodies by looking at each in turn: tearing down an
+    // arena of thousands took the square of their count. Each body keeps its place in the list
+    // (user index 3); the removal swaps the last one into the gap, as Bullet's own does.
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        NoteMoving(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NoteMoving(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int i = body->getUserIndex3();
+        const int n = m_nonStaticRigidBodies.size();
+        if (i < 0 || i >= n || m_nonStaticRigidBodies[i] != body) {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+            return;
+        }
+        m_nonStaticRigidBodies[i] = m_nonStaticRigidBodies[n - 1];
+        m_nonStaticRigidBodies[i]->setUserIndex3(i);
+        m_nonStaticRigidBodies.pop_back();
+        body->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override {
         if (getNumConstraints() > 0) {
@@ -328,6 +356,11 @@ protected:
     }
 
 private:
+    void NoteMoving(btRigidBody* body) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+    }
+
     struct Islands final : btSimulationIslandManager::IslandCallback {
         btContactSolverInfo* info = nullptr;
         btConstraintSolver* solver = nullptr;
@@ -490,6 +523,22 @@ struct PhysicsWorld::Impl {
             return i;
         }
         return static_cast<int>(size);
+    }
+
+    // The one way a collider's body changes, so that the bodies' member lists follow.
+    void SetBody(int collider, int body) {
+        ColliderEntry& e = colliders[collider];
+        if (e.body == body) return;
+        if (e.body >= 0) {
+            std::vector<int>& members = bodies[e.body].members;
+            auto it = std::find(members.begin(), members.end(), collider);
+            if (it != members.end()) {
+                *it = members.back();
+                members.pop_back();
+            }
+        }
+        e.body = body;
+        if (body >= 0) bodies[body].members.push_back(collider);
     }
 
     int ResolveBody(const Collider& c) const {
@@ -662,9 +711,9 @@ struct PhysicsWorld::Impl {
         btTransform inverse = pose.inverse();
 
         scratch.clear();
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            const ColliderEntry& e = colliders[i];
-            if (e.live && e.body == index && !e.trigger && e.shape) scratch.push_back(static_cast<int>(i));
+        for (int i : b.members) {
+            const ColliderEntry& e = colliders[static_cast<size_t>(i)];
+            if (e.live && !e.trigger && e.shape) scratch.push_back(i);
         }
         std::sort(scratch.begin(), scratch.end(), [&](int x, int y) {
             return colliders[x].owner->CreationSerial() < colliders[y].owner->CreationSerial();
@@ -756,40 +805,63 @@ struct PhysicsWorld::Impl {
     void SyncStructure() {
         if (!structureDirty) return;
         structureDirty = false;
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry& e = colliders[i];
-            if (!e.live) continue;
-            int want = ResolveBody(*e.owner);
-            Motion m = want >= 0 ? bodies[want].motion : Motion::Static;
-            bool trigger = e.owner->IsTrigger();
-            if (want != e.body || m != e.motion || trigger != e.trigger || e.dirty) {
-                Detach(static_cast<int>(i));
-                if (e.body >= 0 && e.body != want) bodies[e.body].dirty = true;
-                // A mesh is a hull or a triangle soup by what it moves with.
-                if (e.owner->GetKind() == Collider::Kind::Mesh && (m != e.motion || trigger != e.trigger))
-                    e.reshape = true;
-                e.body = want;
-                e.motion = m;
-                e.trigger = trigger;
-                e.dirty = true;
-                if (want >= 0) bodies[want].dirty = true;
-            }
-        }
-        for (size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry& e = colliders[i];
-            if (!e.live || !e.dirty) continue;
-            e.dirty = false;
-            if (e.reshape || !e.shape) BuildShape(e);
-            e.reshape = false;
-            const Transform& t = e.owner->GetTransform();
-            e.layer = e.owner->GetGameObject().Layer();
-            e.pos = t.Position();
-            e.rot = t.Rotation();
-            if (e.body < 0 || e.trigger) AddStandalone(static_cast<int>(i));
-        }
+        for (size_t i = 0; i < colliders.size(); ++i)
+            Reattach(static_cast<int>(i));
+        for (size_t i = 0; i < colliders.size(); ++i)
+            Place(static_cast<int>(i));
         for (size_t i = 0; i < bodies.size(); ++i)
             if (bodies[i].live && bodies[i].dirty) RebuildBody(static_cast<int>(i));
         structureDirty = false;
+    }
+
+    // SyncStructure for the given entries alone, in the same order, when nothing else has changed
+    // since the last: a pass over every collider of the arena for each pane's shards would grow
+    // with the square of the panes.
+    void SyncOnly(std::vector<int>& colliderIndices, std::vector<int>& bodyIndices) {
+        std::sort(colliderIndices.begin(), colliderIndices.end());
+        std::sort(bodyIndices.begin(), bodyIndices.end());
+        for (int i : colliderIndices)
+            Reattach(i);
+        for (int i : colliderIndices)
+            Place(i);
+        for (int i : bodyIndices)
+            if (bodies[static_cast<size_t>(i)].live && bodies[static_cast<size_t>(i)].dirty) RebuildBody(i);
+        structureDirty = false;
+    }
+
+    // A collider whose body, motion or trigger flag changed leaves Bullet, to come back as it is now.
+    void Reattach(int i) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.live) return;
+        int want = ResolveBody(*e.owner);
+        Motion m = want >= 0 ? bodies[want].motion : Motion::Static;
+        bool trigger = e.owner->IsTrigger();
+        if (want != e.body || m != e.motion || trigger != e.trigger || e.dirty) {
+            Detach(i);
+            if (e.body >= 0 && e.body != want) bodies[e.body].dirty = true;
+            // A mesh is a hull or a triangle soup by what it moves with.
+            if (e.owner->GetKind() == Collider::Kind::Mesh && (m != e.motion || trigger != e.trigger))
+                e.reshape = true;
+            SetBody(i, want);
+            e.motion = m;
+            e.trigger = trigger;
+            e.dirty = true;
+            if (want >= 0) bodies[want].dirty = true;
+        }
+    }
+
+    // A collider taken out comes back: with its shape (rebuilt if it must be), alone or in its body.
+    void Place(int i) {
+        ColliderEntry& e = colliders[static_cast<size_t>(i)];
+        if (!e.live || !e.dirty) return;
+        e.dirty = false;
+        if (e.reshape || !e.shape) BuildShape(e);
+        e.reshape = false;
+        const Transform& t = e.owner->GetTransform();
+        e.layer = e.owner->GetGameObject().Layer();
+        e.pos = t.Position();
+        e.rot = t.Rotation();
+        if (e.body < 0 || e.trigger) AddStandalone(i);
     }
 
     // Pushes poses that game code changed into Bullet. In a step, kinematic bodies also learn how
@@ -1180,25 +1252,63 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Prepare(GameObject& root) {
+    GameObject* roots[] = {&root};
+    Prepare(roots);
+}
+
+void PhysicsWorld::Prepare(std::span<GameObject* const> roots) {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
-    root.GetComponentsInChildren(bodies, true);
-    root.GetComponentsInChildren(colliders, true);
-    std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
-    std::erase_if(colliders, [](const Collider* c) {
-        return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
-    });
-    if (bodies.empty() && colliders.empty()) return;
-    // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
-    for (Rigidbody* b : bodies)
-        Register(*b);
-    for (Collider* c : colliders)
-        Register(*c);
-    _impl->SyncStructure();
-    for (Collider* c : colliders)
-        Unregister(*c);
-    for (Rigidbody* b : bodies)
-        Unregister(*b);
+    std::vector<int> bodyIndices, colliderIndices;
+    bool first = true;
+    // One root after another, as one call each would: Bullet's trees end up the same shape, and so
+    // does every step after.
+    for (GameObject* root : roots) {
+        bodies.clear();
+        colliders.clear();
+        root->GetComponentsInChildren(bodies, true);
+        root->GetComponentsInChildren(colliders, true);
+        // Something under the root already in the world may move to a body registered now: only a
+        // whole pass finds it.
+        if (std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return b->_entry >= 0; }) ||
+            std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->_entry >= 0; }))
+            first = true;
+        std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
+        std::erase_if(colliders, [](const Collider* c) {
+            return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
+        });
+        if (bodies.empty() && colliders.empty()) continue;
+        // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
+        for (Rigidbody* b : bodies)
+            Register(*b);
+        for (Collider* c : colliders)
+            Register(*c);
+        if (first) {
+            _impl->SyncStructure(); // whatever else waits is brought in too
+            first = false;
+        } else {
+            // Since the last root only its own entries changed.
+            bodyIndices.clear();
+            colliderIndices.clear();
+            for (const Rigidbody* b : bodies)
+                bodyIndices.push_back(b->_entry);
+            for (const Collider* c : colliders)
+                colliderIndices.push_back(c->_entry);
+            _impl->SyncOnly(colliderIndices, bodyIndices);
+        }
+        // A collider of a body outside the root leaves that body to be rebuilt: the next root
+        // takes a whole pass.
+        for (const Collider* c : colliders) {
+            const int body = _impl->colliders[static_cast<size_t>(c->_entry)].body;
+            if (body >= 0 && std::none_of(bodies.begin(), bodies.end(),
+                                          [&](const Rigidbody* b) { return b->_entry == body; }))
+                first = true;
+        }
+        for (Collider* c : colliders)
+            Unregister(*c);
+        for (Rigidbody* b : bodies)
+            Unregister(*b);
+    }
 }
 
 void PhysicsWorld::RepairAll() {
@@ -1244,7 +1354,7 @@ void PhysicsWorld::Register(Collider& collider) {
     e.owner = &collider;
     e.live = true;
     e.dirty = true;
-    e.body = -1;
+    w.SetBody(i, -1);
     e.child = -1;
     e.motion = Motion::Static;
     e.trigger = collider.IsTrigger();
@@ -1259,7 +1369,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     w.Detach(i);
     ColliderEntry& e = w.colliders[i];
     e.live = false;
-    e.body = -1;
+    w.SetBody(i, -1);
     ++e.gen; // pairs that name the old registration are dropped without a report
     collider._entry = -1;
     collider._kept = i; // the owner stays, for its return
@@ -1370,15 +1480,15 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     if (!b.children.empty()) w.wakeSleepers = true; // what rested on it must fall
     w.RemoveBodyFromWorld(b);
     // Its colliders become static (or go with a body further up) at the next sync.
-    for (size_t c = 0; c < w.colliders.size(); ++c) {
-        ColliderEntry& e = w.colliders[c];
-        if (!e.live || e.body != i) continue;
+    for (int c : b.members) {
+        ColliderEntry& e = w.colliders[static_cast<size_t>(c)];
         w.RemoveStandalone(e);
         e.body = -1;
         e.child = -1;
         e.motion = Motion::Static;
         e.dirty = true;
     }
+    b.members.clear(); // keeps its room for the body's return
     b.children.clear();
     b.live = false;
     ++b.gen;

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace host {
 
@@ -63,6 +64,8 @@ public:
     // in play (the shards of a pane) allocates nothing. Mesh colliders are left: they are baked
     // again whenever they come in.
     void Prepare(GameObject& root);
+    // The same for many roots at once: one pass over the world for them all.
+    void Prepare(std::span<GameObject* const> roots);
     // Pairs every collider afresh at the next sync (after the layer matrix changed); overlaps
     // that go on are not reported again.
     void RepairAll();

@@ -10,10 +10,8 @@
 
 namespace host {
 
-Ragdoll::Ragdoll(const Ragdoll& other) : Component(other), _settings(other._settings), _mode(other._mode) {}
-
 const std::string& Ragdoll::GetUpState() const {
-    return _onBack ? _settings.getUpSupineState : _settings.getUpProneState;
+    return _run->onBack ? _settings.getUpSupineState : _settings.getUpProneState;
 }
 
 Animator* Ragdoll::FindAnimator() const {
@@ -32,8 +30,8 @@ void Ragdoll::SetMode(Mode mode) {
 }
 
 void Ragdoll::StandUp() {
-    _state = State::Standing;
-    _timer = 0;
+    _run->state = State::Standing;
+    _run->timer = 0;
 }
 
 void Ragdoll::Teleport(Vector3 position, Quaternion rotation) {
@@ -48,17 +46,17 @@ void Ragdoll::Teleport(Vector3 position, Quaternion rotation) {
 }
 
 void Ragdoll::KnockOver(Vector3 push, float impactSpeed) {
-    if (_mode != Mode::Active || _state != State::Standing || !IsActiveAndEnabled()) return;
-    _state = State::Fallen;
-    _timer = 0;
+    if (_mode != Mode::Active || _run->state != State::Standing || !IsActiveAndEnabled()) return;
+    _run->state = State::Fallen;
+    _run->timer = 0;
     // Pushed back from ahead it lands on its back; pushed from behind, on its face.
     Vector3 forward = GetTransform().Forward();
-    _onBack = Vector3::Dot(Vector3(push.x, 0, push.z), Vector3(forward.x, 0, forward.z)) < 0;
+    _run->onBack = Vector3::Dot(Vector3(push.x, 0, push.z), Vector3(forward.x, 0, forward.z)) < 0;
     if (Animator* a = FindAnimator(); a && !_settings.fallState.empty())
         a->CrossFade(_settings.fallState, _settings.fallBlendSeconds);
     // Listeners may add or remove listeners; walk by index over the ones present now.
-    for (size_t i = 0, n = _listeners.size(); i < n && i < _listeners.size(); ++i)
-        if (_listeners[i].hit) _listeners[i].hit(impactSpeed);
+    for (size_t i = 0, n = _run->listeners.size(); i < n && i < _run->listeners.size(); ++i)
+        if (_run->listeners[i].hit) _run->listeners[i].hit(impactSpeed);
 }
 
 void Ragdoll::OnCollisionEnter(Collision& collision) {
@@ -77,16 +75,16 @@ void Ragdoll::OnCollisionEnter(Collision& collision) {
 }
 
 void Ragdoll::OnUpdate() {
-    if (_state == State::Standing) return;
-    _timer += Time::DeltaTime();
+    if (_run->state == State::Standing) return;
+    _run->timer += Time::DeltaTime();
     Animator* a = FindAnimator();
-    if (_state == State::Fallen) {
-        if (_timer < _settings.lieSeconds) return;
-        _state = State::GettingUp;
-        _timer = 0;
+    if (_run->state == State::Fallen) {
+        if (_run->timer < _settings.lieSeconds) return;
+        _run->state = State::GettingUp;
+        _run->timer = 0;
         if (a && !GetUpState().empty()) a->CrossFade(GetUpState(), _settings.getUpBlendSeconds);
-        for (size_t i = 0, n = _listeners.size(); i < n && i < _listeners.size(); ++i)
-            if (_listeners[i].getUp) _listeners[i].getUp();
+        for (size_t i = 0, n = _run->listeners.size(); i < n && i < _run->listeners.size(); ++i)
+            if (_run->listeners[i].getUp) _run->listeners[i].getUp();
         return;
     }
     // Getting up ends when the animator has left the get-up state (its own transition out), or,
@@ -94,8 +92,8 @@ void Ragdoll::OnUpdate() {
     if (a && !GetUpState().empty()) {
         if (!a->IsCurrentState(GetUpState())) StandUp();
     } else {
-        float length = _onBack ? _settings.getUpSupineSeconds : _settings.getUpProneSeconds;
-        if (_timer >= length) StandUp();
+        float length = _run->onBack ? _settings.getUpSupineSeconds : _settings.getUpProneSeconds;
+        if (_run->timer >= length) StandUp();
     }
 }
 
@@ -104,19 +102,19 @@ void Ragdoll::OnDisable() {
 }
 
 int Ragdoll::AddHitListener(HitListener listener) {
-    _listeners.push_back({_nextId, std::move(listener), {}});
-    return _nextId++;
+    _run->listeners.push_back({_run->nextId, std::move(listener), {}});
+    return _run->nextId++;
 }
 
 int Ragdoll::AddGetUpListener(GetUpListener listener) {
-    _listeners.push_back({_nextId, {}, std::move(listener)});
-    return _nextId++;
+    _run->listeners.push_back({_run->nextId, {}, std::move(listener)});
+    return _run->nextId++;
 }
 
 void Ragdoll::RemoveListener(int id) {
-    for (size_t i = 0; i < _listeners.size(); ++i)
-        if (_listeners[i].id == id) {
-            _listeners.erase(_listeners.begin() + static_cast<long>(i));
+    for (size_t i = 0; i < _run->listeners.size(); ++i)
+        if (_run->listeners[i].id == id) {
+            _run->listeners.erase(_run->listeners.begin() + static_cast<long>(i));
             return;
         }
 }

@@ -10,6 +10,7 @@
 // character.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <functional>
@@ -38,6 +39,7 @@ struct RagdollSettings {
     // leaves the get-up state).
     float getUpProneSeconds = 1.0f;
     float getUpSupineSeconds = 1.0f;
+    bool operator==(const RagdollSettings&) const = default;
 };
 
 class Ragdoll final : public Component {
@@ -46,16 +48,16 @@ public:
     enum class State { Standing, Fallen, GettingUp };
 
     Ragdoll() = default;
-    // A copy has the settings; listeners belong to the original.
-    Ragdoll(const Ragdoll& other);
+    // A copy has the settings and the mode, standing; listeners belong to the original.
+    Ragdoll(const Ragdoll&) = default;
 
     Mode GetMode() const { return _mode; }
     // Switching to kinematic while down stands the character up at once (back to "Idle").
     void SetMode(Mode mode);
-    State GetState() const { return _state; }
-    bool IsDown() const { return _state != State::Standing; }
+    State GetState() const { return _run->state; }
+    bool IsDown() const { return _run->state != State::Standing; }
     // True once it has been felled lying on its back (the get-up is the supine one).
-    bool LiesOnBack() const { return _onBack; }
+    bool LiesOnBack() const { return _run->onBack; }
 
     // Moves the character and its body at once, stopping the body.
     void Teleport(Vector3 position, Quaternion rotation);
@@ -83,17 +85,20 @@ private:
     const std::string& GetUpState() const;
 
     RagdollSettings _settings;
-    Mode _mode = Mode::Active;
-    State _state = State::Standing;
-    bool _onBack = false;
-    float _timer = 0;
+    Mode _mode = Mode::Active; // the designer's, and switched in play
     struct Listener {
         int id;
         HitListener hit;
         GetUpListener getUp;
     };
-    std::vector<Listener> _listeners;
-    int _nextId = 1;
+    struct Run {
+        State state = State::Standing;
+        bool onBack = false;
+        float timer = 0; // seconds of game time in the current state
+        std::vector<Listener> listeners;
+        int nextId = 1;
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/platform/Analytics.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/core/Trace.h"
@@ -24,8 +26,7 @@ struct AnalyticsState {
     std::deque<std::string> pending; // oldest first
 };
 AnalyticsState& S() {
-    static AnalyticsState s;
-    return s;
+    return Runtime::Current().Part<AnalyticsState>();
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -143,10 +144,6 @@ std::string Analytics::FilePath() {
 
 std::size_t Analytics::PendingLines() {
     return S().pending.size();
-}
-
-void Analytics::Reset() {
-    S() = AnalyticsState{};
 }
 
 } // namespace host

@@ -38,9 +38,6 @@ public:
     static std::string FilePath();
     // Lines that failed to reach the file and wait for the next append.
     static std::size_t PendingLines();
-
-    // A fresh run: not initialised, no pending lines, warnings armed again (test worlds call it).
-    static void Reset();
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/platform/Clock.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Time.h"
 #include "host/platform/DateTime.h"
 
@@ -10,16 +12,22 @@
 namespace host {
 
 namespace {
-std::atomic<bool> g_frozen{false};
-std::atomic<int64_t> g_frozenTicks{0};
-std::atomic<bool> g_followsRun{false};
-std::atomic<int64_t> g_runStartTicks{0};
+struct ClockState {
+    std::atomic<bool> frozen{false};
+    std::atomic<int64_t> frozenTicks{0};
+    std::atomic<bool> followsRun{false};
+    std::atomic<int64_t> runStartTicks{0};
+};
+ClockState& S() {
+    return Runtime::Current().Part<ClockState>();
+}
 } // namespace
 
 int64_t Clock::UtcTicks() {
-    if (g_frozen.load()) return g_frozenTicks.load();
-    if (g_followsRun.load())
-        return g_runStartTicks.load() +
+    ClockState& s = S();
+    if (s.frozen.load()) return s.frozenTicks.load();
+    if (s.followsRun.load())
+        return s.runStartTicks.load() +
                static_cast<int64_t>(std::llround(Time::RealtimeAsDouble() * TimeSpan::TicksPerSecond));
     auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return DateTime::UnixEpochTicks +
@@ -33,22 +41,22 @@ int64_t Clock::UnixSeconds() {
 }
 
 void Clock::FollowRunTime(int64_t utcTicks) {
-    g_runStartTicks = utcTicks;
-    g_followsRun = true;
+    S().runStartTicks = utcTicks;
+    S().followsRun = true;
 }
 
 void Clock::SetForTesting(int64_t utcTicks) {
-    g_frozenTicks = utcTicks;
-    g_frozen = true;
+    S().frozenTicks = utcTicks;
+    S().frozen = true;
 }
 
 void Clock::AdvanceForTesting(TimeSpan span) {
-    g_frozenTicks += span.Ticks();
+    S().frozenTicks += span.Ticks();
 }
 
 void Clock::UseSystemClock() {
-    g_frozen = false;
-    g_followsRun = false;
+    S().frozen = false;
+    S().followsRun = false;
 }
 
 } // namespace host

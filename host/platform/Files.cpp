@@ -1,5 +1,7 @@
 #include "host/platform/Files.h"
 
+#include "host/core/Runtime.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,11 +13,19 @@
 namespace host {
 
 namespace {
-int g_failRenames = 0;
-void (*g_changed)() = nullptr;
+struct RenameFailures {
+    int left = 0; // renames still to fail, for tests
+};
+int& FailRenames() {
+    return Runtime::Current().Part<RenameFailures>().left;
+}
 
+// What is told each time a file changed (the browser build's storage sync), per run.
+struct ChangeHook {
+    void (*changed)() = nullptr;
+};
 void Changed() {
-    if (g_changed) g_changed();
+    if (auto changed = Runtime::Current().Part<ChangeHook>().changed) changed();
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -148,8 +158,8 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
     fd = -1;
     if (closed != 0) return abandon("cannot close " + temp);
 
-    if (g_failRenames > 0) {
-        --g_failRenames;
+    if (FailRenames() > 0) {
+        --FailRenames();
         errno = EIO;
         return abandon("cannot rename " + temp + " to " + path);
     }
@@ -249,11 +259,11 @@ int Files::RemoveLeftovers(const std::string& folder) {
 }
 
 void Files::SetChangedHook(void (*changed)()) {
-    g_changed = changed;
+    Runtime::Current().Part<ChangeHook>().changed = changed;
 }
 
 void Files::FailRenamesForTesting(int count) {
-    g_failRenames = count;
+    FailRenames() = count;
 }
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "host/platform/Preferences.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/platform/Files.h"
@@ -23,8 +25,7 @@ struct Store {
 };
 
 Store& TheStore() {
-    static Store store;
-    return store;
+    return Runtime::Current().Part<Store>();
 }
 
 std::string FilePath(const std::string& folder) {

@@ -402,12 +402,10 @@ bool ReplayReader::Open(std::string_view bytes, std::string& error) {
     Cursor afterHeader(bytes, c.At() + headerSize);
     uint32_t crc = 0;
     afterHeader.U32(crc);
-#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     if (crc != ReplayFormat::Crc32(block)) {
         error = "the header is damaged (its checksum does not match)";
         return false;
     }
-#endif
     if (!ReadHeader(block, _header, error)) return false;
 
     c = afterHeader;
@@ -435,12 +433,10 @@ bool ReplayReader::Open(std::string_view bytes, std::string& error) {
                         std::to_string(_frameCount);
                 return false;
             }
-#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
             if (framesCrc != ReplayFormat::Crc32(bytes.substr(_framesStart, _framesEnd - _framesStart))) {
                 error = "the frames are damaged (their checksum does not match)";
                 return false;
             }
-#endif
             if (c.Left() != 0) {
                 error = std::to_string(c.Left()) + " bytes of trailing garbage after the end record";
                 return false;

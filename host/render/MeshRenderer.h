@@ -3,6 +3,7 @@
 // it is visible when a camera drew it in the last rendered frame.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 #include "host/render/Material.h"
 
@@ -14,12 +15,19 @@ class Mesh;
 
 class MeshRenderer final : public Component {
 public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<Material> material) : _material(std::move(material)) {}
-    MeshRenderer(const MeshRenderer& other);
+    // The designer's values, carried whole by a copy (the copy shares the material).
+    struct Settings {
+        std::shared_ptr<Material> material;
+        bool operator==(const Settings&) const = default;
+    };
 
-    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
-    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Material> material) { _settings.material = std::move(material); }
+    MeshRenderer(const MeshRenderer&) = default;
+    const Settings& GetSettings() const { return _settings; }
+
+    const std::shared_ptr<Material>& GetMaterial() const { return _settings.material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _settings.material = std::move(material); }
 
     // The mesh of the MeshFilter on this object, or null.
     const Mesh* GetMesh() const;
@@ -27,15 +35,18 @@ public:
     // object's position when there is no mesh.
     Bounds GetBounds() const;
     // Inside the view of some camera at the last render (the null renderer works this out too).
-    bool IsVisible() const { return _visible; }
-    void SetVisible(bool visible) { _visible = visible; }
+    bool IsVisible() const { return _run->visible; }
+    void SetVisible(bool visible) { _run->visible = visible; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    std::shared_ptr<Material> _material;
-    bool _visible = false;
+    Settings _settings;
+    struct Run {
+        bool visible = false; // a copy has not been drawn yet
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

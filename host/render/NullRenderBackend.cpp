@@ -1,39 +1,48 @@
 #include "host/render/NullRenderBackend.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/render/Texture.h"
 
 namespace host {
 
 namespace {
-RenderBackend* g_installed = nullptr;
-RenderBackend& NullInstance() {
-    // Never destroyed: meshes and textures held by statics may go after everything else.
-    static RenderBackend* instance = new NullRenderBackend();
-    return *instance;
+// The run's drawing backend: the null one until a window installs its own.
+struct InstalledBackend {
+    NullRenderBackend null;
+    std::unique_ptr<RenderBackend> installed;
+};
+InstalledBackend& Backends() {
+    return Runtime::Current().Part<InstalledBackend>();
+}
+// Meshes and textures held in caches may go after every runtime, and with it every backend.
+RenderBackend* InstalledOrNone() {
+    Runtime* r = Runtime::Active();
+    InstalledBackend* b = r ? r->Find<InstalledBackend>() : nullptr;
+    return b ? b->installed.get() : nullptr;
 }
 } // namespace
 
 RenderBackend& RenderBackend::Current() {
-    return g_installed ? *g_installed : NullInstance();
+    InstalledBackend& b = Backends();
+    return b.installed ? *b.installed : b.null;
 }
 
 void RenderBackend::Install(std::unique_ptr<RenderBackend> backend) {
     Uninstall();
-    g_installed = backend.release();
+    Backends().installed = std::move(backend);
 }
 
 void RenderBackend::Uninstall() {
-    RenderBackend* old = g_installed;
-    g_installed = nullptr;
-    delete old;
+    Backends().installed.reset();
 }
 
 void RenderBackend::NotifyMeshDestroyed(uint64_t meshId) {
-    if (g_installed) g_installed->ReleaseMesh(meshId);
+    if (RenderBackend* b = InstalledOrNone()) b->ReleaseMesh(meshId);
 }
 
 void RenderBackend::NotifyTextureDestroyed(uint64_t textureId) {
-    if (g_installed) g_installed->ReleaseTexture(textureId);
+    if (RenderBackend* b = InstalledOrNone()) b->ReleaseTexture(textureId);
 }
 
 void NullRenderBackend::BeginFrame(int screenWidth, int screenHeight, int scale) {

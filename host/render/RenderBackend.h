@@ -25,6 +25,7 @@ struct DrawItem {
     // An opaque closed mesh (Mesh::IsClosed) wholly beyond the near plane, so that its faces turned
     // away are hidden behind the others: the backend may skip them.
     bool backFacesHidden = false;
+    uint32_t order = 0; // among the transparent ones, the place it was gathered in
 };
 
 struct BlobItem {

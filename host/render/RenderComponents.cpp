@@ -31,13 +31,11 @@ void BlobShadow::OnDisable() {
     Unregister(*this);
 }
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other) : Component(other), _material(other._material) {}
-
 void MeshRenderer::OnEnable() {
     Register(*this);
 }
 void MeshRenderer::OnDisable() {
-    _visible = false;
+    _run->visible = false;
     Unregister(*this);
 }
 

@@ -200,7 +200,16 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
             if (va[i] != vb[i]) return va[i] < vb[i];
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
-    InsertionSort(_transparent, [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Far to near, and in the order they came among equals: the same as a stable sort, without a
+    // stable sort's buffer or an insertion sort's square of the count on a first frame.
+    for (size_t i = 0; i < _transparent.size(); ++i)
+        _transparent[i].order = static_cast<uint32_t>(i);
+    // A distance that is no number (a transform gone wrong) sorts as the nearest.
+    auto distance = [](const DrawItem& d) { return std::isnan(d.distance) ? -INFINITY : d.distance; };
+    std::sort(_transparent.begin(), _transparent.end(), [&](const DrawItem& a, const DrawItem& b) {
+        const float da = distance(a), db = distance(b);
+        return da != db ? da > db : a.order < b.order;
+    });
 }
 
 void RenderSystem::Render() {

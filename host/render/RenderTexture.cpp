@@ -1,5 +1,7 @@
 #include "host/render/RenderTexture.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 
 #include <algorithm>
@@ -9,9 +11,11 @@
 namespace host {
 
 namespace {
+struct TemporaryPool {
+    std::vector<std::shared_ptr<RenderTexture>> textures;
+};
 std::vector<std::shared_ptr<RenderTexture>>& Pool() {
-    static std::vector<std::shared_ptr<RenderTexture>> pool;
-    return pool;
+    return Runtime::Current().Part<TemporaryPool>().textures;
 }
 } // namespace
 

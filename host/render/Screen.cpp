@@ -1,5 +1,7 @@
 #include "host/render/Screen.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/InputEvent.h"
 
 #include <algorithm>
@@ -7,33 +9,39 @@
 namespace host {
 
 namespace {
-int g_width = 540;
-int g_height = 960;
-float g_dpi = 0;
+struct ScreenState {
+    int width = 540;
+    int height = 960;
+    float dpi = 0;
+};
+ScreenState& S() {
+    return Runtime::Current().Part<ScreenState>();
+}
 } // namespace
 
 int Screen::Width() {
-    return g_width;
+    return S().width;
 }
 int Screen::Height() {
-    return g_height;
+    return S().height;
 }
 void Screen::SetSize(int width, int height) {
-    g_width = std::max(1, width);
-    g_height = std::max(1, height);
+    ScreenState& s = S();
+    s.width = std::max(1, width);
+    s.height = std::max(1, height);
     if (InputEvent::Listening()) {
         InputEvent e;
         e.kind = InputEvent::Kind::ScreenSize;
-        e.width = g_width;
-        e.height = g_height;
+        e.width = s.width;
+        e.height = s.height;
         InputEvent::Notify(e);
     }
 }
 float Screen::Dpi() {
-    return g_dpi;
+    return S().dpi;
 }
 void Screen::SetDpi(float dpi) {
-    g_dpi = dpi;
+    S().dpi = dpi;
     if (InputEvent::Listening()) {
         InputEvent e;
         e.kind = InputEvent::Kind::ScreenDpi;

@@ -1,11 +1,8 @@
 #include "host/testing/World.h"
 
 #include "host/core/Application.h"
-#include "host/core/Layers.h"
 #include "host/core/Random.h"
 #include "host/core/Time.h"
-#include "host/physics/Physics.h"
-#include "host/platform/Analytics.h"
 #include "host/platform/Preferences.h"
 
 namespace host::testing {
@@ -13,20 +10,10 @@ namespace host::testing {
 World::World() : World(Options{}) {}
 
 World::World(Options options) : _options(options) {
-    Time::Reset();
-    Input::Reset();
-    Analytics::Reset();
     Random::InitState(options.seed);
     Random::SetDeterministic(true);
-    // Process-wide settings a previous test may have changed.
-    Layers::ResetUserLayers();
     if (UserLayers) UserLayers();
-    Physics::SetGravity({0, -9.81f, 0});
-    Physics::SetQueriesHitTriggers(true);
-    Physics::ResetLayerCollisions();
     Application::SetIsPlaying(!options.editMode);
-    Application::ClearQuitRequest();
-    Application::SetPaused(false);
     Application::SetPersistentDataPath(_dataDir.Path());
     if (options.quietLog) Log::SetConsoleLevel(LogLevel::Error);
     Log::SetConsoleEnabled(!options.quietLog);
@@ -34,12 +21,8 @@ World::World(Options options) : _options(options) {
 }
 
 World::~World() {
+    // The scene goes while its runtime is still current; the runtime then goes last.
     _scene.reset();
-    Application::SetIsPlaying(true);
-    Log::SetConsoleEnabled(true);
-    Log::SetConsoleLevel(LogLevel::Info);
-    Time::Reset();
-    Input::Reset();
 }
 
 void World::Step(int frames) {

@@ -1,11 +1,14 @@
 #pragma once
 // A headless scene for tests: fixed frame time, seeded random, a temporary data folder, log
-// capture and input injection. One World at a time; it is the current scene while it lives. It
-// starts from the host's own layers: a test names the others it uses (Layers::Define).
+// capture and input injection. Each World runs in a Runtime of its own (host/core/Runtime.h): it
+// starts from every default, the host's own layers included (a test names the others it uses,
+// Layers::Define), and the runtime before it is current again once it is gone. Its scene is the
+// current one while it lives; use one World at a time.
 
 #include "host/core/Input.h"
 #include "host/core/Log.h"
 #include "host/core/Math.h"
+#include "host/core/Runtime.h"
 #include "host/core/Scene.h"
 #include "host/core/VirtualFinger.h"
 #include "host/testing/Files.h"
@@ -24,8 +27,8 @@ public:
         bool editMode = false; // Application::IsPlaying() false, as in an editor
         bool quietLog = true;  // keep the console to errors
     };
-    // Names the layers of the program under test; each world applies it after clearing the layers
-    // a previous test named. A plain pointer, so a test program can set it from a static initialiser.
+    // Names the layers of the program under test; each world applies it to its fresh runtime. A
+    // plain pointer, so a test program can set it from a static initialiser.
     static inline void (*UserLayers)() = nullptr;
 
     World();
@@ -65,6 +68,7 @@ public:
     void Quit();
 
 private:
+    Runtime _runtime; // first made, last gone: everything below lives in it
     Options _options;
     TempDir _dataDir;
     LogCapture _log;

@@ -1,5 +1,7 @@
 #include "host/tween/Tween.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Log.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
@@ -58,19 +60,24 @@ struct Record {
     std::function<void()> onComplete;
 };
 
-// One pool for every scene. A deque, so that a record stays where it is while a callback of it
-// runs and makes new tweens. Slot 0 is never used: a default handle names nothing.
-std::deque<Record>& Records() {
-    static std::deque<Record> records(1);
-    return records;
-}
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free = [] {
+// One pool for every scene of the run. A deque, so that a record stays where it is while a
+// callback of it runs and makes new tweens. Slot 0 is never used: a default handle names nothing.
+struct TweenRecords {
+    std::deque<Record> records = std::deque<Record>(1);
+    std::vector<uint32_t> free = [] {
         std::vector<uint32_t> v;
         v.reserve(256);
         return v;
     }();
-    return free;
+};
+TweenRecords& Pool() {
+    return Runtime::Current().Part<TweenRecords>();
+}
+std::deque<Record>& Records() {
+    return Pool().records;
+}
+std::vector<uint32_t>& FreeSlots() {
+    return Pool().free;
 }
 
 Record* Resolve(uint32_t slot, uint32_t generation) {

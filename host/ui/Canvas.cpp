@@ -1,5 +1,7 @@
 #include "host/ui/Canvas.h"
 
+#include "host/core/Runtime.h"
+
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 #include "host/render/Screen.h"
@@ -10,25 +12,19 @@
 
 namespace host {
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other), _renderMode(other._renderMode), _sortingOrder(other._sortingOrder),
-      _scaleMode(other._scaleMode), _screenMatch(other._screenMatch),
-      _referenceResolution(other._referenceResolution), _match(other._match),
-      _constantScale(other._constantScale) {}
-
 void Canvas::SetReferenceResolution(Vector2 r) {
-    if (r.x > 0 && r.y > 0) _referenceResolution = r;
+    if (r.x > 0 && r.y > 0) _settings.referenceResolution = r;
 }
 
 void Canvas::SetConstantScaleFactor(float s) {
-    if (s > 0) _constantScale = s;
+    if (s > 0) _settings.constantScale = s;
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-    if (_scaleMode == ScaleMode::ConstantPixelSize || IsWorldSpace()) return _constantScale;
-    const float w = std::max(1, screenWidth) / _referenceResolution.x;
-    const float h = std::max(1, screenHeight) / _referenceResolution.y;
-    switch (_screenMatch) {
+    if (_settings.scaleMode == ScaleMode::ConstantPixelSize || IsWorldSpace()) return _settings.constantScale;
+    const float w = std::max(1, screenWidth) / _settings.referenceResolution.x;
+    const float h = std::max(1, screenHeight) / _settings.referenceResolution.y;
+    switch (_settings.screenMatch) {
     case ScreenMatch::Expand:
         return std::min(w, h);
     case ScreenMatch::Shrink:
@@ -37,7 +33,7 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
         break;
     }
     // Logarithmic, so that doubling one side and halving the other balance out.
-    return std::exp2(Mathf::LerpUnclamped(std::log2(w), std::log2(h), _match));
+    return std::exp2(Mathf::LerpUnclamped(std::log2(w), std::log2(h), _settings.match));
 }
 
 float Canvas::ScaleFactor() const {
@@ -79,8 +75,11 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
 }
 
 void Canvas::OnCreate() {
-    static uint64_t created = 0;
-    _creationIndex = ++created;
+    // Canvases made earlier in the run draw first among equals.
+    struct Made {
+        uint64_t count = 0;
+    };
+    _run->creationIndex = ++Runtime::Current().Part<Made>().count;
     FitToScreen(Screen::Width(), Screen::Height());
 }
 

@@ -11,6 +11,7 @@
 // over the 3D scene. The pointer does not act on world-space canvases.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <cstdint>
@@ -33,27 +34,40 @@ public:
     };
     static constexpr Vector2 DefaultReferenceResolution{1080, 1920};
 
+    // The designer's values, carried whole by a copy.
+    struct Settings {
+        RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+        int sortingOrder = 0; // higher draws later, over the lower
+        ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+        ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
+        Vector2 referenceResolution = DefaultReferenceResolution; // canvas units across the screen
+        float match = 0.5f;                                       // 0 = width, 1 = height, in [0, 1]
+        float constantScale = 1.0f;                               // screen pixels per canvas unit, > 0
+        bool operator==(const Settings&) const = default;
+    };
+
     Canvas() = default;
-    Canvas(const Canvas& other);
+    Canvas(const Canvas&) = default;
+    const Settings& GetSettings() const { return _settings; }
 
-    RenderMode GetRenderMode() const { return _renderMode; }
-    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
-    bool IsWorldSpace() const { return _renderMode == RenderMode::WorldSpace; }
+    RenderMode GetRenderMode() const { return _settings.renderMode; }
+    void SetRenderMode(RenderMode mode) { _settings.renderMode = mode; }
+    bool IsWorldSpace() const { return _settings.renderMode == RenderMode::WorldSpace; }
 
-    int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    int SortingOrder() const { return _settings.sortingOrder; }
+    void SetSortingOrder(int order) { _settings.sortingOrder = order; }
 
-    ScaleMode GetScaleMode() const { return _scaleMode; }
-    void SetScaleMode(ScaleMode mode) { _scaleMode = mode; }
-    ScreenMatch GetScreenMatch() const { return _screenMatch; }
-    void SetScreenMatch(ScreenMatch match) { _screenMatch = match; }
-    Vector2 ReferenceResolution() const { return _referenceResolution; }
+    ScaleMode GetScaleMode() const { return _settings.scaleMode; }
+    void SetScaleMode(ScaleMode mode) { _settings.scaleMode = mode; }
+    ScreenMatch GetScreenMatch() const { return _settings.screenMatch; }
+    void SetScreenMatch(ScreenMatch match) { _settings.screenMatch = match; }
+    Vector2 ReferenceResolution() const { return _settings.referenceResolution; }
     void SetReferenceResolution(Vector2 r);
-    float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float m) { _match = Mathf::Clamp01(m); }
+    float MatchWidthOrHeight() const { return _settings.match; }
+    void SetMatchWidthOrHeight(float m) { _settings.match = Mathf::Clamp01(m); }
     // With ConstantPixelSize, the scale itself; with ScaleWithScreenSize it is computed. A
     // world-space canvas rasterises its texts at this many pixels per canvas unit.
-    float ConstantScaleFactor() const { return _constantScale; }
+    float ConstantScaleFactor() const { return _settings.constantScale; }
     void SetConstantScaleFactor(float s);
 
     // Screen pixels per canvas unit for a screen of that size.
@@ -69,21 +83,18 @@ public:
 
     RectTransform& GetRectTransform() const;
     // Orders canvases of equal sorting order: the one created first is drawn first.
-    uint64_t CreationIndex() const { return _creationIndex; }
+    uint64_t CreationIndex() const { return _run->creationIndex; }
 
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
-    int _sortingOrder = 0;
-    ScaleMode _scaleMode = ScaleMode::ScaleWithScreenSize;
-    ScreenMatch _screenMatch = ScreenMatch::MatchWidthOrHeight;
-    Vector2 _referenceResolution = DefaultReferenceResolution;
-    float _match = 0.5f;
-    float _constantScale = 1.0f;
-    uint64_t _creationIndex = 0;
+    Settings _settings;
+    struct Run {
+        uint64_t creationIndex = 0; // each copy is a canvas of its own, made when it is created
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

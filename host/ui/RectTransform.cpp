@@ -17,18 +17,6 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 } // namespace
 
 // Copies lay themselves out afresh against their own parents.
-RectTransform::RectTransform(const RectTransform& other)
-    : Component(other), _anchorMin(other._anchorMin), _anchorMax(other._anchorMax), _pivot(other._pivot),
-      _sizeDelta(other._sizeDelta) {
-    ReserveParts();
-}
-
-// An element switched on for the first time in play finds its parts without allocating.
-void RectTransform::ReserveParts() {
-    _partsKey.reserve(8);
-    _parts.graphics.reserve(2);
-}
-
 RectTransform& RectTransform::Of(GameObject& object) {
     if (RectTransform* r = FindExact<RectTransform>(object)) return *r;
     return object.AddComponent<RectTransform>();
@@ -37,40 +25,40 @@ RectTransform& RectTransform::Of(GameObject& object) {
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().Parent();
     if (!parent) return nullptr;
-    if (parent->SlotId() == _parentRectSlot && parent->Generation() == _parentRectGeneration)
-        if (RectTransform* cached = _parentRect.Get()) return cached;
+    if (parent->SlotId() == _run->parentRectSlot && parent->Generation() == _run->parentRectGeneration)
+        if (RectTransform* cached = _run->parentRect.Get()) return cached;
     RectTransform* found = FindExact<RectTransform>(parent->GetGameObject());
-    _parentRect = found;
-    _parentRectSlot = parent->SlotId();
-    _parentRectGeneration = parent->Generation();
+    _run->parentRect = found;
+    _run->parentRectSlot = parent->SlotId();
+    _run->parentRectGeneration = parent->Generation();
     return found;
 }
 
 const RectTransform::Parts& RectTransform::UiParts() const {
     const GameObject& object = GetGameObject();
     const size_t n = object.ComponentCount();
-    bool same = _partsKey.size() == n;
+    bool same = _run->partsKey.size() == n;
     for (size_t i = 0; same && i < n; ++i) {
         const Component& c = object.ComponentAt(i);
-        same = _partsKey[i].first == c.SlotId() && _partsKey[i].second == c.Generation();
+        same = _run->partsKey[i].first == c.SlotId() && _run->partsKey[i].second == c.Generation();
     }
-    if (same) return _parts;
-    _partsKey.clear();
-    _parts.canvas = nullptr;
-    _parts.group = nullptr;
-    _parts.mask = nullptr;
-    _parts.graphics.clear();
-    _parts.selectables.clear();
+    if (same) return _run->parts;
+    _run->partsKey.clear();
+    _run->parts.canvas = nullptr;
+    _run->parts.group = nullptr;
+    _run->parts.mask = nullptr;
+    _run->parts.graphics.clear();
+    _run->parts.selectables.clear();
     for (size_t i = 0; i < n; ++i) {
         Component& c = object.ComponentAt(i);
-        _partsKey.emplace_back(c.SlotId(), c.Generation());
-        if (auto* canvas = dynamic_cast<Canvas*>(&c)) _parts.canvas = canvas;
-        if (auto* group = dynamic_cast<CanvasGroup*>(&c)) _parts.group = group;
-        if (auto* mask = dynamic_cast<RectMask*>(&c)) _parts.mask = mask;
-        if (auto* g = dynamic_cast<Graphic*>(&c)) _parts.graphics.push_back(g);
-        if (auto* s = dynamic_cast<Selectable*>(&c)) _parts.selectables.push_back(s);
+        _run->partsKey.emplace_back(c.SlotId(), c.Generation());
+        if (auto* canvas = dynamic_cast<Canvas*>(&c)) _run->parts.canvas = canvas;
+        if (auto* group = dynamic_cast<CanvasGroup*>(&c)) _run->parts.group = group;
+        if (auto* mask = dynamic_cast<RectMask*>(&c)) _run->parts.mask = mask;
+        if (auto* g = dynamic_cast<Graphic*>(&c)) _run->parts.graphics.push_back(g);
+        if (auto* s = dynamic_cast<Selectable*>(&c)) _run->parts.selectables.push_back(s);
     }
-    return _parts;
+    return _run->parts;
 }
 
 Rect RectTransform::ParentRectangle() const {
@@ -80,15 +68,15 @@ Rect RectTransform::ParentRectangle() const {
 
 Rect RectTransform::GetRect() const {
     Vector2 parentSize = ParentRectangle().Size();
-    Vector2 size = Mul(_anchorMax - _anchorMin, parentSize) + _sizeDelta;
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    Vector2 size = Mul(_settings.anchorMax - _settings.anchorMin, parentSize) + _settings.sizeDelta;
+    return {-_settings.pivot.x * size.x, -_settings.pivot.y * size.y, size.x, size.y};
 }
 
 Vector2 RectTransform::ReferencePoint() const {
     Rect pr = ParentRectangle();
-    Vector2 aMin = pr.Min() + Mul(pr.Size(), _anchorMin);
-    Vector2 aMax = pr.Min() + Mul(pr.Size(), _anchorMax);
-    return aMin + Mul(aMax - aMin, _pivot);
+    Vector2 aMin = pr.Min() + Mul(pr.Size(), _settings.anchorMin);
+    Vector2 aMax = pr.Min() + Mul(pr.Size(), _settings.anchorMax);
+    return aMin + Mul(aMax - aMin, _settings.pivot);
 }
 
 void RectTransform::SyncWithParent() const {
@@ -99,79 +87,79 @@ void RectTransform::SyncWithParent() const {
     Vector2 reference = ReferencePoint();
     // A new parent keeps the position the re-parenting gave the Transform; only a parent that
     // changed shape moves its children.
-    if (_referenceValid && slot == _referenceParentSlot && generation == _referenceParentGeneration &&
-        !(reference == _reference)) {
+    if (_run->referenceValid && slot == _run->referenceParentSlot &&
+        generation == _run->referenceParentGeneration && !(reference == _run->reference)) {
         Vector3 p = t.LocalPosition();
-        p.x += reference.x - _reference.x;
-        p.y += reference.y - _reference.y;
+        p.x += reference.x - _run->reference.x;
+        p.y += reference.y - _run->reference.y;
         t.SetLocalPosition(p);
     }
-    _reference = reference;
-    _referenceParentSlot = slot;
-    _referenceParentGeneration = generation;
-    _referenceValid = true;
+    _run->reference = reference;
+    _run->referenceParentSlot = slot;
+    _run->referenceParentGeneration = generation;
+    _run->referenceValid = true;
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
     SyncWithParent();
     Vector3 p = GetTransform().LocalPosition();
-    return Vector2(p.x, p.y) - _reference;
+    return Vector2(p.x, p.y) - _run->reference;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 a) {
     SyncWithParent();
     Transform& t = GetTransform();
     Vector3 p = t.LocalPosition();
-    t.SetLocalPosition({_reference.x + a.x, _reference.y + a.y, p.z});
+    t.SetLocalPosition({_run->reference.x + a.x, _run->reference.y + a.y, p.z});
 }
 
 void RectTransform::SetAnchorMin(Vector2 a) {
-    SetAnchors(a, _anchorMax);
+    SetAnchors(a, _settings.anchorMax);
 }
 void RectTransform::SetAnchorMax(Vector2 a) {
-    SetAnchors(_anchorMin, a);
+    SetAnchors(_settings.anchorMin, a);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = AnchoredPosition();
-    _anchorMin = min;
-    _anchorMax = max;
-    _referenceValid = false;
+    _settings.anchorMin = min;
+    _settings.anchorMax = max;
+    _run->referenceValid = false;
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetPivot(Vector2 p) {
     Vector2 anchored = AnchoredPosition();
-    _pivot = p;
-    _referenceValid = false;
+    _settings.pivot = p;
+    _run->referenceValid = false;
     SetAnchoredPosition(anchored);
 }
 
 Vector2 RectTransform::OffsetMin() const {
-    return AnchoredPosition() - Mul(_sizeDelta, _pivot);
+    return AnchoredPosition() - Mul(_settings.sizeDelta, _settings.pivot);
 }
 Vector2 RectTransform::OffsetMax() const {
-    return AnchoredPosition() + Mul(_sizeDelta, Vector2::one() - _pivot);
+    return AnchoredPosition() + Mul(_settings.sizeDelta, Vector2::one() - _settings.pivot);
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
-    _sizeDelta -= offset;
-    SetAnchoredPosition(AnchoredPosition() + Mul(offset, Vector2::one() - _pivot));
+    _settings.sizeDelta -= offset;
+    SetAnchoredPosition(AnchoredPosition() + Mul(offset, Vector2::one() - _settings.pivot));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
-    _sizeDelta += offset;
-    SetAnchoredPosition(AnchoredPosition() + Mul(offset, _pivot));
+    _settings.sizeDelta += offset;
+    SetAnchoredPosition(AnchoredPosition() + Mul(offset, _settings.pivot));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 parentSize = ParentRectangle().Size();
     if (axis == Axis::Horizontal)
-        _sizeDelta.x = size - parentSize.x * (_anchorMax.x - _anchorMin.x);
+        _settings.sizeDelta.x = size - parentSize.x * (_settings.anchorMax.x - _settings.anchorMin.x);
     else
-        _sizeDelta.y = size - parentSize.y * (_anchorMax.y - _anchorMin.y);
+        _settings.sizeDelta.y = size - parentSize.y * (_settings.anchorMax.y - _settings.anchorMin.y);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

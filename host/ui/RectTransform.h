@@ -6,6 +6,7 @@
 // Units are canvas units (reference pixels); the canvas scales them to screen pixels.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <array>
@@ -37,25 +38,36 @@ class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() { ReserveParts(); }
-    RectTransform(const RectTransform& other);
+    // The designer's values, carried whole by a copy: fractions of the parent's rectangle for the
+    // anchors and of the element's own for the pivot, canvas units for the size.
+    struct Settings {
+        Vector2 anchorMin{0.5f, 0.5f};
+        Vector2 anchorMax{0.5f, 0.5f};
+        Vector2 pivot{0.5f, 0.5f};
+        Vector2 sizeDelta{100, 100}; // beyond the anchors' own span
+        bool operator==(const Settings&) const = default;
+    };
+
+    RectTransform() = default;
+    RectTransform(const RectTransform&) = default;
+    const Settings& GetSettings() const { return _settings; }
 
     // The element's RectTransform, added when the object has none.
     static RectTransform& Of(GameObject& object);
 
-    Vector2 AnchorMin() const { return _anchorMin; }
-    Vector2 AnchorMax() const { return _anchorMax; }
+    Vector2 AnchorMin() const { return _settings.anchorMin; }
+    Vector2 AnchorMax() const { return _settings.anchorMax; }
     // Keep the anchored position: the element moves with its new anchors.
     void SetAnchorMin(Vector2 a);
     void SetAnchorMax(Vector2 a);
     void SetAnchors(Vector2 min, Vector2 max);
-    Vector2 Pivot() const { return _pivot; }
+    Vector2 Pivot() const { return _settings.pivot; }
     void SetPivot(Vector2 p);
 
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
-    Vector2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 s) { _sizeDelta = s; }
+    Vector2 SizeDelta() const { return _settings.sizeDelta; }
+    void SetSizeDelta(Vector2 s) { _settings.sizeDelta = s; }
     // Distances of the rectangle's corners from the anchors' corners.
     Vector2 OffsetMin() const;
     Vector2 OffsetMax() const;
@@ -86,27 +98,31 @@ public:
     const Parts& UiParts() const;
 
 private:
-    void ReserveParts();
     Vector2 ReferencePoint() const;
     Rect ParentRectangle() const;
 
-    Vector2 _anchorMin{0.5f, 0.5f};
-    Vector2 _anchorMax{0.5f, 0.5f};
-    Vector2 _pivot{0.5f, 0.5f};
-    Vector2 _sizeDelta{100, 100};
-    // The anchor reference point (in the parent's space) the Transform's position was last kept
-    // against, and which parent that was.
-    mutable Vector2 _reference;
-    mutable uint32_t _referenceParentSlot = 0;
-    mutable uint32_t _referenceParentGeneration = 0;
-    mutable bool _referenceValid = false;
-    // The parent's RectTransform as last found, and for which parent Transform.
-    mutable Ref<RectTransform> _parentRect;
-    mutable uint32_t _parentRectSlot = 0;
-    mutable uint32_t _parentRectGeneration = 0;
-    // Parts, with the generation-checked identities of the components they were found among.
-    mutable Parts _parts;
-    mutable std::vector<std::pair<uint32_t, uint32_t>> _partsKey;
+    Settings _settings;
+    struct Run {
+        // An element switched on for the first time in play finds its parts without allocating.
+        Run() {
+            partsKey.reserve(8);
+            parts.graphics.reserve(2);
+        }
+        // The anchor reference point (in the parent's space) the Transform's position was last
+        // kept against, and which parent that was.
+        Vector2 reference;
+        uint32_t referenceParentSlot = 0;
+        uint32_t referenceParentGeneration = 0;
+        bool referenceValid = false;
+        // The parent's RectTransform as last found, and for which parent Transform.
+        Ref<RectTransform> parentRect;
+        uint32_t parentRectSlot = 0;
+        uint32_t parentRectGeneration = 0;
+        // Parts, with the generation-checked identities of the components they were found among.
+        Parts parts;
+        std::vector<std::pair<uint32_t, uint32_t>> partsKey;
+    };
+    mutable Fresh<Run> _run; // read lazily by const accessors
 };
 
 } // namespace host

@@ -26,63 +26,57 @@ int Row(Text::Anchor a) {
 } // 0 upper, 1 middle, 2 lower
 } // namespace
 
-Text::Text() : _font(Font::Default()), _rendered(Texture2D::Create(0, 0, "Text")) {}
-
-Text::Text(const Text& other)
-    : Graphic(other), _text(other._text), _font(other._font), _fontSize(other._fontSize),
-      _lineSpacing(other._lineSpacing), _alignment(other._alignment),
-      _horizontalOverflow(other._horizontalOverflow), _verticalOverflow(other._verticalOverflow),
-      _bestFit(other._bestFit), _bestFitMin(other._bestFitMin), _bestFitMax(other._bestFitMax),
-      _reservedSize(other._reservedSize), _shadow(other._shadow), _shadowColor(other._shadowColor),
-      _shadowOffset(other._shadowOffset), _rendered(Texture2D::Create(0, 0, "Text")) {}
+Text::Text() {
+    _settings.font = Font::Default();
+}
 
 void Text::SetText(std::string_view text) {
-    if (text == _text) return;
-    _text.assign(text.data(), text.size());
-    _dirty = true;
+    if (text == _settings.text) return;
+    _settings.text.assign(text.data(), text.size());
+    _run->dirty = true;
 }
 
 void Text::SetFont(std::shared_ptr<Font> font) {
-    if (font == _font) return;
-    _font = std::move(font);
-    _dirty = true;
+    if (font == _settings.font) return;
+    _settings.font = std::move(font);
+    _run->dirty = true;
 }
 
 void Text::SetFontSize(int size) {
     size = std::clamp(size, 1, Font::MaxPixelSize);
-    if (size == _fontSize) return;
-    _fontSize = size;
-    _dirty = true;
+    if (size == _settings.fontSize) return;
+    _settings.fontSize = size;
+    _run->dirty = true;
 }
 
 void Text::SetBestFitSizes(int minSize, int maxSize) {
-    _bestFitMin = std::clamp(minSize, 1, Font::MaxPixelSize);
-    _bestFitMax = std::clamp(maxSize, _bestFitMin, Font::MaxPixelSize);
-    _dirty = true;
+    _settings.bestFitMin = std::clamp(minSize, 1, Font::MaxPixelSize);
+    _settings.bestFitMax = std::clamp(maxSize, _settings.bestFitMin, Font::MaxPixelSize);
+    _run->dirty = true;
 }
 
 std::string_view Text::Line(int index) const {
     if (index < 0 || index >= LineCount()) return {};
-    const LineSpan& l = _lines[static_cast<size_t>(index)];
-    return std::string_view(_text).substr(l.start, l.length);
+    const LineSpan& l = _run->lines[static_cast<size_t>(index)];
+    return std::string_view(_settings.text).substr(l.start, l.length);
 }
 
 int Text::Step(int pixelSize) {
-    return static_cast<int>(std::lround(_font->LineSkip(pixelSize) * _lineSpacing));
+    return static_cast<int>(std::lround(_settings.font->LineSkip(pixelSize) * _settings.lineSpacing));
 }
 
 int Text::BlockHeight(int pixelSize, size_t lineCount) {
     if (lineCount == 0) return 0;
-    return static_cast<int>(lineCount - 1) * Step(pixelSize) + _font->Height(pixelSize);
+    return static_cast<int>(lineCount - 1) * Step(pixelSize) + _settings.font->Height(pixelSize);
 }
 
 // Greedy word wrap; a word longer than the whole width is broken between characters.
 // maxWidth 0: no wrapping.
 void Text::WrapLines(int pixelSize, int maxWidth, std::vector<LineSpan>& out) {
     out.clear();
-    std::string_view text = _text;
+    std::string_view text = _settings.text;
     auto width = [&](size_t from, size_t to) {
-        return _font->MeasureWidth(text.substr(from, to - from), pixelSize);
+        return _settings.font->MeasureWidth(text.substr(from, to - from), pixelSize);
     };
     size_t para = 0;
     while (para <= text.size()) {
@@ -130,56 +124,59 @@ void Text::WrapLines(int pixelSize, int maxWidth, std::vector<LineSpan>& out) {
 }
 
 bool Text::Fits(int pixelSize, int maxWidth, int maxHeight) {
-    WrapLines(pixelSize, _horizontalOverflow == HorizontalOverflow::Wrap ? maxWidth : 0, _trial);
-    for (const LineSpan& l : _trial)
+    WrapLines(pixelSize, _settings.horizontalOverflow == HorizontalOverflow::Wrap ? maxWidth : 0,
+              _run->trial);
+    for (const LineSpan& l : _run->trial)
         if (l.width > maxWidth) return false;
-    return BlockHeight(pixelSize, _trial.size()) <= maxHeight;
+    return BlockHeight(pixelSize, _run->trial.size()) <= maxHeight;
 }
 
 int Text::LinesThatFit(int pixelSize, int maxHeight) {
-    int height = _font->Height(pixelSize), step = Step(pixelSize);
+    int height = _settings.font->Height(pixelSize), step = Step(pixelSize);
     if (step <= 0 || maxHeight < height) return 1;
     return 1 + (maxHeight - height) / step;
 }
 
 float Text::PreferredWidth() {
-    if (!_font) return 0;
-    WrapLines(_fontSize, 0, _trial);
+    if (!_settings.font) return 0;
+    WrapLines(_settings.fontSize, 0, _run->trial);
     int w = 0;
-    for (const LineSpan& l : _trial)
+    for (const LineSpan& l : _run->trial)
         w = std::max(w, l.width);
     return static_cast<float>(w);
 }
 
 float Text::PreferredHeight() {
-    if (!_font) return 0;
+    if (!_settings.font) return 0;
     float width = GetRectTransform().GetRect().width;
-    int maxWidth = _horizontalOverflow == HorizontalOverflow::Wrap
+    int maxWidth = _settings.horizontalOverflow == HorizontalOverflow::Wrap
                        ? std::max(1, static_cast<int>(std::lround(width)))
                        : 0;
-    WrapLines(_fontSize, maxWidth, _trial);
-    return static_cast<float>(BlockHeight(_fontSize, _trial.size()));
+    WrapLines(_settings.fontSize, maxWidth, _run->trial);
+    return static_cast<float>(BlockHeight(_settings.fontSize, _run->trial.size()));
 }
 
 void Text::Layout(float pixelsPerUnit) {
-    if (!_font) return;
+    if (!_settings.font) return;
     if (!(pixelsPerUnit > 0)) pixelsPerUnit = 1;
     Rect r = GetRectTransform().GetRect();
     const int rectWidth = std::max(1, static_cast<int>(std::lround(r.width * pixelsPerUnit)));
     const int rectHeight = std::max(0, static_cast<int>(std::lround(r.height * pixelsPerUnit)));
-    const int maxWidth = _horizontalOverflow == HorizontalOverflow::Wrap || _bestFit ? rectWidth : 0;
-    const int maxHeight = _verticalOverflow == VerticalOverflow::Truncate || _bestFit ? rectHeight : 0;
-    if (!_dirty && pixelsPerUnit == _laidPixelsPerUnit && maxWidth == _laidMaxWidth &&
-        maxHeight == _laidMaxHeight)
+    const int maxWidth =
+        _settings.horizontalOverflow == HorizontalOverflow::Wrap || _settings.bestFit ? rectWidth : 0;
+    const int maxHeight =
+        _settings.verticalOverflow == VerticalOverflow::Truncate || _settings.bestFit ? rectHeight : 0;
+    if (!_run->dirty && pixelsPerUnit == _run->laidPixelsPerUnit && maxWidth == _run->laidMaxWidth &&
+        maxHeight == _run->laidMaxHeight)
         return;
 
     auto toPixels = [&](int size) {
         return std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), 1, Font::MaxPixelSize);
     };
-    int size = _fontSize;
-    if (_bestFit) {
+    int size = _settings.fontSize;
+    if (_settings.bestFit) {
         // The largest size that fits; the smallest when none does.
-        int lo = _bestFitMin, hi = _bestFitMax;
+        int lo = _settings.bestFitMin, hi = _settings.bestFitMax;
         size = lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
@@ -192,56 +189,59 @@ void Text::Layout(float pixelsPerUnit) {
         }
     }
     const int px = toPixels(size);
-    WrapLines(px, _horizontalOverflow == HorizontalOverflow::Wrap ? rectWidth : 0, _lines);
-    if (_verticalOverflow == VerticalOverflow::Truncate) {
+    WrapLines(px, _settings.horizontalOverflow == HorizontalOverflow::Wrap ? rectWidth : 0, _run->lines);
+    if (_settings.verticalOverflow == VerticalOverflow::Truncate) {
         size_t keep = static_cast<size_t>(LinesThatFit(px, rectHeight));
-        if (_lines.size() > keep) _lines.resize(keep);
+        if (_run->lines.size() > keep) _run->lines.resize(keep);
     }
-    _blockWidth = 0;
-    for (const LineSpan& l : _lines)
-        _blockWidth = std::max(_blockWidth, l.width);
-    _blockHeight = BlockHeight(px, _lines.size());
+    _run->blockWidth = 0;
+    for (const LineSpan& l : _run->lines)
+        _run->blockWidth = std::max(_run->blockWidth, l.width);
+    _run->blockHeight = BlockHeight(px, _run->lines.size());
 
-    _hasPixels = false;
-    if (_blockWidth > 0 && _blockHeight > 0) {
-        if (_reservedSize.x > 0 || _reservedSize.y > 0) {
+    _run->hasPixels = false;
+    if (_run->blockWidth > 0 && _run->blockHeight > 0) {
+        if (_settings.reservedSize.x > 0 || _settings.reservedSize.y > 0) {
             auto pixels = [&](float units) { return static_cast<int>(std::lround(units * pixelsPerUnit)); };
-            _rendered->Reserve(std::max({_blockWidth, rectWidth, pixels(_reservedSize.x)}),
-                               std::max({_blockHeight, rectHeight, pixels(_reservedSize.y)}));
+            _run->rendered->Reserve(
+                std::max({_run->blockWidth, rectWidth, pixels(_settings.reservedSize.x)}),
+                std::max({_run->blockHeight, rectHeight, pixels(_settings.reservedSize.y)}));
         }
-        _rendered->Resize(_blockWidth, _blockHeight);
+        _run->rendered->Resize(_run->blockWidth, _run->blockHeight);
         const int step = Step(px);
-        const float share = HorizontalShare(_alignment);
-        for (size_t i = 0; i < _lines.size(); ++i) {
-            const LineSpan& l = _lines[i];
-            int x = static_cast<int>(std::lround((_blockWidth - l.width) * share));
-            _hasPixels |= _font->DrawLine(std::string_view(_text).substr(l.start, l.length), px, *_rendered,
-                                          x, static_cast<int>(i) * step);
+        const float share = HorizontalShare(_settings.alignment);
+        for (size_t i = 0; i < _run->lines.size(); ++i) {
+            const LineSpan& l = _run->lines[i];
+            int x = static_cast<int>(std::lround((_run->blockWidth - l.width) * share));
+            _run->hasPixels |=
+                _settings.font->DrawLine(std::string_view(_settings.text).substr(l.start, l.length), px,
+                                         *_run->rendered, x, static_cast<int>(i) * step);
         }
-        _rendered->Apply();
-        ++_rasterCount;
+        _run->rendered->Apply();
+        ++_run->rasterCount;
     }
-    _shownSize = size;
-    _shownPixelSize = px;
-    _laidPixelsPerUnit = pixelsPerUnit;
-    _laidMaxWidth = maxWidth;
-    _laidMaxHeight = maxHeight;
-    _dirty = false;
+    _run->shownSize = size;
+    _run->shownPixelSize = px;
+    _run->laidPixelsPerUnit = pixelsPerUnit;
+    _run->laidMaxWidth = maxWidth;
+    _run->laidMaxHeight = maxHeight;
+    _run->dirty = false;
 }
 
 void Text::Populate(UiMeshWriter& mesh, float pixelsPerUnit) {
-    if (!_font) return;
+    if (!_settings.font) return;
     if (!(pixelsPerUnit > 0)) pixelsPerUnit = 1;
     Layout(pixelsPerUnit);
     const Rect r = GetRectTransform().GetRect();
-    const float share = HorizontalShare(_alignment);
-    const float glyphHeight = static_cast<float>(_font->Height(_shownPixelSize));
-    const float blockW = _blockWidth / pixelsPerUnit;
-    const float blockH = (_lines.empty() || _blockHeight == 0 ? glyphHeight : _blockHeight) / pixelsPerUnit;
+    const float share = HorizontalShare(_settings.alignment);
+    const float glyphHeight = static_cast<float>(_settings.font->Height(_run->shownPixelSize));
+    const float blockW = _run->blockWidth / pixelsPerUnit;
+    const float blockH =
+        (_run->lines.empty() || _run->blockHeight == 0 ? glyphHeight : _run->blockHeight) / pixelsPerUnit;
     float x = r.x + (r.width - blockW) * share;
-    float top = Row(_alignment) == 0   ? r.y + r.height
-                : Row(_alignment) == 1 ? r.y + (r.height + blockH) * 0.5f
-                                       : r.y + blockH;
+    float top = Row(_settings.alignment) == 0   ? r.y + r.height
+                : Row(_settings.alignment) == 1 ? r.y + (r.height + blockH) * 0.5f
+                                                : r.y + blockH;
 
     // Whole screen pixels keep glyphs sharp when nothing rotates the element.
     const Matrix4x4& m = mesh.ToScreen();
@@ -250,26 +250,28 @@ void Text::Populate(UiMeshWriter& mesh, float pixelsPerUnit) {
         x += (std::round(s.x) - s.x) / m.m[0][0];
         top += (std::round(s.y) - s.y) / m.m[1][1];
     }
-    if (Rendered() && _shadow) {
+    if (Rendered() && _settings.shadow) {
         const Color32 own = mesh.GetColor();
-        Color32 shade = Color32::From(_shadowColor);
+        Color32 shade = Color32::From(_settings.shadowColor);
         shade.a = static_cast<uint8_t>(std::lround(shade.a * (own.a / 255.0f)));
         mesh.SetColor(shade);
-        mesh.Quad(_rendered.get(), {x + _shadowOffset.x, top - blockH + _shadowOffset.y, blockW, blockH},
+        mesh.Quad(_run->rendered.get(),
+                  {x + _settings.shadowOffset.x, top - blockH + _settings.shadowOffset.y, blockW, blockH},
                   {0, 0, 1, 1});
         mesh.SetColor(own);
     }
-    if (Rendered()) mesh.Quad(_rendered.get(), {x, top - blockH, blockW, blockH}, {0, 0, 1, 1});
+    if (Rendered()) mesh.Quad(_run->rendered.get(), {x, top - blockH, blockW, blockH}, {0, 0, 1, 1});
 
-    if (_caretVisible) {
+    if (_run->caretVisible) {
         float caretX = x;
         float lineTop = top;
-        if (!_lines.empty()) {
-            const LineSpan& last = _lines.back();
-            caretX = x + ((_blockWidth - last.width) * share + last.width) / pixelsPerUnit;
-            lineTop = top - (static_cast<float>(_lines.size() - 1) * Step(_shownPixelSize)) / pixelsPerUnit;
+        if (!_run->lines.empty()) {
+            const LineSpan& last = _run->lines.back();
+            caretX = x + ((_run->blockWidth - last.width) * share + last.width) / pixelsPerUnit;
+            lineTop = top - (static_cast<float>(_run->lines.size() - 1) * Step(_run->shownPixelSize)) /
+                                pixelsPerUnit;
         }
-        const float caretWidth = std::max(2.0f, std::round(_shownPixelSize / 16.0f)) / pixelsPerUnit;
+        const float caretWidth = std::max(2.0f, std::round(_run->shownPixelSize / 16.0f)) / pixelsPerUnit;
         mesh.Quad(nullptr,
                   {caretX, lineTop - glyphHeight / pixelsPerUnit, caretWidth, glyphHeight / pixelsPerUnit},
                   {0, 0, 1, 1});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -105,6 +106,47 @@ TEST(Plan, RefusesOutputsOnThePlayersFiles) {
         SCOPED_TRACE(path);
         EXPECT_EQ(app::OverwritesPlayerFile(path, d), "");
     }
+}
+
+// One file for two uses would lose one of them; the player's own folder is kept from a run that
+// plays in another.
+TEST(Plan, RefusesAnOutputThatIsAnotherFileOfTheRunOrInThePlayersOwnFolder) {
+    host::testing::TempDir tmp("outputs");
+    const std::string own = tmp.Path() + "/xdg/shutter-run";
+    fs::create_directories(own + "/GD");
+    Touch(tmp.Path() + "/arena.json");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = xdg ? xdg : "";
+    ::setenv("XDG_DATA_HOME", (tmp.Path() + "/xdg").c_str(), 1);
+    struct Case {
+        const char* name;
+        std::string trace, record, arena;
+        std::string line; // empty: taken
+    };
+    const std::string t = tmp.Path() + "/t.jsonl";
+    const Case cases[] = {
+        {"trace and record on one file", t, t, "", "--record " + t + ": is also given to --trace"},
+        {"trace over the arena", tmp.Path() + "/arena.json", "", tmp.Path() + "/arena.json",
+         "--trace " + tmp.Path() + "/arena.json: is also given to --arena"},
+        {"trace over the player's own save", own + "/GD/QV.dat", "", "",
+         "--trace " + own + "/GD/QV.dat: would write over the player's " + own + "/GD/QV.dat"},
+        {"both on /dev/null", "/dev/null", "/dev/null", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Options o;
+        o.dataDir = tmp.Path() + "/data";
+        o.tracePath = c.trace;
+        o.recordPath = c.record;
+        o.arenaPath = c.arena;
+        app::Prepared p = app::Prepare(o);
+        EXPECT_EQ(p.error, c.line);
+        EXPECT_EQ(p.exitCode, c.line.empty() ? 0 : 2);
+    }
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Plan, AGoodPlanHasTheFolderMadeAndProbed) {

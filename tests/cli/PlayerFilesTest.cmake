@@ -83,10 +83,12 @@ if(NOT save_after STREQUAL save_before OR NOT prefs_after STREQUAL prefs_before)
   message(FATAL_ERROR "a refused run changed the player's save or preferences")
 endif()
 
-# Two games on one folder: the second is refused and the first's save stays as it wrote it; once
-# the first is killed outright, the next game takes the folder at once.
+# Two games on one folder: the second is refused and the first's save stays as it wrote it, while a
+# replay of a run on that folder plays in its own; once the first is killed outright, the next game
+# takes the folder at once.
 set(F "${WORK}/shared")
-execute_process(COMMAND ${PROG} --headless --frames 2 --start-level 4 --data-dir "${F}" RESULT_VARIABLE rc ERROR_QUIET)
+execute_process(COMMAND ${PROG} --headless --frames 2 --start-level 4 --data-dir "${F}" --record "${F}.rec"
+                RESULT_VARIABLE rc ERROR_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "two games on one folder: the first save was not made (exit code ${rc})")
 endif()
@@ -98,6 +100,8 @@ for i in $(seq 1 600); do grep -q '\"event\":\"state\"' \"$1.first.jsonl\" 2>/de
 cp \"$1/GD/QV.dat\" \"$1.saved\"
 \"$0\" --headless --frames 5 --start-level 9 --data-dir \"$1\" 2>\"$1.second.err\"
 echo \"second: $?\" >\"$1.rc\"
+\"$0\" --replay \"$1.rec\" 2>/dev/null
+echo \"replay: $?\" >>\"$1.rc\"
 cmp -s \"$1/GD/QV.dat\" \"$1.saved\" || echo 'the save changed' >>\"$1.rc\"
 kill -KILL $first
 wait $first
@@ -105,7 +109,7 @@ wait $first
 echo \"third: $?\" >>\"$1.rc\"" "${PROG}" "${F}"
   TIMEOUT 120)
 file(READ "${F}.rc" rcs)
-if(NOT rcs STREQUAL "second: 1\nthird: 0\n")
+if(NOT rcs STREQUAL "second: 1\nreplay: 0\nthird: 0\n")
   file(READ "${F}.third.err" third_err)
   message(FATAL_ERROR "two games on one folder:\n${rcs}${third_err}")
 endif()

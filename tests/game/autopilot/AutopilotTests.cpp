@@ -325,3 +325,124 @@ TEST(Autopilot, StaysInTheViewOutOfTheMonstersReach) {
 }
 
 } // namespace
+
+namespace {
+using host::Vector2;
+using host::Vector3;
+
+// A view made by hand: no arena, no scene, the straight line for a path.
+PlayView Seen(std::vector<Vector2> corners) {
+    PlayView v;
+    v.screen = "GameInProgress";
+    v.screenSize = {540, 960};
+    v.runner = true;
+    v.at = {0, 0, -10};
+    v.secondsLeft = 15;
+    v.live.id = 7;
+    v.live.points = std::move(corners);
+    for (int i = 1; i + 1 < static_cast<int>(v.live.points.size()); ++i)
+        v.live.triangles.insert(v.live.triangles.end(), {0, i, i + 1});
+    return v;
+}
+PlayView Square() {
+    return Seen({{-6, 4}, {6, 4}, {6, 16}, {-6, 16}});
+}
+float FromOutline(Vector3 p) { // of the square
+    return std::min({p.x + 6, 6 - p.x, p.z - 4, 16 - p.z});
+}
+
+TEST(Autopilot, ChoosesFromTheViewAloneAStandingSpotClearOfWhatTheViewHolds) {
+    Autopilot::Plan plain;
+    ASSERT_TRUE(Autopilot::Choose(Square(), plain, nullptr, nullptr));
+    EXPECT_GE(FromOutline(plain.spot), 1.0f) << "a small push would lose it";
+    EXPECT_LT(plain.spot.z, 9.0f) << "the near side is the shorter run";
+
+    struct Case {
+        const char* name;
+        std::function<void(PlayView&)> add;
+        std::function<bool(Vector3)> good;
+    };
+    const Vector2 best{plain.spot.x, plain.spot.z};
+    const std::vector<Case> cases{
+        {"water over the near half",
+         [](PlayView& v) {
+             v.water.push_back({{0, 7}, {1, 0}, {0, 1}, {6, 3}});
+         },
+         [](Vector3 s) { return s.z > 10 + 1.6f; }},
+        {"a bot standing on the best spot",
+         [&](PlayView& v) {
+             v.bots.push_back({best, {0, 0}, best});
+         },
+         [&](Vector3 s) {
+             return Vector2::Distance({s.x, s.z}, best) > 1.1f;
+         }},
+        {"the monster by the near side",
+         [](PlayView& v) {
+             v.hunter = true;
+             v.hunterAt = {0, 2};
+             v.hunterPace = 0.25f;
+         },
+         [](Vector3 s) {
+             return Vector2::Distance({s.x, s.z}, {0, 2}) > 9.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayView v = Square();
+        c.add(v);
+        Autopilot::Plan plan;
+        ASSERT_TRUE(Autopilot::Choose(v, plan, nullptr, nullptr));
+        EXPECT_GE(FromOutline(plan.spot), 1.0f);
+        EXPECT_TRUE(c.good(plan.spot)) << plan.spot.x << ", " << plan.spot.z;
+    }
+    Autopilot::Plan none;
+    EXPECT_FALSE(
+        Autopilot::Choose(Seen({{-0.7f, 4}, {0.7f, 4}, {0.7f, 16}, {-0.7f, 16}}), none, nullptr, nullptr))
+        << "no spot of a strip this narrow is well inside";
+}
+
+// The finger as it steers, without an arena: the first look plans, the next touch down, the next drags.
+TEST(Autopilot, SteersFromTheViewAloneAndStopsShortOfALiveBeam) {
+    {
+        SCOPED_TRACE("a clear way");
+        host::testing::World w;
+        PlayView v = Square();
+        Autopilot pilot(3);
+        pilot.Steer(v);
+        EXPECT_FALSE(pilot.FingerDown()) << "it looks first";
+        pilot.Steer(v);
+        ASSERT_TRUE(pilot.FingerDown());
+        const Vector2 anchor = pilot.FingerPosition();
+        pilot.Steer(v);
+        const Vector2 drag = pilot.FingerPosition() - anchor;
+        EXPECT_GT(drag.y, 20.0f) << "up the screen: the view lies ahead";
+        EXPECT_LT(std::fabs(drag.x), drag.y);
+    }
+    {
+        SCOPED_TRACE("a live beam just ahead");
+        host::testing::World w;
+        PlayView v = Square();
+        v.at = {0, 0, -1.2f};
+        v.beam = v.beamLive = true;
+        v.beamPatch = {{0, 0}, {1, 0}, {0, 1}, {20, 0.1f}};
+        Autopilot pilot(3);
+        pilot.Steer(v);
+        pilot.Steer(v);
+        EXPECT_TRUE(pilot.WaitingForBeam());
+        EXPECT_FALSE(pilot.FingerDown());
+    }
+    {
+        SCOPED_TRACE("in view as the shot comes");
+        host::testing::World w;
+        PlayView v = Square();
+        v.at = {0, 0, 10};
+        v.alive = true;
+        Autopilot pilot(3);
+        pilot.Steer(v);
+        v.secondsLeft = 0.5f;
+        pilot.Steer(v);
+        EXPECT_FALSE(pilot.FingerDown()) << "it keeps still for the photo";
+    }
+}
+
+} // namespace

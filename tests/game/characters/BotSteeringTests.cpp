@@ -80,7 +80,6 @@ struct AiFixture {
         ai->_currentMoveSpeed = 300;
         w.GetScene().EndLoad();
     }
-    ~AiFixture() { host::Input::Reset(); }
 };
 
 TEST(AI, StandingStillInViewStrikesOnePoseUntilItMoves) {

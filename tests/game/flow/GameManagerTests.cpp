@@ -206,3 +206,23 @@ TEST(GameManager, StartAndStopGoToTheLevelManager) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen can go with its scene while the manager lives on: the manager must not touch it again.
+TEST(GameManager, AScreenThatIsGoneReadsAsNullAndTheNextSwitchOnlyEnters) {
+    Machine m;
+    m.gm->SwitchState("GameInProgress");
+    m.calls.clear();
+    host::Destroy(m.State("GameInProgress").GetGameObject());
+    m.states.erase(m.states.begin() + 1);
+    m.w.Step();
+    EXPECT_EQ(m.gm->CurrentState, nullptr);
+    EXPECT_FALSE(m.gm->IsGameInProgress());
+    m.gm->SwitchState("Loadout");
+    EXPECT_EQ(m.calls, (Calls{"Enter(Loadout from null)"}));
+    EXPECT_EQ(m.gm->CurrentState, &m.State("Loadout"));
+    EXPECT_EQ(m.gm->StateStack().size(), 1u);
+}
+
+} // namespace

@@ -54,7 +54,7 @@ TEST(EventBus, ListenersReceiveGameEventsInOrderOnlyWhileEnabled) {
     GameEvent::Trigger("Start");
     GameEvent::Trigger("Finish");
     EXPECT_EQ(log, (std::vector<std::string>{"b:Start", "a:Start", "b:Finish", "a:Finish"}));
-    EXPECT_EQ(GameEvent::e.EventName, "Finish");
+    EXPECT_EQ(GameEvent::e->EventName, "Finish");
 
     log.clear();
     b->GetGameObject().SetActive(false);

@@ -59,8 +59,8 @@ TEST(FollowFraming, TheScreenAndTheRunnerStayInThePictureAllOverTheArena) {
     const float zs[] = {-28, -20, -10, 0, 10, 20, 28};
     for (const Aspect& a : aspects) {
         SCOPED_TRACE(a.name);
-        ScreenSize size(a.width, a.height);
         host::testing::World w(OneStepAFrame());
+        ScreenSize size(a.width, a.height);
         GameBuild b = GameScene::Build(w.GetScene(), TheArena());
         // Settled at once: each place is judged where the camera comes to rest.
         b.level.mainCamera->GetComponent<Follower>()->InterpolatePosition = false;

@@ -123,7 +123,7 @@ struct ScreenshotHandlerFixture : ::testing::Test {
 } // namespace
 
 TEST_F(ScreenshotHandlerFixture, EveryScreenshotKeepsItsTextureAndTheCameraDrawsIntoTheLatest) {
-    EXPECT_EQ(ScreenshotHandler::Instance.Get(), handler);
+    EXPECT_EQ(ScreenshotHandler::Instance->Get(), handler);
     handler->TakeScreenshot(960, 540);
     world.Step(2);
     ScreenshotHandler::TakeScreenshot_Static(480, 270);

@@ -42,10 +42,11 @@ struct StartLevel {
 };
 
 // The arena at a given first level.
-struct Cast : StartLevel {
-    explicit Cast(int level) : StartLevel(level) {}
+struct Cast {
+    explicit Cast(int level) : start(level) {}
     ~Cast() { host::Trace::RemoveListener(listener); }
     host::testing::World w{OneStepAFrame()};
+    StartLevel start; // in the world's run, before its save is first read
     std::vector<std::string> trace;
     int listener = host::Trace::AddListener([this](std::string_view line) { trace.emplace_back(line); });
     GameBuild b = GameScene::Build(w.GetScene(), TheArena());

@@ -18,15 +18,19 @@
 #include "hazards/ObstaclePrefab.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/GameObject.h"
+#include "host/core/Layers.h"
 #include "host/core/Time.h"
 #include "host/core/Trace.h"
 #include "host/navigation/NavMeshAgent.h"
+#include "host/physics/BoxCollider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Preferences.h"
+#include "host/render/Material.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
 #include "host/ui/RawImage.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
@@ -38,6 +42,8 @@
 #include "level/PhotoAlbume.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
+#include "presentation/IdleFeed.h"
+#include "presentation/NameLabels.h"
 #include "presentation/ScreenshotCapture.h"
 #include "scene/GameScene.h"
 #include "tests/game/framework/SaveFiles.h"
@@ -618,6 +624,103 @@ TEST(GameScene, TheArrowsAndTheStickSteerAsAFingerOnThePlayingScreenOnly) {
             EXPECT_LT(moved.Magnitude(), 0.2f);
         }
     }
+}
+
+// The runners' labels are drawn on the screen: upright however a runner leans, never over one
+// another (the player's always shows), hidden behind a wall and under the screens over the arena.
+TEST(GameScene, NameLabelsStayUprightApartAndOutOfTheWay) {
+    Arena a;
+    a.w.RunFor(3); // every bot back, with its name
+    NameLabels& labels = *a.b.labels.Get();
+    const auto& players = LevelManager::Instance()->Players;
+    ASSERT_EQ(labels.Labels.size(), players.size());
+    auto apart = [&] {
+        for (size_t i = 0; i < labels.Labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.Labels.size(); ++j)
+                if (labels.Shown(i) && labels.Shown(j)) {
+                    EXPECT_FALSE(labels.RectOf(i).Overlaps(labels.RectOf(j))) << i << " and " << j;
+                }
+    };
+    // All six together round the player's runner, one leaning over: the labels thin out.
+    const host::Vector3 at = a.Runner().GetTransform().Position();
+    for (size_t i = 1; i < players.size(); ++i) {
+        host::NavMeshAgent& agent = *players[i]->NavigationAgent.Get();
+        agent.Warp(
+            at + host::Vector3(0.6f * static_cast<float>(i % 3) - 0.6f, 0, 0.7f * static_cast<float>(i / 3)));
+    }
+    players[1]->GetTransform().SetRotation(host::Quaternion::Euler(0, 0, 40));
+    a.w.Step(2);
+    EXPECT_TRUE(labels.Shown(0)) << "the player's label always shows";
+    EXPECT_EQ(labels.Labels[0].text->GetText(), "You");
+    int shown = 0;
+    for (size_t i = 0; i < labels.Labels.size(); ++i) {
+        shown += labels.Shown(i) ? 1 : 0;
+        const host::RectTransform& rt = *labels.Labels[i].rect.Get();
+        EXPECT_EQ(rt.GetTransform().Rotation(), host::Quaternion::identity()) << "upright, label " << i;
+        if (i > 0) {
+            EXPECT_EQ(labels.Labels[i].text->GetText(), players[i]->_nameText->GetText());
+        }
+    }
+    EXPECT_LT(shown, 6) << "crowded labels are thinned out";
+    apart();
+
+    // A wall between the follow camera and a bot's head hides its label.
+    ASSERT_TRUE(players[2]->NavigationAgent->Warp(at + host::Vector3(5, 0, 4)));
+    a.w.Step(2);
+    ASSERT_TRUE(labels.Shown(2)) << "apart from the others, in the open";
+    const host::Vector3 eye = a.b.level.mainCamera->GetTransform().Position();
+    const host::Vector3 head =
+        players[2]->GetTransform().Position() + host::Vector3(0, NameLabels::HeadHeight, 0);
+    host::GameObject& wall = a.w.Create("Wall");
+    wall.SetLayer("Wall");
+    wall.GetTransform().SetPosition((eye + head) * 0.5f);
+    wall.AddComponent<host::BoxCollider>().SetSize({3, 3, 3});
+    a.w.Step(2);
+    EXPECT_FALSE(labels.Shown(2)) << "a label behind a wall is hidden";
+    host::Destroy(wall);
+    a.w.Step(2);
+
+    // Under the album and the won screen no label shows.
+    a.TapToStart();
+    a.StandInView(true);
+    ASSERT_TRUE(a.Shoot(true));
+    a.w.Step();
+    for (size_t i = 0; i < labels.Labels.size(); ++i)
+        EXPECT_FALSE(labels.Shown(i)) << "under the album, label " << i;
+    a.b.screens.albumClose->Press();
+    a.w.Step(2);
+    EXPECT_TRUE(labels.Shown(0)) << "back in play";
+}
+
+// The start screen: the idle feed on the in-level screen, the banked coins, and the switches'
+// words saying what their alpha holds.
+TEST(GameScene, TheStartScreenShowsTheFeedTheCoinsAndTheSwitchesStates) {
+    Arena a;
+    a.w.Step(2);
+    LoadoutState& start = *a.b.screens.loadout.Get();
+    EXPECT_EQ(start.CoinsText->GetText(), "0");
+    EXPECT_EQ(start.SoundLabel->GetText(), "SOUND ON");
+    EXPECT_EQ(start.HapticLabel->GetText(), "HAPTICS ON");
+    a.b.screens.soundButton->Press();
+    EXPECT_EQ(start.SoundLabel->GetText(), "SOUND OFF");
+    EXPECT_EQ(start.SoundButton->GetColor().a, LoadoutState::SwitchOff) << "the alpha stays the state";
+    a.b.screens.hapticsButton->Press();
+    EXPECT_EQ(start.HapticLabel->GetText(), "HAPTICS OFF");
+    a.b.screens.soundButton->Press();
+    EXPECT_EQ(start.SoundLabel->GetText(), "SOUND ON");
+    DataManager::Instance()->Coins = 42;
+    a.w.Step();
+    EXPECT_EQ(start.CoinsText->GetText(), "42");
+
+    const IdleFeed* feed = a.w.GetScene().FindFirstObjectOfType<IdleFeed>();
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->IsShowing());
+    ASSERT_TRUE(feed->Texture());
+    EXPECT_EQ(a.b.level.screenMaterial->MainTexture(), feed->Texture()) << "the screen shows the arena";
+    a.TapToStart();
+    a.w.Step();
+    EXPECT_FALSE(feed->IsShowing());
+    EXPECT_NE(a.b.level.screenMaterial->MainTexture(), feed->Texture()) << "the live camera's picture";
 }
 
 // A view is cut by the walls and by the boxes runners push, where they stand when its camera goes

@@ -103,11 +103,9 @@ const LaneLayout& ShortLane() {
 
 struct LaneWorld {
     World w;
+    SceneSwitch scenes{&TheArena(), &ShortLane()};
     LaneSceneBuild lane;
-    LaneWorld() : w(OneStepAFrame()) {
-        SceneSwitch::Reset();
-        lane = LaneScene::Build(w.GetScene(), ShortLane());
-    }
+    LaneWorld() : w(OneStepAFrame()) { lane = LaneScene::Build(w.GetScene(), ShortLane(), &scenes); }
     const std::string& State() { return GameManager::Instance()->CurrentState->GetName(); }
     void Tap() { w.Tap({host::Screen::Width() * 0.5f, host::Screen::Height() * 0.5f}); }
 };
@@ -142,12 +140,9 @@ TEST(LaneScene, ARunPicksCoinsFallsIntoAGapBanksThemAndRestartsFresh) {
 
     // The fall's screen also leads back to the arena.
     ASSERT_TRUE(lw.w.RunUntil([&] { return lw.State() == "GameOver"; }, 5));
-    SceneSwitch::SetLayouts(&TheArena(), &ShortLane());
-    EXPECT_FALSE(SceneSwitch::HasRequest());
+    EXPECT_FALSE(lw.scenes.HasRequest());
     lw.w.Tap(Autopilot::CentreOf(*lw.lane.screens.overArenaButton));
-    EXPECT_TRUE(SceneSwitch::HasRequest()) << "ARENA asks for the arena";
-    SceneSwitch::SetLayouts(nullptr, nullptr);
-    SceneSwitch::Reset();
+    EXPECT_TRUE(lw.scenes.HasRequest()) << "ARENA asks for the arena";
 }
 
 TEST(LaneScene, TheVirtualPlayerSteersRoundTheGaps) {
@@ -163,10 +158,9 @@ TEST(LaneScene, TheVirtualPlayerSteersRoundTheGaps) {
 
 TEST(SceneSwitch, EachStartScreenLeadsToTheOtherSceneAndTheServicesSurvive) {
     World w(OneStepAFrame());
-    SceneSwitch::Reset();
-    SceneSwitch::SetLayouts(&TheArena(), &TheLane());
+    SceneSwitch scenes(&TheArena(), &TheLane());
     host::Scene& scene = w.GetScene();
-    SceneSwitch::Load(scene, SceneSwitch::Which::Arena);
+    scenes.Load(scene, SceneSwitch::Which::Arena);
     w.Step(5);
     GameManager* gm = GameManager::Instance();
     DataManager* data = DataManager::Instance();
@@ -179,7 +173,7 @@ TEST(SceneSwitch, EachStartScreenLeadsToTheOtherSceneAndTheServicesSurvive) {
     auto* characters = QVEngine::Scripts::Managers::CharacterManager::Instance();
     characters->CurrentCharacterName("LIME");
     w.Tap(Autopilot::CentreOf(*toLane));
-    ASSERT_TRUE(SceneSwitch::ApplyPending(scene));
+    ASSERT_TRUE(scenes.ApplyPending(scene));
     EXPECT_EQ(QVEngine::Scripts::Managers::CharacterManager::Instance(), characters);
     LaneCourse* course = scene.FindFirstObjectOfType<LaneCourse>();
     ASSERT_NE(course, nullptr);
@@ -198,7 +192,7 @@ TEST(SceneSwitch, EachStartScreenLeadsToTheOtherSceneAndTheServicesSurvive) {
 
     auto* start = gm->CurrentState->GetGameObject().GetComponent<LaneStartState>();
     w.Tap(Autopilot::CentreOf(*start->ArenaButton));
-    ASSERT_TRUE(SceneSwitch::ApplyPending(scene));
+    ASSERT_TRUE(scenes.ApplyPending(scene));
     EXPECT_EQ(scene.FindFirstObjectOfType<LaneCourse>(), nullptr);
     EXPECT_EQ(LevelManager::Instance(), levels);
     ASSERT_NE(levels->Player.Get(), nullptr);
@@ -210,7 +204,6 @@ TEST(SceneSwitch, EachStartScreenLeadsToTheOtherSceneAndTheServicesSurvive) {
     w.Tap({host::Screen::Width() * 0.5f, host::Screen::Height() * 0.5f});
     EXPECT_TRUE(w.RunUntil([&] { return gm->IsGameInProgress(); }, 5)) << "the arena plays again";
     EXPECT_EQ(w.Logs().Count(host::LogLevel::Error), 0);
-    SceneSwitch::SetLayouts(nullptr, nullptr);
 }
 
 } // namespace

@@ -259,9 +259,8 @@ TEST(PortraitFraming, TheVerticalAngleGrowsOnlyWhenTheScreenIsTooNarrow) {
 }
 
 TEST(PortraitFraming, TheMainCameraFollowsAResizedScreen) {
-    const int width = host::Screen::Width(), height = host::Screen::Height();
-    host::Screen::SetSize(960, 540);
     host::testing::World w;
+    host::Screen::SetSize(960, 540);
     LevelBuild b = BuildAndStep(w, SmallLayout());
     EXPECT_FLOAT_EQ(b.mainCamera->FieldOfView(), 60);
     host::Screen::SetSize(540, 960);
@@ -272,7 +271,6 @@ TEST(PortraitFraming, TheMainCameraFollowsAResizedScreen) {
     host::Screen::SetSize(960, 540);
     w.Step();
     EXPECT_FLOAT_EQ(b.mainCamera->FieldOfView(), 60);
-    host::Screen::SetSize(width, height);
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "arena.json: /cameras/1/position: expected a point clear of the walls and partitions (this one is "
          "inside /walls/0)"},
         {R"([{"op":"remove","path":"/startPositions/5"}])",
-         "arena.json: /startPositions: expected an array of at least 6 points"},
+         "arena.json: /startPositions: expected an array of 6 to 4000 points"},
         {R"([{"op":"replace","path":"/startPositions/2","value":[11,0,-13]}])",
          "arena.json: /startPositions/2: expected a point over the floor [x, y, z] with x in [-10, 10], y in "
          "[0, "
@@ -296,6 +296,37 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.patch);
         EXPECT_EQ(ErrorOf(base.patch(json::parse(c.patch)).dump()), c.message);
+    }
+}
+
+// Every list of the arena has a count no designer meets: one more is refused before anything of it
+// is read, as any bad value is (a file of millions of entries would hang the scene's building).
+TEST(LevelLayout, EveryListHasALimit) {
+    struct Case {
+        const char* pointer;
+        size_t limit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"/walls", 4000, "an array of at most 4000 walls"},
+        {"/partitions", 4000, "an array of at most 4000 partitions"},
+        {"/startPositions", 4000, "an array of 6 to 4000 points"},
+        {"/cameras/0/obstacleMask", 32, "an array of at most 32 layer names"},
+        {"/obstacles", 4000, "an array of at most 4000 obstacles"},
+        {"/glasses", 1000, "an array of at most 1000 glass panes"},
+        {"/water", 4000, "an array of at most 4000 water areas"},
+        {"/punchPads", 4000, "an array of at most 4000 punch pads"},
+        {"/coins", 4000, "an array of at most 4000 points"},
+        {"/hunterStartPositions", 4000, "an array of at most 4000 points"},
+    };
+    const json base = SmallArena();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        json over = base;
+        over[json::json_pointer(c.pointer)] = json::array();
+        for (size_t i = 0; i <= c.limit; ++i)
+            over[json::json_pointer(c.pointer)].push_back(nullptr);
+        EXPECT_EQ(ErrorOf(over.dump()), std::string("arena.json: ") + c.pointer + ": expected " + c.what);
     }
 }
 

@@ -3,8 +3,10 @@
 #include "host/core/Layers.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
+#include "host/core/Runtime.h"
 #include "host/core/Trace.h"
 #include "host/core/VirtualFinger.h"
+#include "host/testing/FrameAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 using namespace host;
+using host::testing::FrameAccess;
 
 namespace {
 
@@ -52,25 +55,24 @@ TEST(Random, ClockSeededGeneratorsFollowTheSeedInDeterministicRuns) {
 }
 
 TEST(Input, AClickBetweenTwoFramesStillShowsDownThenUp) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     Input::SetPointerPosition({10, 20});
     Input::SetPointer(0, true);
     Input::SetPointer(0, false);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
-    Input::Reset();
 }
 
 // The order a recording keeps: a replay of the autopilot or a test feeds the same events.
 TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
-    Input::Reset();
+    Runtime fresh; // nothing held, no listener
     std::vector<std::string> told;
     InputEvent::SetListener([&](const InputEvent& e) {
         const char* kind = e.kind == InputEvent::Kind::Pointer ? "button"
@@ -81,16 +83,16 @@ TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
     });
     VirtualFinger first;
     first.Down({10, 20});
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
     first.MoveTo({30, 20});
-    Input::Latch();
+    FrameAccess::LatchInput();
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(30, 20));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
     first.Up();
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(first.IsDown());
     EXPECT_EQ(told, (std::vector<std::string>{"position0 up 10", "touch0 down 10", "button0 down 0",
@@ -100,41 +102,39 @@ TEST(VirtualFinger, FirstFingerIsThePointerOthersAreTouchesOnly) {
     told.clear();
     VirtualFinger second(2);
     second.Down({50, 60});
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetMouseButton(0));
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 2);
     EXPECT_EQ(told, (std::vector<std::string>{"touch2 down 50"}));
     InputEvent::SetListener({});
-    Input::Reset();
 }
 
 TEST(Input, AxesComeFromTheArrowsUnlessOverridden) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     // W, A, S and D are keys of their own (screenshots), not the axes.
     for (Key k : {Key::W, Key::A, Key::S, Key::D})
         Input::SetKey(k, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
     Input::SetKey(Key::RightArrow, true);
     Input::SetKey(Key::UpArrow, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
     EXPECT_TRUE(Input::GetKeyDown(Key::RightArrow));
     Input::SetAxisOverride("Horizontal", -0.5f);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxis("Horizontal"), -0.5f);
     EXPECT_FALSE(Input::GetKeyDown(Key::RightArrow));
     EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);
-    Input::Reset();
 }
 
 TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
-    Input::Reset();
+    Runtime fresh; // nothing held, nothing pending
     Input::SetControllerButton(0, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_FALSE(Input::GetButton("Fire2"));
     // Read as axes, the buttons are 1 while held and 0 otherwise.
@@ -143,16 +143,15 @@ TEST(Input, ControllerFaceButtonsAreFire1AndFire2) {
     Input::SetControllerButton(0, false);
     Input::SetControllerButton(1, true);
     Input::SetControllerButton(7, true); // not a face button: ignored
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_TRUE(Input::GetButtonUp("Fire1"));
     EXPECT_TRUE(Input::GetButtonDown("Fire2"));
-    Input::Reset();
-    Input::Latch();
+    Runtime next; // a new run holds nothing
+    FrameAccess::LatchInput();
     EXPECT_FALSE(Input::GetButton("Fire2"));
     Input::SetKey(Key::LeftAlt, true);
-    Input::Latch();
+    FrameAccess::LatchInput();
     EXPECT_EQ(Input::GetAxisRaw("Fire2"), 1.0f);
-    Input::Reset();
 }
 
 TEST(Layers, TheGameNamesItsLayersOnceAndBadRowsChangeNothing) {

@@ -968,6 +968,64 @@ TEST(PhysicsWorldSteps, PreparedGroupTakesPartOnlyOnceSwitchedOn) {
     EXPECT_NEAR(shards[1]->GetTransform().Position().x, 2.0f, 1e-3f);
 }
 
+// Many groups prepared in one call take part exactly as when each is prepared alone (the game
+// prepares every pane's shards at once); bodies leaving from the middle of the world's moving ones
+// and coming back leave the others moving as before.
+TEST(PhysicsWorldSteps, GroupsPreparedTogetherStepAsGroupsPreparedOneByOne) {
+    auto run = [](bool together) {
+        World w(OneStepFrames());
+        GameObject& floor = w.Create("Floor");
+        floor.GetTransform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+        std::vector<GameObject*> groups, shards;
+        for (int g = 0; g < 5; ++g) {
+            GameObject& group = w.Create("Shards");
+            group.SetActive(false);
+            for (int i = 0; i < 4; ++i) {
+                GameObject& s = w.Create("Shard", &group.GetTransform());
+                s.GetTransform().SetPosition(
+                    {static_cast<float>(g) * 3, 1.0f + 0.6f * static_cast<float>(i), 0});
+                s.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+                s.AddComponent<Rigidbody>();
+                shards.push_back(&s);
+            }
+            groups.push_back(&group);
+        }
+        w.Step(1);
+        PhysicsWorld& world = PhysicsWorld::Of(w.GetScene());
+        if (together) {
+            world.Prepare(groups);
+        } else {
+            for (GameObject* g : groups)
+                world.Prepare(*g);
+        }
+        for (GameObject* g : groups)
+            g->SetActive(true);
+        w.Step(10);
+        groups[1]->SetActive(false); // out of the middle of the moving bodies
+        groups[3]->SetActive(false);
+        w.Step(10);
+        groups[3]->SetActive(true);
+        w.Step(100);
+        std::vector<Vector3> at;
+        for (GameObject* s : shards)
+            at.push_back(s->GetTransform().Position());
+        EXPECT_EQ(world.BodyCount(), 16u);
+        return at;
+    };
+    const std::vector<Vector3> alone = run(false), together = run(true);
+    ASSERT_EQ(alone.size(), together.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alone[i].x, together[i].x);
+        EXPECT_EQ(alone[i].y, together[i].y);
+        EXPECT_EQ(alone[i].z, together[i].z);
+        if (i / 4 != 1) {
+            EXPECT_LT(alone[i].y, 2.6f) << "fell on the stack below it";
+        }
+    }
+}
+
 TEST(MeshForColliders, RefusesBadTrianglesAndComputesNormalsAndBounds) {
     World w;
     auto mesh = FanMesh(2, 90, 2);

@@ -1,10 +1,12 @@
 #include "host/core/Input.h"
+#include "host/core/Runtime.h"
 #include "host/core/Time.h"
 #include "host/platform/Clock.h"
 #include "host/platform/InputPlayback.h"
 #include "host/platform/ReplayReader.h"
 #include "host/platform/ReplayWriter.h"
 #include "host/render/Screen.h"
+#include "host/testing/FrameAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +311,7 @@ TEST(Replay, ADamagedOrForeignFileIsRefusedAndSaysWhy) {
 // What the feeding side takes is heard in order; played back on fresh input it gives the same
 // picture. A change the input ignores is not heard.
 TEST(Replay, EventsHeardFromTheInputPlayBackToTheSameInput) {
-    host::Input::Reset();
+    host::Runtime fed; // the input and screen as fed
     std::vector<InputEvent> heard;
     InputEvent::SetListener([&](const InputEvent& e) { heard.push_back(e); });
     auto feed = [] {
@@ -332,33 +334,29 @@ TEST(Replay, EventsHeardFromTheInputPlayBackToTheSameInput) {
     EXPECT_EQ(heard[7].kind, Kind::ScreenSize);
 
     auto picture = [] {
-        host::Input::Latch();
+        host::testing::FrameAccess::LatchInput();
         return std::make_tuple(host::Input::GetMouseButtonDown(0), host::Input::MousePosition().x,
                                host::Input::TouchCount(), host::Input::GetKeyDown(host::Key::W),
                                host::Input::GetAxis("Horizontal"), host::Input::GetAxis("Vertical"),
                                host::Input::GetButtonDown("Fire2"), std::string(host::Input::InputString()),
                                host::Screen::Width(), host::Screen::Height());
     };
-    const auto fed = picture();
-    host::Input::Reset();
-    host::Screen::SetSize(540, 960);
+    const auto fedPicture = picture();
+    host::Runtime played; // fresh input and screen
     for (const InputEvent& e : heard)
         host::InputPlayback::Apply(e, nullptr);
-    EXPECT_EQ(picture(), fed);
-    host::Input::Reset();
-    host::Screen::SetSize(540, 960);
+    EXPECT_EQ(picture(), fedPicture);
 }
 
 TEST(Replay, TheClockOfARecordedRunGoesOnInItsFrameTime) {
-    host::Time::Reset();
+    host::Runtime run; // its clocks start at 0
     const int64_t start = 638000000000000000;
     host::Clock::FollowRunTime(start);
     EXPECT_EQ(host::Clock::UtcTicks(), start);
-    host::Time::BeginFrame(0.05f);
-    host::Time::BeginFrame(0.05f);
+    host::testing::FrameAccess::BeginFrame(0.05f);
+    host::testing::FrameAccess::BeginFrame(0.05f);
     EXPECT_NEAR(static_cast<double>(host::Clock::UtcTicks() - start), 1e6, 1);
     host::Clock::UseSystemClock();
-    host::Time::Reset();
     EXPECT_GT(host::Clock::UtcTicks(), start);
 }
 
