@@ -63,7 +63,7 @@ host::Rect NameLabels::RectOf(size_t i) const {
 
 bool NameLabels::Covered() const {
     const GameManager* gm = GameManager::Existing();
-    const GameManager::GameState* state = gm ? gm->CurrentState : nullptr;
+    const GameManager::GameState* state = gm ? gm->CurrentState.Get() : nullptr;
     if (!state) return true;
     const std::string& name = state->GetName();
     if (name != Names::GameStateName::Loadout && name != Names::GameStateName::GameInProgress) return true;
