@@ -19,7 +19,7 @@ class Canvas;
 class CanvasGroup;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace host
 class CharacterShop;
