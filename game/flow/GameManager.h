@@ -52,8 +52,9 @@ public:
 
     const std::vector<host::Ref<GameState>>& StateStack() const { return m_StateStack; }
 
-    // A scene loaded after the first hands the surviving manager its own screens: they replace the
-    // old ones (gone with their scene) and the first is entered, as at start.
+    // Every scene load hands the manager its screens once the scene has loaded, whether the manager
+    // was made with the scene or outlived the last one: they replace the old ones (gone with their
+    // scene) and the first is entered, as at start.
     void UseStates(std::vector<host::Ref<GameState>> sceneStates);
 
 protected:

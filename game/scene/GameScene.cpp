@@ -185,9 +185,9 @@ void AddViews(Scene& scene, const LevelBuild& level) {
 LevelManager& AddLevelServices(Scene& scene, const LevelLayout& layout, const LevelBuild& level,
                                const Screens& screens, Player& player,
                                const std::vector<Ref<GameObject>>& effects) {
-    bool kept = false;
-    LevelManager& levels = PersistentServices::Adopt<LevelManager>(scene, "LevelManager", &kept);
-    if (kept) levels.ForgetScene();
+    LevelManager& levels = PersistentServices::Adopt<LevelManager>(scene, "LevelManager");
+    // Every load alike, a new manager or one that outlived the last scene: the old lists go.
+    levels.ForgetScene();
     levels.InitialObjectCount = layout.initialObjectCount;
     levels.Player = &player;
     levels.Players = {&player};
@@ -376,7 +376,6 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     FollowRunner(layout, out.level, out.screens, player);
     LevelManager& levels = AddLevelServices(scene, layout, out.level, out.screens, player, effects);
     out.levelManager = &levels;
-    const bool levelsKept = levels.IsCreated(); // a new one is created when the scene has loaded
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     out.labels = &AddNameLabels(out.level, out.screens, levels);
     AddIdleFeed(scene, out.level);
@@ -390,11 +389,7 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     // every run loads the save file at start and writes it at quit.
     PersistentServices::Adopt<QVEngine::Scripts::Managers::DataManager>(scene, "DataManager");
 
-    bool reloaded = false;
-    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager", &reloaded);
-    std::vector<Ref<GameManager::GameState>> states = {out.screens.loadout, out.screens.play, out.screens.win,
-                                                       out.screens.over};
-    if (!reloaded) gm.states = states;
+    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager");
 
     AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
@@ -405,9 +400,10 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     PersistentServices::KeepAcrossScenes<
         GameManager, LevelManager, ScoreManager, QVEngine::Scripts::Managers::DataManager,
         QVEngine::Scripts::Managers::SoundManager, QVEngine::Scripts::Managers::AppInfo>();
-    // Services that outlived the last scene take this one's level and screens now that it exists.
-    if (levelsKept) levels.SceneLoaded();
-    if (reloaded) gm.UseStates(std::move(states));
+    // Each service takes this scene now that it exists, in one step and the same way on every load,
+    // whether it was made for this scene or outlived the last one.
+    levels.SceneLoaded();
+    gm.UseStates({out.screens.loadout, out.screens.play, out.screens.win, out.screens.over});
     return out;
 }
 

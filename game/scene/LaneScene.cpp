@@ -197,10 +197,7 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout, SceneSwitch* scenes
     input.SensitivityX = layout.sensitivityX;
     input.SensitivityY = layout.sensitivityY;
     PersistentServices::Adopt<QVEngine::Scripts::Managers::DataManager>(scene, "DataManager");
-    bool reloaded = false;
-    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager", &reloaded);
-    std::vector<Ref<GameManager::GameState>> states = {out.screens.start, out.screens.run, out.screens.over};
-    if (!reloaded) gm.states = states;
+    GameManager& gm = PersistentServices::Adopt<GameManager>(scene, "GameManager");
     GameScene::AddSoundManager(scene);
     PersistentServices::Adopt<QVEngine::Scripts::Managers::AppInfo>(scene, "AppInfo");
 
@@ -210,7 +207,8 @@ LaneSceneBuild Build(Scene& scene, const LaneLayout& layout, SceneSwitch* scenes
     PersistentServices::KeepAcrossScenes<GameManager, QVEngine::Scripts::Managers::DataManager,
                                          QVEngine::Scripts::Managers::SoundManager,
                                          QVEngine::Scripts::Managers::AppInfo>();
-    if (reloaded) gm.UseStates(std::move(states));
+    // The screens are the manager's in one step, the same way on every load.
+    gm.UseStates({out.screens.start, out.screens.run, out.screens.over});
     return out;
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // The persistent services a scene being built uses: the instance that survived the last scene when
 // there is one (its designer fields are the builder's to fill again), else a new one on its own
-// object.
+// object. Either way the builder then binds it to the scene in the same steps on every load (the
+// level manager forgets the old scene's lists and takes the new one once loaded; the state
+// manager takes the scene's screens once loaded), so a reload has one path, not a second.
 
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 
 namespace PersistentServices {
 
-template <class T> T& Adopt(host::Scene& scene, const char* name, bool* adopted = nullptr) {
+template <class T> T& Adopt(host::Scene& scene, const char* name) {
     T* survivor = T::Existing();
-    const bool kept = survivor && survivor->GetGameObject().IsDontDestroyOnLoad();
-    if (adopted) *adopted = kept;
-    if (kept) return *survivor;
+    if (survivor && survivor->GetGameObject().IsDontDestroyOnLoad()) return *survivor;
     return scene.CreateGameObject(name).template AddComponent<T>();
 }
 
