@@ -57,11 +57,19 @@ void SetCount(host::Text* t, int64_t v) {
 
 } // namespace
 
+void WinState::ShowTitleAndTally(bool shown) {
+    Show(LevelComplate.Get(), shown);
+    if (host::Text* coins = CoinText.Get())
+        if (host::Transform* tally = coins->GetTransform().Parent()) tally->GetGameObject().SetActive(shown);
+}
+
 void WinState::Enter(GameState* /*from*/) {
     *_run = Run{};
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayWinSound(false, true, 1.0f);
     Show(_photoAlbume.Get(), true);
     Show(SavePhotosButton.Get(), true);
+    ShowTitleAndTally(true);
+    if (host::Text* said = SavedText.Get()) said->GetGameObject().SetActive(false);
     // The album's slots are the level manager's when the album object has no album of its own.
     if (LevelManager* levels = LevelManager::Existing()) {
         PhotoAlbume* photos = _photoAlbume.Get() ? _photoAlbume.Get()->GetComponent<PhotoAlbume>() : nullptr;
@@ -149,6 +157,9 @@ void WinState::ShowLeaderboard() {
     const int s = data ? data->HighScore : 0;
     Show(_photoAlbume.Get(), false);
     Show(SavePhotosButton.Get(), false);
+    // The board covers this screen: nothing of it shows through (no second title behind its own).
+    ShowTitleAndTally(false);
+    if (host::Text* said = SavedText.Get()) said->GetGameObject().SetActive(false);
     const std::string name =
         host::Preferences::GetString(Quokka::Meta::LeaderboardConst::playerNameLeaderboardKey,
                                      Quokka::Meta::LeaderboardConst::defaultPlayerName);
@@ -188,6 +199,17 @@ const Quokka::Meta::Leaderboard* WinState::Board() const {
 }
 
 int WinState::SavePhotos() {
+    const int written = WritePhotos();
+    if (host::Text* said = SavedText.Get()) {
+        said->SetText(written == 1  ? "1 photo saved to photos/"
+                      : written > 0 ? std::to_string(written) + " photos saved to photos/"
+                                    : "The photos could not be saved");
+        said->GetGameObject().SetActive(true);
+    }
+    return written;
+}
+
+int WinState::WritePhotos() {
     LevelManager* levels = LevelManager::Existing();
     if (!levels || levels->PhotoTextures.empty()) {
         host::Log::Warning("No photos to save");

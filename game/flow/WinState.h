@@ -38,6 +38,7 @@ public:
     host::Ref<Quokka::Meta::Leaderboard> _leaderboard;
     std::shared_ptr<host::Sprite> _defaultFlag;
     host::Ref<host::Button> SavePhotosButton;
+    host::Ref<host::Text> SavedText; // what the last press of SavePhotosButton did; hidden before it
     // The monster's agent, stilled on this screen (the scene gives the one the level manager's
     // monster uses).
     host::Ref<host::NavMeshAgent> _hunterAgent;
@@ -66,6 +67,8 @@ public:
     bool IsTallyDone() const { return _run->tallyDone; }
 
 private:
+    void ShowTitleAndTally(bool shown);
+    int WritePhotos();
     struct Run {
         bool boardShown = false;
         bool tallyDone = false;

@@ -110,29 +110,34 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
     boardObject.SetActive(false);
     auto& canvas = boardObject.AddComponent<host::Canvas>();
     canvas.SetSortingOrder(20);
+    // Nearly opaque: the screen under the board does not show through it.
     host::Image& dim = UiFactory::CreateImage(boardObject.GetTransform(), "Dim", UiLayout::Stretch(), nullptr,
-                                              Color(0.05f, 0.07f, 0.15f, 0.82f));
+                                              Color(0.05f, 0.07f, 0.15f, 0.95f));
     auto& tapAnywhere = dim.GetGameObject().AddComponent<host::Button>();
     tapAnywhere.SetTargetGraphic(&dim);
     tapAnywhere.SetColors(Color::white(), Color::white(), Color::white());
     tapAnywhere.OnClickEvent().AddListener(board, [](Leaderboard& b) { b.Next(); });
     // The rows, with the title just above them and the continue control just under them, fit a
     // landscape screen (1080 units high) as well as a portrait one.
+    // Wide and tall enough for the player's row grown by its scale factor, and no taller: the
+    // rows above and below the visible ones never peek in.
     const float viewportHeight = step * VisibleRows - records.rows.spacing;
-    host::GameObject& viewport =
-        UiFactory::CreateElement(boardObject.GetTransform(), "Viewport",
-                                 UiLayout::Centered({0, 30}, {RowWidth + 40, viewportHeight + 20}));
+    const float grown = (records.animation.playerUpScaleFactor - 1) * 0.5f;
+    const float padX = RowWidth * grown + 12, padY = records.rows.spacing * 0.8f;
+    host::GameObject& viewport = UiFactory::CreateElement(
+        boardObject.GetTransform(), "Viewport",
+        UiLayout::Centered({0, 30}, {RowWidth + 2 * padX, viewportHeight + 2 * padY}));
     viewport.AddComponent<host::RectMask>();
     host::Text& title = UiFactory::CreateText(
         boardObject.GetTransform(), "Title",
-        UiLayout::Centered({0, 30 + viewportHeight * 0.5f + 90}, {1000, 140}), "LEADERBOARD", 96);
+        UiLayout::Centered({0, 30 + viewportHeight * 0.5f + padY + 90}, {1000, 140}), "LEADERBOARD", 96);
     title.SetAlignment(host::Text::Anchor::MiddleCenter);
     title.SetShadow({0, 0, 0, 0.6f}, {4, -4});
     // The layout puts the row list one row down (two while the player's row is the top one) and
     // the first slot waits above the visible rows: the rows hang from two rows above the window.
     host::GameObject& hanger =
         UiFactory::CreateElement(viewport.GetTransform(), "RowHanger",
-                                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 2 * step}, {RowWidth, 0}});
+                                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 2 * step - padY}, {RowWidth, 0}});
     host::GameObject& slots = UiFactory::CreateElement(
         hanger.GetTransform(), "Slots", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -step}, {RowWidth, 0}});
     records.rows.slotPrefab = &MakeRowTemplate(templates);
@@ -150,8 +155,8 @@ Leaderboard& LeaderboardFactory::Create(host::Transform& parent, host::Transform
     auto& interaction = continueObject.AddComponent<host::Canvas>();
     interaction.SetSortingOrder(21);
     UiFactory::CreateButton(continueObject.GetTransform(), "ContinueButton",
-                            UiLayout::Centered({0, 30 - viewportHeight * 0.5f - 110}, {560, 150}), "CONTINUE",
-                            nullptr, Color(0.15f, 0.7f, 0.35f, 1))
+                            UiLayout::Centered({0, 30 - viewportHeight * 0.5f - padY - 100}, {560, 150}),
+                            "CONTINUE", nullptr, Color(0.15f, 0.7f, 0.35f, 1))
         .OnClickEvent()
         .AddListener(board, [](Leaderboard& b) { b.Next(); });
     board._interactionCanvas = &interaction;

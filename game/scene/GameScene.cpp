@@ -44,6 +44,7 @@
 #include "kit/DefaultPseudonyms.h"
 #include "kit/FlagPainter.h"
 #include "kit/Rotate.h"
+#include "kit/TutorialHints.h"
 #include "level/CameraManager.h"
 #include "level/Coin.h"
 #include "level/FieldOfView.h"
@@ -58,6 +59,7 @@
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
 #include "presentation/ScreenshotCapture.h"
+#include "presentation/ViewHint.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
@@ -262,6 +264,35 @@ void AddIdleFeed(Scene& scene, const LevelBuild& level) {
     feed.ScreenMaterial = level.screenMaterial;
 }
 
+// The first level's hint over the live view: a blinking line and a pointer down at the view,
+// with the names under the screens' own elements.
+void AddViewHint(const LevelBuild& level, const Screens& screens, Transform& labels) {
+    Canvas& canvas = *screens.canvas.Get();
+    GameObject& object = UiFactory::CreateElement(labels, "ViewHint", UiLayout::Stretch());
+    ViewHint& hint = object.AddComponent<ViewHint>();
+    GameObject& line = UiFactory::CreateElement(object.GetTransform(), "Hint",
+                                                {{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {760, 190}});
+    Image& card =
+        UiFactory::CreateImage(line.GetTransform(), "Card", UiLayout::At({0.5f, 1}, {0, 0}, {760, 140}),
+                               UiFactory::RoundedBoxSprite(), Color(0.11f, 0.13f, 0.19f, 0.85f));
+    card.SetType(Image::Type::Sliced);
+    card.SetRaycastTarget(false);
+    Image& pointer =
+        UiFactory::CreateImage(line.GetTransform(), "Pointer", UiLayout::At({0.5f, 0}, {0, 0}, {60, 52}),
+                               QuestPointer::MakeArrowSprite(64), Color::FromHex(0xffd166));
+    pointer.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 270)); // points down at the floor
+    pointer.SetRaycastTarget(false);
+    auto& blink = TutorialHints::CreateBlinkingText(card.GetTransform(), UiLayout::Stretch(20, 10, 20, 10),
+                                                    ViewHint::Text, 46);
+    blink.GetGameObject().GetComponent<Text>()->SetColor(Color::white());
+    line.SetActive(false);
+    hint.Camera = level.mainCamera;
+    hint.Canvas = &canvas;
+    hint.Hint = &RectTransform::Of(line);
+    hint.Pause = screens.pause;
+    hint.Clock = screens.shotClock;
+}
+
 // The runners' names on the screen, under every screen's own elements (first under the canvas),
 // so a panel or a dimmed screen is drawn over them; they hide while one covers the arena.
 NameLabels& AddNameLabels(const LevelBuild& level, const Screens& screens, LevelManager& levels) {
@@ -275,6 +306,7 @@ NameLabels& AddNameLabels(const LevelBuild& level, const Screens& screens, Level
     labels.Clock = screens.shotClock;
     labels.Shop = screens.shop;
     labels.WallMask = Layers::GetMask({"Wall"});
+    AddViewHint(level, screens, object.GetTransform());
     for (const auto& ref : levels.Players)
         if (Player* runner = ref.Get())
             labels.Add(*runner, runner->IsPlayer ? Color::FromHex(0xffd166) : Color::white());

@@ -546,7 +546,9 @@ Quokka::Meta::Leaderboard& BuildLeaderboard(Transform& screen, const ScreensBuil
 void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Options& o, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<WinState> self(state);
-    Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.6f});
+    // Dark enough that the in-level screen behind, which still shows the last photo, does not
+    // double the album.
+    Backdrop(screen, "Dim", {0.04f, 0.05f, 0.09f, 0.9f});
     Text& title = Label(screen, "LevelComplate", UiLayout::At({0.5f, 1}, {0, -24}, {1000, 200}),
                         "LEVEL 1\nCOMPLETED!", 84, Go);
     title.SetLineSpacing(0.9f);
@@ -570,21 +572,22 @@ void BuildWin(WinState& state, PhotoAlbume& results, const ScreensBuilder::Optio
     multiply.GetGameObject().SetActive(false);
     state.MultiplyText = &multiply;
 
-    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-300, 40}, {340, 130}),
-                          "Save photos", Color::white());
-    if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>()) {
-        label->SetColor(Ink);
-        label->ClearShadow();
-        label->SetFontSize(44);
-    }
+    // A button like the others, and a line that says what it did.
+    Button& save = Action(screen, "SavePhotosButton", UiLayout::At({0.5f, 0}, {-290, 40}, {400, 130}),
+                          "SAVE PHOTOS", Accent);
+    if (Text* label = save.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>())
+        label->SetFontSize(50);
     save.OnClickEvent().AddListener([self] {
         if (WinState* s = self.Get()) s->SavePhotos();
     });
     state.SavePhotosButton = &save;
     out.savePhotosButton = &save;
+    state.SavedText =
+        &Label(screen, "SavedText", UiLayout::At({0.5f, 0}, {0, 190}, {1000, 70}), "", 48, Gold);
+    state.SavedText->GetGameObject().SetActive(false);
 
     Button& next =
-        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {170, 40}, {520, 130}), "NEXT LEVEL", Go);
+        Action(screen, "NextLevelButton", UiLayout::At({0.5f, 0}, {200, 40}, {480, 130}), "NEXT LEVEL", Go);
     next.OnClickEvent().AddListener([self] {
         if (WinState* s = self.Get()) s->ShowLeaderboard();
     });

@@ -35,10 +35,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
 }
 
 size_t GameObject::ChildCount() const {
-    return _transform->_children.size();
+    return _transform->_run->children.size();
 }
 GameObject& GameObject::Child(size_t index) const {
-    return _transform->_children[index]->GetGameObject();
+    return _transform->_run->children[index]->GetGameObject();
 }
 GameObject* GameObject::ParentObject() const {
     return _transform->Parent() ? &_transform->Parent()->GetGameObject() : nullptr;
@@ -72,7 +72,7 @@ void GameObject::PropagateActive(bool active) {
     // call may grow it, so it is read by index).
     std::vector<Transform*>& stack = _scene->_propagating;
     const size_t base = stack.size();
-    stack.insert(stack.end(), _transform->_children.begin(), _transform->_children.end());
+    stack.insert(stack.end(), _transform->_run->children.begin(), _transform->_run->children.end());
     const size_t end = stack.size();
     for (size_t i = base; i < end; ++i) {
         Transform* child = stack[i];

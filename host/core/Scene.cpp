@@ -58,10 +58,10 @@ void Scene::MakeCurrent() {
 void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     Transform& t = go.GetTransform();
-    t._parent = parent;
+    t._run->parent = parent;
     Transform::Moved();
     if (parent)
-        parent->_children.push_back(&t);
+        parent->_run->children.push_back(&t);
     else
         _roots.push_back(&t);
     go._activeInHierarchy = go._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
@@ -136,7 +136,7 @@ GameObject& Scene::CloneTree(const GameObject& source, Transform* parent) {
         ref._components.emplace_back(c);
         RegisterComponent(c);
     }
-    for (Transform* child : source._transform->_children)
+    for (Transform* child : source._transform->_run->children)
         if (!child->GetGameObject()._removed) CloneTree(child->GetGameObject(), &ref.GetTransform());
     return ref;
 }
@@ -191,7 +191,7 @@ void Scene::MarkTree(GameObject& object) {
     object._destroyMarked = true;
     for (size_t i = 0; i < object._components.size(); ++i)
         object._components[i]->_destroyMarked = true;
-    for (Transform* child : object._transform->_children)
+    for (Transform* child : object._transform->_run->children)
         MarkTree(child->GetGameObject());
 }
 
@@ -247,7 +247,7 @@ void Scene::FlushDestroyed() {
             size_t from = tree.size();
             tree.push_back(root);
             for (size_t i = from; i < tree.size(); ++i)
-                for (Transform* child : tree[i]->_transform->_children)
+                for (Transform* child : tree[i]->_transform->_run->children)
                     tree.push_back(&child->GetGameObject());
         }
         for (GameObject* go : tree) {
@@ -283,8 +283,8 @@ void Scene::FlushDestroyed() {
         }
         for (GameObject* root : objects) {
             Transform& t = *root->_transform;
-            if (t._parent && !t._parent->GetGameObject()._removed) {
-                auto& siblings = t._parent->_children;
+            if (t._run->parent && !t._run->parent->GetGameObject()._removed) {
+                auto& siblings = t._run->parent->_run->children;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
             }
         }

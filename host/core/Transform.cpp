@@ -6,26 +6,24 @@
 
 namespace host {
 
-Transform::Transform(const Transform& other)
-    : Component(other), _localPosition(other._localPosition), _localRotation(other._localRotation),
-      _localScale(other._localScale) {}
-
 Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return _run->parent ? _run->parent->TransformPoint(_settings.localPosition) : _settings.localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    _settings.localPosition = _run->parent ? _run->parent->InverseTransformPoint(world) : world;
     Moved();
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? (_parent->Rotation() * _localRotation).Normalized() : _localRotation;
+    return _run->parent ? (_run->parent->Rotation() * _settings.localRotation).Normalized()
+                        : _settings.localRotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->Rotation()) * world).Normalized() : world;
+    _settings.localRotation =
+        _run->parent ? (Quaternion::Inverse(_run->parent->Rotation()) * world).Normalized() : world;
     Moved();
 }
 
@@ -35,31 +33,33 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::LossyScale() const {
-    Vector3 s = _localScale;
-    for (const Transform* t = _parent; t; t = t->_parent)
-        s = Vector3::Scale(s, t->_localScale);
+    Vector3 s = _settings.localScale;
+    for (const Transform* t = _run->parent; t; t = t->_run->parent)
+        s = Vector3::Scale(s, t->_settings.localScale);
     return s;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = _localPosition + _localRotation * Vector3::Scale(local, _localScale);
-    return _parent ? _parent->TransformPoint(p) : p;
+    Vector3 p =
+        _settings.localPosition + _settings.localRotation * Vector3::Scale(local, _settings.localScale);
+    return _run->parent ? _run->parent->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = _parent ? _parent->InverseTransformPoint(world) : world;
-    Vector3 d = Quaternion::Inverse(_localRotation) * (p - _localPosition);
+    Vector3 p = _run->parent ? _run->parent->InverseTransformPoint(world) : world;
+    Vector3 d = Quaternion::Inverse(_settings.localRotation) * (p - _settings.localPosition);
     auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; };
-    return {d.x * safe(_localScale.x), d.y * safe(_localScale.y), d.z * safe(_localScale.z)};
+    return {d.x * safe(_settings.localScale.x), d.y * safe(_settings.localScale.y),
+            d.z * safe(_settings.localScale.z)};
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     const uint64_t epoch = Runtime::Current().poseEpoch;
-    if (_worldEpoch == epoch) return _world;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
-    _worldEpoch = epoch;
-    return _world;
+    if (_run->worldEpoch == epoch) return _run->world;
+    Matrix4x4 local = Matrix4x4::TRS(_settings.localPosition, _settings.localRotation, _settings.localScale);
+    _run->world = _run->parent ? _run->parent->LocalToWorldMatrix() * local : local;
+    _run->worldEpoch = epoch;
+    return _run->world;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -72,14 +72,14 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 void Transform::Rotate(Vector3 euler, Space relativeTo) {
     Quaternion q = Quaternion::Euler(euler);
     if (relativeTo == Space::Self)
-        SetLocalRotation(_localRotation * q);
+        SetLocalRotation(_settings.localRotation * q);
     else
         SetRotation(q * Rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
     if (relativeTo == Space::Self)
-        SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+        SetLocalRotation(_settings.localRotation * Quaternion::AngleAxis(degrees, axis));
     else
         SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
 }
@@ -91,12 +91,12 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 }
 
 std::vector<Transform*>& Transform::SiblingList() const {
-    return _parent ? _parent->_children : GetGameObject().GetScene()._roots;
+    return _run->parent ? _run->parent->_run->children : GetGameObject().GetScene()._roots;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
-    for (Transform* p = parent; p; p = p->_parent)
+    if (parent == _run->parent) return;
+    for (Transform* p = parent; p; p = p->_run->parent)
         if (p == this) {
             Log::Error("An object can't be made a child of itself or of one of its children.");
             return;
@@ -106,7 +106,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ws = LossyScale();
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
-    _parent = parent;
+    _run->parent = parent;
     Moved();
     SiblingList().push_back(this);
     if (worldPositionStays) {
@@ -114,7 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(wr);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        _settings.localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
         Moved();
     }
     GameObject& go = GetGameObject();
@@ -125,26 +125,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent)
-        t = t->_parent;
+    while (t->_run->parent)
+        t = t->_run->parent;
     return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t; t = t->_parent)
+    for (const Transform* t = this; t; t = t->_run->parent)
         if (t == &ancestor) return true;
     return false;
 }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
-    return _children[static_cast<size_t>(index)];
+    return _run->children[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view name) const {
     size_t slash = name.find('/');
     std::string_view head = name.substr(0, slash);
-    for (Transform* c : _children) {
+    for (Transform* c : _run->children) {
         if (c->GetGameObject().Name() != head) continue;
         if (slash == std::string_view::npos) return c;
         if (Transform* deeper = c->Find(name.substr(slash + 1))) return deeper;
@@ -170,7 +170,7 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::DetachChildren() {
-    std::vector<Transform*> children = _children;
+    std::vector<Transform*> children = _run->children;
     for (Transform* c : children)
         c->SetParent(nullptr, true);
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent; children in sibling order.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <cstdint>
@@ -14,25 +15,34 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
-    Transform() = default;
-    Transform(const Transform& other);
+    // The designer's values, carried whole by a copy: the pose in the parent's space.
+    struct Settings {
+        Vector3 localPosition;    // units
+        Quaternion localRotation; // unit length
+        Vector3 localScale = Vector3::one();
+        bool operator==(const Settings&) const = default;
+    };
 
-    Vector3 LocalPosition() const { return _localPosition; }
+    Transform() = default;
+    Transform(const Transform&) = default;
+    const Settings& GetSettings() const { return _settings; }
+
+    Vector3 LocalPosition() const { return _settings.localPosition; }
     void SetLocalPosition(Vector3 p) {
-        _localPosition = p;
+        _settings.localPosition = p;
         Moved();
     }
-    Quaternion LocalRotation() const { return _localRotation; }
+    Quaternion LocalRotation() const { return _settings.localRotation; }
     void SetLocalRotation(Quaternion q) {
-        _localRotation = q.Normalized();
+        _settings.localRotation = q.Normalized();
         Moved();
     }
-    Vector3 LocalScale() const { return _localScale; }
+    Vector3 LocalScale() const { return _settings.localScale; }
     void SetLocalScale(Vector3 s) {
-        _localScale = s;
+        _settings.localScale = s;
         Moved();
     }
-    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    Vector3 LocalEulerAngles() const { return _settings.localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 Position() const;
@@ -63,12 +73,12 @@ public:
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
-    Transform* Parent() const { return _parent; }
+    Transform* Parent() const { return _run->parent; }
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
-    int ChildCount() const { return static_cast<int>(_children.size()); }
+    int ChildCount() const { return static_cast<int>(_run->children.size()); }
     Transform* GetChild(int index) const;
     // A direct child by name, or a path "a/b/c".
     Transform* Find(std::string_view name) const;
@@ -85,13 +95,15 @@ private:
     // Some pose changed: every kept matrix is stale. Scenes are driven from one thread.
     static void Moved() { ++Runtime::Current().poseEpoch; }
 
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    Vector3 _localScale = Vector3::one();
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    mutable Matrix4x4 _world;
-    mutable uint64_t _worldEpoch = 0;
+    Settings _settings;
+    // The scene links a copy into its tree itself; its world pose is worked out afresh.
+    struct Run {
+        Transform* parent = nullptr;
+        std::vector<Transform*> children;
+        Matrix4x4 world;
+        uint64_t worldEpoch = 0;
+    };
+    mutable Fresh<Run> _run; // the world pose is kept by const readers
 };
 
 } // namespace host

@@ -17,20 +17,14 @@ NavigationSystem* Existing(const NavMeshAgent& a) {
 }
 } // namespace
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
-    : Component(other), _speed(other._speed), _acceleration(other._acceleration),
-      _angularSpeed(other._angularSpeed), _stoppingDistance(other._stoppingDistance), _radius(other._radius),
-      _height(other._height), _autoBraking(other._autoBraking), _isStopped(other._isStopped),
-      _avoidance(other._avoidance) {}
-
 void NavMeshAgent::OnEnable() {
     GetScene().GetSystem<NavigationSystem>().AddAgent(*this);
 }
 
 void NavMeshAgent::OnDisable() {
     if (NavigationSystem* nav = Existing(*this)) nav->RemoveAgent(*this);
-    _crowdIndex = -1;
-    _motion = Motion::Idle;
+    _run->crowdIndex = -1;
+    _run->motion = Motion::Idle;
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
@@ -47,35 +41,35 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 Vector3 NavMeshAgent::Destination() const {
-    return _motion == Motion::Idle ? GetTransform().Position() : _destination;
+    return _run->motion == Motion::Idle ? GetTransform().Position() : _run->destination;
 }
 
 bool NavMeshAgent::HasPath() const {
-    if (_motion == Motion::Arrived) return _crowdIndex >= 0;
-    if (_motion != Motion::Moving) return false;
+    if (_run->motion == Motion::Arrived) return _run->crowdIndex >= 0;
+    if (_run->motion != Motion::Moving) return false;
     NavigationSystem* nav = Existing(*this);
     return nav && nav->AgentPathValid(*this);
 }
 
 bool NavMeshAgent::PathPending() const {
-    if (_motion != Motion::Moving) return false;
+    if (_run->motion != Motion::Moving) return false;
     NavigationSystem* nav = Existing(*this);
     return nav && nav->AgentPathPending(*this);
 }
 
 bool NavMeshAgent::PathIsPartial() const {
-    if (_motion == Motion::Idle) return false;
+    if (_run->motion == Motion::Idle) return false;
     NavigationSystem* nav = Existing(*this);
     return nav && nav->AgentPathPartial(*this);
 }
 
 void NavMeshAgent::ResetPath() {
     if (NavigationSystem* nav = Existing(*this)) nav->StopAgent(*this);
-    _motion = Motion::Idle;
+    _run->motion = Motion::Idle;
 }
 
 float NavMeshAgent::RemainingDistance() const {
-    if (_motion == Motion::Idle || _crowdIndex < 0) return 0.0f;
+    if (_run->motion == Motion::Idle || _run->crowdIndex < 0) return 0.0f;
     if (PathPending()) return std::numeric_limits<float>::infinity();
     return Existing(*this)->Remaining(*this);
 }
@@ -91,35 +85,35 @@ float NonNegative(float v, const char* what, const NavMeshAgent& a) {
 } // namespace
 
 void NavMeshAgent::SetStoppingDistance(float units) {
-    _stoppingDistance = NonNegative(units, "stopping distance", *this);
+    _settings.stoppingDistance = NonNegative(units, "stopping distance", *this);
 }
 void NavMeshAgent::SetSpeed(float v) {
-    _speed = NonNegative(v, "speed", *this);
-    _paramsDirty = true;
+    _settings.speed = NonNegative(v, "speed", *this);
+    _run->paramsDirty = true;
 }
 void NavMeshAgent::SetAcceleration(float v) {
-    _acceleration = NonNegative(v, "acceleration", *this);
-    _paramsDirty = true;
+    _settings.acceleration = NonNegative(v, "acceleration", *this);
+    _run->paramsDirty = true;
 }
 void NavMeshAgent::SetAngularSpeed(float v) {
-    _angularSpeed = NonNegative(v, "angular speed", *this);
+    _settings.angularSpeed = NonNegative(v, "angular speed", *this);
 }
 void NavMeshAgent::SetRadius(float v) {
-    _radius = std::max(0.01f, NonNegative(v, "radius", *this));
-    _paramsDirty = true;
+    _settings.radius = std::max(0.01f, NonNegative(v, "radius", *this));
+    _run->paramsDirty = true;
 }
 void NavMeshAgent::SetHeight(float v) {
-    _height = std::max(0.01f, NonNegative(v, "height", *this));
-    _paramsDirty = true;
+    _settings.height = std::max(0.01f, NonNegative(v, "height", *this));
+    _run->paramsDirty = true;
 }
 void NavMeshAgent::SetIsStopped(bool stopped) {
-    _isStopped = stopped;
-    _paramsDirty = true;
+    _settings.isStopped = stopped;
+    _run->paramsDirty = true;
 }
 
 void NavMeshAgent::SetObstacleAvoidance(ObstacleAvoidanceType quality) {
-    _avoidance = quality;
-    _paramsDirty = true;
+    _settings.avoidance = quality;
+    _run->paramsDirty = true;
 }
 
 void NavMeshAgent::SetObstacleAvoidanceQuality(int quality) {
@@ -135,7 +129,7 @@ bool NavMeshAgent::IsOnNavMesh() const {
     if (!IsActiveAndEnabled()) return false;
     // Asked before the first frame (a reset at start): the mesh is built for the answer.
     GetScene().GetSystem<NavigationSystem>().EnsureBuilt();
-    return _crowdIndex >= 0;
+    return _run->crowdIndex >= 0;
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
@@ -146,7 +140,7 @@ bool NavMeshAgent::Warp(Vector3 position) {
     NavigationSystem& nav = GetScene().GetSystem<NavigationSystem>();
     nav.EnsureBuilt();
     if (!nav.PlaceAgent(*this, position)) return false;
-    _motion = Motion::Idle;
+    _run->motion = Motion::Idle;
     return true;
 }
 

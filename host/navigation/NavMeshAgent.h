@@ -12,6 +12,7 @@
 // planning on from wherever it ends up.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <cstdint>
@@ -31,9 +32,24 @@ enum class ObstacleAvoidanceType : uint8_t {
 
 class NavMeshAgent final : public Component {
 public:
+    // The designer's values, carried whole by a copy.
+    struct Settings {
+        float speed = 3.5f;            // units a second
+        float acceleration = 8.0f;     // units a second squared
+        float angularSpeed = 120.0f;   // degrees a second
+        float stoppingDistance = 0.0f; // units short of the destination it stops at
+        float radius = 0.5f;           // units
+        float height = 2.0f;           // units
+        bool autoBraking = true;
+        bool isStopped = false;
+        ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
+        bool operator==(const Settings&) const = default;
+    };
+
     NavMeshAgent() = default;
     // A copy takes the designer's values; it joins the crowd when its object becomes active.
-    NavMeshAgent(const NavMeshAgent& other);
+    NavMeshAgent(const NavMeshAgent&) = default;
+    const Settings& GetSettings() const { return _settings; }
 
     // Plans a path to the point of the mesh nearest `target`. False, with an error logged, when the
     // agent is not enabled and placed on the mesh or no part of the mesh lies near the target.
@@ -51,27 +67,27 @@ public:
     // Along the path, from the agent to its end; 0 without a path; infinity while planning.
     float RemainingDistance() const;
 
-    float StoppingDistance() const { return _stoppingDistance; }
+    float StoppingDistance() const { return _settings.stoppingDistance; }
     void SetStoppingDistance(float units);
     // Units per second; 0 halts the agent where it stands (it keeps its path).
-    float Speed() const { return _speed; }
+    float Speed() const { return _settings.speed; }
     void SetSpeed(float unitsPerSecond);
-    float Acceleration() const { return _acceleration; } // units per second squared
+    float Acceleration() const { return _settings.acceleration; } // units per second squared
     void SetAcceleration(float unitsPerSecondSquared);
-    float AngularSpeed() const { return _angularSpeed; } // degrees per second of turning
+    float AngularSpeed() const { return _settings.angularSpeed; } // degrees per second of turning
     void SetAngularSpeed(float degreesPerSecond);
-    float Radius() const { return _radius; }
+    float Radius() const { return _settings.radius; }
     void SetRadius(float units);
-    float Height() const { return _height; }
+    float Height() const { return _settings.height; }
     void SetHeight(float units);
     // Slows down to stop at the destination rather than overshooting it.
-    bool AutoBraking() const { return _autoBraking; }
-    void SetAutoBraking(bool on) { _autoBraking = on; }
+    bool AutoBraking() const { return _settings.autoBraking; }
+    void SetAutoBraking(bool on) { _settings.autoBraking = on; }
     // Holds the agent in place without dropping its path.
-    bool IsStopped() const { return _isStopped; }
+    bool IsStopped() const { return _settings.isStopped; }
     void SetIsStopped(bool stopped);
 
-    ObstacleAvoidanceType ObstacleAvoidance() const { return _avoidance; }
+    ObstacleAvoidanceType ObstacleAvoidance() const { return _settings.avoidance; }
     void SetObstacleAvoidance(ObstacleAvoidanceType quality);
     // 0 (none) to 4 (high), as level data and game code give it; other values log a warning.
     void SetObstacleAvoidanceQuality(int quality);
@@ -91,33 +107,27 @@ private:
     friend class NavigationSystem;
     enum class Motion : uint8_t { Idle, Moving, Arrived };
 
-    float _speed = 3.5f;
-    float _acceleration = 8.0f;
-    float _angularSpeed = 120.0f;
-    float _stoppingDistance = 0.0f;
-    float _radius = 0.5f;
-    float _height = 2.0f;
-    bool _autoBraking = true;
-    bool _isStopped = false;
-    ObstacleAvoidanceType _avoidance = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
-
-    // Run-time state, owned by the NavigationSystem.
-    int _crowdIndex = -1; // slot in the crowd; -1 while not on the mesh
-    Motion _motion = Motion::Idle;
-    Vector3 _destination;     // on the mesh
-    Vector3 _placedAt;        // where the agent last put its object; a difference is a move by hand
-    Vector3 _stoppedAt;       // where it came to stand on arrival
-    float _pathEnd[3] = {};   // the end of the path it arrived by (short of the destination if partial)
-    bool _paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
-    bool _placementWarned = false;
-    Ref<Rigidbody> _body;
-    // The path's length after its first corner, as last measured, and what it was measured for.
-    mutable bool _tailValid = false;
-    mutable float _tailFrom[3] = {};
-    mutable float _tailTo[3] = {};
-    mutable uint32_t _tailLastPoly = 0;
-    mutable uint32_t _tailMeshVersion = 0;
-    mutable float _tailLength = 0;
+    Settings _settings;
+    // Run-time state, owned by the NavigationSystem; a copy joins the crowd afresh.
+    struct Run {
+        int crowdIndex = -1; // slot in the crowd; -1 while not on the mesh
+        Motion motion = Motion::Idle;
+        Vector3 destination;     // on the mesh
+        Vector3 placedAt;        // where the agent last put its object; a difference is a move by hand
+        Vector3 stoppedAt;       // where it came to stand on arrival
+        float pathEnd[3] = {};   // the end of the path it arrived by (short of the destination if partial)
+        bool paramsDirty = true; // speed, radius, ... changed since the crowd last saw them
+        bool placementWarned = false;
+        Ref<Rigidbody> body;
+        // The path's length after its first corner, as last measured, and what it was measured for.
+        bool tailValid = false;
+        float tailFrom[3] = {};
+        float tailTo[3] = {};
+        uint32_t tailLastPoly = 0;
+        uint32_t tailMeshVersion = 0;
+        float tailLength = 0;
+    };
+    mutable Fresh<Run> _run; // the path's length is measured lazily by const queries
 };
 
 } // namespace host

@@ -115,28 +115,28 @@ void GatherColliderGeometry(Scene& scene, NavMeshGeometry& out) {
 
 Rigidbody* NavigationSystem::BodyOf(NavMeshAgent& agent) {
     // Looked up again while missing: the body may be added after the agent.
-    if (Rigidbody* body = agent._body.Get()) return body;
+    if (Rigidbody* body = agent._run->body.Get()) return body;
     Rigidbody* body = agent.GetComponent<Rigidbody>();
-    agent._body = body;
+    agent._run->body = body;
     return body;
 }
 
 void NavMeshObstacle::FitToCollider() {
-    if (_shapeSet) return;
-    _shapeSet = true;
+    if (_settings.shapeSet) return;
+    _settings.shapeSet = true;
     if (const auto* box = GetComponent<BoxCollider>()) {
-        _shape = NavMeshObstacleShape::Box;
-        _center = box->Center();
-        _size = box->Size();
+        _settings.shape = NavMeshObstacleShape::Box;
+        _settings.center = box->Center();
+        _settings.size = box->Size();
     } else if (const auto* sphere = GetComponent<SphereCollider>()) {
-        _shape = NavMeshObstacleShape::Capsule;
-        _center = sphere->Center();
-        _size = Vector3::one() * sphere->Radius() * 2.0f;
+        _settings.shape = NavMeshObstacleShape::Capsule;
+        _settings.center = sphere->Center();
+        _settings.size = Vector3::one() * sphere->Radius() * 2.0f;
     } else if (const auto* capsule = GetComponent<CapsuleCollider>()) {
         if (capsule->GetDirection() != CapsuleCollider::YAxis) return; // lying down: the default box
-        _shape = NavMeshObstacleShape::Capsule;
-        _center = capsule->Center();
-        _size = {capsule->Radius() * 2.0f, capsule->Height(), capsule->Radius() * 2.0f};
+        _settings.shape = NavMeshObstacleShape::Capsule;
+        _settings.center = capsule->Center();
+        _settings.size = {capsule->Radius() * 2.0f, capsule->Height(), capsule->Radius() * 2.0f};
     }
 }
 

@@ -5,25 +5,20 @@
 
 namespace host {
 
-NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
-    : Component(other), _shapeSet(other._shapeSet), _shape(other._shape), _center(other._center),
-      _size(other._size), _carveOnlyStationary(other._carveOnlyStationary),
-      _moveThreshold(other._moveThreshold), _timeToStationary(other._timeToStationary) {}
-
 void NavMeshObstacle::SetShape(NavMeshObstacleShape shape) {
-    _shape = shape;
-    _shapeSet = true;
-    _shapeDirty = true;
+    _settings.shape = shape;
+    _settings.shapeSet = true;
+    _run->shapeDirty = true;
 }
 void NavMeshObstacle::SetCenter(Vector3 center) {
-    _center = center;
-    _shapeSet = true;
-    _shapeDirty = true;
+    _settings.center = center;
+    _settings.shapeSet = true;
+    _run->shapeDirty = true;
 }
 void NavMeshObstacle::SetSize(Vector3 size) {
-    _size = Vector3::Max(size, Vector3::zero());
-    _shapeSet = true;
-    _shapeDirty = true;
+    _settings.size = Vector3::Max(size, Vector3::zero());
+    _settings.shapeSet = true;
+    _run->shapeDirty = true;
 }
 
 void NavMeshObstacle::OnEnable() {
@@ -33,8 +28,8 @@ void NavMeshObstacle::OnEnable() {
 
 void NavMeshObstacle::OnDisable() {
     if (NavigationSystem* nav = GetScene().FindSystem<NavigationSystem>()) nav->RemoveObstacle(*this);
-    _carvedRef = 0;
-    _carveApplied = false;
+    _run->carvedRef = 0;
+    _run->carveApplied = false;
 }
 
 } // namespace host

@@ -11,6 +11,7 @@
 // has moved that far, with carveOnlyStationary off).
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <cstdint>
@@ -21,30 +22,43 @@ enum class NavMeshObstacleShape : uint8_t { Capsule, Box };
 
 class NavMeshObstacle final : public Component {
 public:
-    NavMeshObstacle() = default;
-    NavMeshObstacle(const NavMeshObstacle& other);
+    // The designer's values, carried whole by a copy.
+    struct Settings {
+        bool shapeSet = false; // the shape was given (or fitted to a collider), not left to fit
+        NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
+        Vector3 center;                // object space
+        Vector3 size = Vector3::one(); // object space: a capsule's x is its diameter, y its height
+        bool carveOnlyStationary = true;
+        float moveThreshold = 0.1f;    // units moved before it is cut again
+        float timeToStationary = 0.5f; // seconds standing still before it counts as stationary
+        bool operator==(const Settings&) const = default;
+    };
 
-    NavMeshObstacleShape Shape() const { return _shape; }
+    NavMeshObstacle() = default;
+    NavMeshObstacle(const NavMeshObstacle&) = default;
+    const Settings& GetSettings() const { return _settings; }
+
+    NavMeshObstacleShape Shape() const { return _settings.shape; }
     void SetShape(NavMeshObstacleShape shape);
-    Vector3 Center() const { return _center; }
+    Vector3 Center() const { return _settings.center; }
     void SetCenter(Vector3 center);
     // Box: the full size. Capsule: x is the diameter, y the height.
-    Vector3 Size() const { return _size; }
+    Vector3 Size() const { return _settings.size; }
     void SetSize(Vector3 size);
-    float Radius() const { return _size.x * 0.5f; }
-    void SetRadius(float radius) { SetSize({radius * 2, _size.y, radius * 2}); }
-    float Height() const { return _size.y; }
-    void SetHeight(float height) { SetSize({_size.x, height, _size.z}); }
+    float Radius() const { return _settings.size.x * 0.5f; }
+    void SetRadius(float radius) { SetSize({radius * 2, _settings.size.y, radius * 2}); }
+    float Height() const { return _settings.size.y; }
+    void SetHeight(float height) { SetSize({_settings.size.x, height, _settings.size.z}); }
 
-    bool CarveOnlyStationary() const { return _carveOnlyStationary; }
-    void SetCarveOnlyStationary(bool on) { _carveOnlyStationary = on; }
-    float MoveThreshold() const { return _moveThreshold; }
-    void SetMoveThreshold(float units) { _moveThreshold = units > 0 ? units : 0; }
-    float TimeToStationary() const { return _timeToStationary; }
-    void SetTimeToStationary(float seconds) { _timeToStationary = seconds > 0 ? seconds : 0; }
+    bool CarveOnlyStationary() const { return _settings.carveOnlyStationary; }
+    void SetCarveOnlyStationary(bool on) { _settings.carveOnlyStationary = on; }
+    float MoveThreshold() const { return _settings.moveThreshold; }
+    void SetMoveThreshold(float units) { _settings.moveThreshold = units > 0 ? units : 0; }
+    float TimeToStationary() const { return _settings.timeToStationary; }
+    void SetTimeToStationary(float seconds) { _settings.timeToStationary = seconds > 0 ? seconds : 0; }
 
     // Cut into the mesh now (false while the cut waits for the next frame's update or off).
-    bool IsCarved() const { return _carvedRef != 0 && _carveApplied; }
+    bool IsCarved() const { return _run->carvedRef != 0 && _run->carveApplied; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,24 +67,20 @@ private:
     friend class NavigationSystem;
     void FitToCollider();
 
-    bool _shapeSet = false; // by the designer, or fitted
-    NavMeshObstacleShape _shape = NavMeshObstacleShape::Box;
-    Vector3 _center;
-    Vector3 _size = Vector3::one();
-    bool _carveOnlyStationary = true;
-    float _moveThreshold = 0.1f;
-    float _timeToStationary = 0.5f;
-
-    // Run-time state, owned by the NavigationSystem.
-    uint32_t _carvedRef = 0; // the tile cache's obstacle; 0 when none
-    bool _carveApplied = false;
-    bool _shapeDirty = true; // cut again at the next frame
-    Vector3 _carvedPosition; // object position of the current cut
-    float _carvedYaw = 0;    // radians, of the current cut
-    Vector3 _lastPosition;   // last frame's, to tell standing still
-    Quaternion _yawOf;       // the rotation `_yaw` was measured for: most obstacles keep theirs
-    float _yaw = 0;          // radians
-    float _stillFor = 0;     // seconds
+    Settings _settings;
+    // Run-time state, owned by the NavigationSystem; a copy is cut out afresh.
+    struct Run {
+        uint32_t carvedRef = 0; // the tile cache's obstacle; 0 when none
+        bool carveApplied = false;
+        bool shapeDirty = true; // cut again at the next frame
+        Vector3 carvedPosition; // object position of the current cut
+        float carvedYaw = 0;    // radians, of the current cut
+        Vector3 lastPosition;   // last frame's, to tell standing still
+        Quaternion yawOf;       // the rotation `yaw` was measured for: most obstacles keep theirs
+        float yaw = 0;          // radians
+        float stillFor = 0;     // seconds
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

@@ -163,14 +163,14 @@ struct NavigationSystem::Impl {
 
     // The crowd's parameters that follow the agent's settings; the rest stay as placing set them.
     static void CopySettings(const NavMeshAgent& agent, dtCrowdAgentParams& ap) {
-        ap.radius = agent._radius;
-        ap.height = agent._height;
-        ap.maxAcceleration = agent._acceleration;
-        ap.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
-        ap.collisionQueryRange = QueryRangeFor(agent._avoidance, agent._radius);
-        ap.pathOptimizationRange = agent._radius * 30.0f;
-        ap.updateFlags = UpdateFlagsFor(agent._avoidance);
-        ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._avoidance);
+        ap.radius = agent._settings.radius;
+        ap.height = agent._settings.height;
+        ap.maxAcceleration = agent._settings.acceleration;
+        ap.maxSpeed = agent._settings.isStopped ? 0.0f : agent._settings.speed;
+        ap.collisionQueryRange = QueryRangeFor(agent._settings.avoidance, agent._settings.radius);
+        ap.pathOptimizationRange = agent._settings.radius * 30.0f;
+        ap.updateFlags = UpdateFlagsFor(agent._settings.avoidance);
+        ap.obstacleAvoidanceType = AvoidanceIndexFor(agent._settings.avoidance);
     }
     ~Impl() { Free(); }
     void Free() {
@@ -204,8 +204,8 @@ NavigationSystem::NavigationSystem(Scene& scene) : _scene(scene), _impl(std::mak
 }
 
 NavigationSystem::~NavigationSystem() {
-    _agents.ForEach([&](NavMeshAgent& a) { a._crowdIndex = -1; });
-    _obstacles.ForEach([&](NavMeshObstacle& o) { o._carvedRef = 0; });
+    _agents.ForEach([&](NavMeshAgent& a) { a._run->crowdIndex = -1; });
+    _obstacles.ForEach([&](NavMeshObstacle& o) { o._run->carvedRef = 0; });
 }
 
 void NavigationSystem::AddGeometry(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
@@ -234,11 +234,11 @@ bool NavigationSystem::Build() {
     const auto started = std::chrono::steady_clock::now();
     _buildTried = true;
     Impl& m = *_impl;
-    _agents.ForEach([&](NavMeshAgent& a) { a._crowdIndex = -1; });
+    _agents.ForEach([&](NavMeshAgent& a) { a._run->crowdIndex = -1; });
     _obstacles.ForEach([&](NavMeshObstacle& o) {
-        o._carvedRef = 0;
-        o._carveApplied = false;
-        o._shapeDirty = true;
+        o._run->carvedRef = 0;
+        o._run->carveApplied = false;
+        o._run->shapeDirty = true;
     });
     m.Free();
     _stats = Stats{};
@@ -271,7 +271,7 @@ bool NavigationSystem::Build() {
     if (!anyWalkable) {
         Log::Warning("The nav mesh has nothing walkable to build on: mark the floor's colliders with a "
                      "NavMeshStatic.");
-        _agents.ForEach([&](NavMeshAgent& a) { a._placementWarned = true; });
+        _agents.ForEach([&](NavMeshAgent& a) { a._run->placementWarned = true; });
         return false;
     }
 
@@ -489,9 +489,9 @@ bool NavigationSystem::Build() {
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 
     _agents.ForEach([&](NavMeshAgent& a) {
-        a._paramsDirty = true;
-        Vector3 dest = a._destination;
-        NavMeshAgent::Motion motion = a._motion;
+        a._run->paramsDirty = true;
+        Vector3 dest = a._run->destination;
+        NavMeshAgent::Motion motion = a._run->motion;
         if (PlaceAgent(a, a.GetTransform().Position()) && motion != NavMeshAgent::Motion::Idle)
             RequestMove(a, dest);
     });
@@ -502,8 +502,8 @@ bool NavigationSystem::Build() {
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
     _agents.Add(agent);
-    agent._paramsDirty = true;
-    agent._crowdIndex = -1;
+    agent._run->paramsDirty = true;
+    agent._run->crowdIndex = -1;
     // Before the build the agent waits; the build places it.
     if (IsBuilt()) PlaceAgent(agent, agent.GetTransform().Position());
 }
@@ -516,12 +516,13 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
     Impl& m = *_impl;
     if (!m.crowd) return false;
-    const float reach = std::max(1.0f, agent._radius * 2.0f);
+    const float reach = std::max(1.0f, agent._settings.radius * 2.0f);
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!m.FindNearest(position, {reach, std::max(4.0f, agent._height * 2.0f), reach}, ref, onMesh)) {
-        if (!agent._placementWarned) {
-            agent._placementWarned = true;
+    if (!m.FindNearest(position, {reach, std::max(4.0f, agent._settings.height * 2.0f), reach}, ref,
+                       onMesh)) {
+        if (!agent._run->placementWarned) {
+            agent._run->placementWarned = true;
             Log::Warning("The agent on " + agent.GetGameObject().Name() +
                          " is not close enough to the nav mesh.");
         }
@@ -541,37 +542,37 @@ bool NavigationSystem::PlaceAgent(NavMeshAgent& agent, Vector3 position) {
                    " agents): raise maxAgents in the build settings.");
         return false;
     }
-    agent._crowdIndex = idx;
-    agent._paramsDirty = false;
-    agent._placementWarned = false;
-    agent._motion = NavMeshAgent::Motion::Idle;
-    agent._destination = onMesh;
+    agent._run->crowdIndex = idx;
+    agent._run->paramsDirty = false;
+    agent._run->placementWarned = false;
+    agent._run->motion = NavMeshAgent::Motion::Idle;
+    agent._run->destination = onMesh;
     if (MovedByPhysics(agent)) {
-        agent._placedAt = agent.GetTransform().Position();
+        agent._run->placedAt = agent.GetTransform().Position();
     } else {
-        agent._placedAt = onMesh;
+        agent._run->placedAt = onMesh;
         agent.GetTransform().SetPosition(onMesh);
     }
     return true;
 }
 
 void NavigationSystem::UnplaceAgent(NavMeshAgent& agent) {
-    if (agent._crowdIndex >= 0 && _impl->crowd) _impl->crowd->removeAgent(agent._crowdIndex);
-    agent._crowdIndex = -1;
+    if (agent._run->crowdIndex >= 0 && _impl->crowd) _impl->crowd->removeAgent(agent._run->crowdIndex);
+    agent._run->crowdIndex = -1;
 }
 
 void NavigationSystem::PushParams(NavMeshAgent& agent) {
-    if (agent._crowdIndex < 0) return;
+    if (agent._run->crowdIndex < 0) return;
     dtCrowd& crowd = *_impl->crowd;
-    dtCrowdAgentParams ap = crowd.getAgent(agent._crowdIndex)->params;
+    dtCrowdAgentParams ap = crowd.getAgent(agent._run->crowdIndex)->params;
     Impl::CopySettings(agent, ap);
-    crowd.updateAgentParameters(agent._crowdIndex, &ap);
-    agent._paramsDirty = false;
+    crowd.updateAgentParameters(agent._run->crowdIndex, &ap);
+    agent._run->paramsDirty = false;
 }
 
 bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
     Impl& m = *_impl;
-    if (agent._crowdIndex < 0) return false;
+    if (agent._run->crowdIndex < 0) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
     // Near first, then wider: a point in the air above the floor or just past a wall still counts.
@@ -582,37 +583,37 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
     ToArray(onMesh, p);
     // A target that moves a little (a chased runner, set every frame) slides the end of the path
     // along instead of planning a new one.
-    dtCrowdAgent* ag = m.crowd->getEditableAgent(agent._crowdIndex);
-    if (agent._motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        !ag->targetReplan && Vector3::Distance(onMesh, agent._destination) < 1.0f &&
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(agent._run->crowdIndex);
+    if (agent._run->motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        !ag->targetReplan && Vector3::Distance(onMesh, agent._run->destination) < 1.0f &&
         ag->corridor.moveTargetPosition(p, m.query, &m.filter) &&
         Vector3::Distance(FromArray(ag->corridor.getTarget()), onMesh) < 0.01f) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
         ag->targetRef = ag->corridor.getLastPoly();
-        agent._destination = FromArray(ag->targetPos);
-        agent._tailValid = false;
+        agent._run->destination = FromArray(ag->targetPos);
+        agent._run->tailValid = false;
         return true;
     }
-    if (!m.crowd->requestMoveTarget(agent._crowdIndex, ref, p)) return false;
-    agent._destination = onMesh;
-    agent._motion = NavMeshAgent::Motion::Moving;
-    agent._tailValid = false;
+    if (!m.crowd->requestMoveTarget(agent._run->crowdIndex, ref, p)) return false;
+    agent._run->destination = onMesh;
+    agent._run->motion = NavMeshAgent::Motion::Moving;
+    agent._run->tailValid = false;
     return true;
 }
 
 void NavigationSystem::StopAgent(NavMeshAgent& agent) {
-    if (agent._crowdIndex < 0) return;
+    if (agent._run->crowdIndex < 0) return;
     dtCrowd& crowd = *_impl->crowd;
-    crowd.resetMoveTarget(agent._crowdIndex);
-    dtCrowdAgent* ag = crowd.getEditableAgent(agent._crowdIndex);
+    crowd.resetMoveTarget(agent._run->crowdIndex);
+    dtCrowdAgent* ag = crowd.getEditableAgent(agent._run->crowdIndex);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
 }
 
 bool NavigationSystem::AgentPathValid(const NavMeshAgent& agent) const {
-    if (agent._crowdIndex < 0) return false;
-    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._crowdIndex);
+    if (agent._run->crowdIndex < 0) return false;
+    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._run->crowdIndex);
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) return true;
     // A path being planned again after the mesh changed under it is still a path.
     return ag->targetReplan && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
@@ -620,30 +621,30 @@ bool NavigationSystem::AgentPathValid(const NavMeshAgent& agent) const {
 }
 
 bool NavigationSystem::AgentPathPending(const NavMeshAgent& agent) const {
-    if (agent._crowdIndex < 0) return false;
-    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._crowdIndex);
+    if (agent._run->crowdIndex < 0) return false;
+    const dtCrowdAgent* ag = _impl->crowd->getAgent(agent._run->crowdIndex);
     return !ag->targetReplan && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                                  ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                                  ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }
 
 bool NavigationSystem::AgentPathPartial(const NavMeshAgent& agent) const {
-    if (agent._crowdIndex < 0) return false;
-    return _impl->crowd->getAgent(agent._crowdIndex)->partial;
+    if (agent._run->crowdIndex < 0) return false;
+    return _impl->crowd->getAgent(agent._run->crowdIndex)->partial;
 }
 
 Vector3 NavigationSystem::AgentVelocity(const NavMeshAgent& agent) const {
-    if (agent._crowdIndex < 0) return {};
-    return FromArray(_impl->crowd->getAgent(agent._crowdIndex)->vel);
+    if (agent._run->crowdIndex < 0) return {};
+    return FromArray(_impl->crowd->getAgent(agent._run->crowdIndex)->vel);
 }
 
 float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     const Impl& m = *_impl;
-    if (agent._crowdIndex < 0) return 0.0f;
-    const dtCrowdAgent* ag = m.crowd->getAgent(agent._crowdIndex);
+    if (agent._run->crowdIndex < 0) return 0.0f;
+    const dtCrowdAgent* ag = m.crowd->getAgent(agent._run->crowdIndex);
     const Vector3 pos = FromArray(ag->npos);
-    if (agent._motion == NavMeshAgent::Motion::Arrived)
-        return Vector3::Distance(pos, FromArray(agent._pathEnd));
+    if (agent._run->motion == NavMeshAgent::Motion::Arrived)
+        return Vector3::Distance(pos, FromArray(agent._run->pathEnd));
     const dtPathCorridor& corridor = ag->corridor;
     if (corridor.getPathCount() == 0) return 0.0f;
     // Once the end is among the corners the crowd steers by, they give the distance cheaply; game
@@ -662,11 +663,11 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     }
     // Further away, the part of the path after its first corner changes only when the path does:
     // measured once, it is reused while that corner, the end and the mesh stay the same.
-    if (agent._tailValid && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
-        dtVdist(ag->cornerVerts, agent._tailFrom) < 0.01f &&
-        dtVdist(corridor.getTarget(), agent._tailTo) < 1e-4f &&
-        agent._tailLastPoly == corridor.getLastPoly() && agent._tailMeshVersion == _meshVersion)
-        return Vector3::Distance(pos, FromArray(ag->cornerVerts)) + agent._tailLength;
+    if (agent._run->tailValid && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        dtVdist(ag->cornerVerts, agent._run->tailFrom) < 0.01f &&
+        dtVdist(corridor.getTarget(), agent._run->tailTo) < 1e-4f &&
+        agent._run->tailLastPoly == corridor.getLastPoly() && agent._run->tailMeshVersion == _meshVersion)
+        return Vector3::Distance(pos, FromArray(ag->cornerVerts)) + agent._run->tailLength;
     int n = 0;
     const dtStatus st =
         m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
@@ -685,12 +686,12 @@ float NavigationSystem::Remaining(const NavMeshAgent& agent) const {
     // The straight path starts at the agent itself; the crowd's corners begin after it.
     if (n < 2) return length;
     const Vector3 first = FromArray(&m.corners[3]);
-    agent._tailValid = true;
-    dtVcopy(agent._tailFrom, &m.corners[3]);
-    dtVcopy(agent._tailTo, corridor.getTarget());
-    agent._tailLastPoly = corridor.getLastPoly();
-    agent._tailMeshVersion = _meshVersion;
-    agent._tailLength = length - Vector3::Distance(pos, first);
+    agent._run->tailValid = true;
+    dtVcopy(agent._run->tailFrom, &m.corners[3]);
+    dtVcopy(agent._run->tailTo, corridor.getTarget());
+    agent._run->tailLastPoly = corridor.getLastPoly();
+    agent._run->tailMeshVersion = _meshVersion;
+    agent._run->tailLength = length - Vector3::Distance(pos, first);
     return length;
 }
 
@@ -699,42 +700,42 @@ void NavigationSystem::UpdateAgents(float dt) {
     dtCrowd& crowd = *m.crowd;
 
     _agents.ForEach([&](NavMeshAgent& a) {
-        if (a._crowdIndex < 0) {
+        if (a._run->crowdIndex < 0) {
             // Off the mesh: it may have been carried near it since.
             Vector3 p = a.GetTransform().Position();
-            if ((p - a._placedAt).SqrMagnitude() > 1e-6f) {
-                a._placedAt = p;
-                if (PlaceAgent(a, p) && a._motion != NavMeshAgent::Motion::Idle)
-                    RequestMove(a, a._destination);
+            if ((p - a._run->placedAt).SqrMagnitude() > 1e-6f) {
+                a._run->placedAt = p;
+                if (PlaceAgent(a, p) && a._run->motion != NavMeshAgent::Motion::Idle)
+                    RequestMove(a, a._run->destination);
             }
             return;
         }
         Vector3 p = a.GetTransform().Position();
         if (MovedByPhysics(a)) {
             // Physics has the body: the agent stands where it is and plans on from there.
-            dtCrowdAgent* ag = crowd.getEditableAgent(a._crowdIndex);
+            dtCrowdAgent* ag = crowd.getEditableAgent(a._run->crowdIndex);
             ToArray(p, ag->npos);
             dtVset(ag->vel, 0, 0, 0);
-            a._placedAt = p;
-            if (a._paramsDirty) PushParams(a);
+            a._run->placedAt = p;
+            if (a._run->paramsDirty) PushParams(a);
             return;
         }
         // Moved by hand since the last frame: the agent goes where the object went.
-        if ((p - a._placedAt).SqrMagnitude() > 1e-6f) {
-            NavMeshAgent::Motion motion = a._motion;
-            Vector3 dest = a._destination;
+        if ((p - a._run->placedAt).SqrMagnitude() > 1e-6f) {
+            NavMeshAgent::Motion motion = a._run->motion;
+            Vector3 dest = a._run->destination;
             if (PlaceAgent(a, p) && motion != NavMeshAgent::Motion::Idle) RequestMove(a, dest);
         }
-        if (a._crowdIndex < 0) return;
-        if (a._paramsDirty) PushParams(a);
+        if (a._run->crowdIndex < 0) return;
+        if (a._run->paramsDirty) PushParams(a);
     });
 
     if (dt > 0) crowd.update(dt, nullptr);
 
     _agents.ForEach([&](NavMeshAgent& a) {
-        if (a._crowdIndex < 0) return;
-        dtCrowdAgent* ag = crowd.getEditableAgent(a._crowdIndex);
-        if (a._motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (a._run->crowdIndex < 0) return;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a._run->crowdIndex);
+        if (a._run->motion == NavMeshAgent::Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             // The distance to the end along the corners the crowd steers by; exact once the end is
             // among them, a lower bound before.
             Vector3 prev = FromArray(ag->npos);
@@ -747,40 +748,41 @@ void NavigationSystem::UpdateAgents(float dt) {
             const bool endInSight =
                 ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
             // A path that cannot reach its destination ends where it can: the agent stops there.
-            const float stopAt = ag->partial ? 0.0f : a._stoppingDistance;
-            float want = a._isStopped ? 0.0f : a._speed;
+            const float stopAt = ag->partial ? 0.0f : a._settings.stoppingDistance;
+            float want = a._settings.isStopped ? 0.0f : a._settings.speed;
             if (endInSight && along <= std::max(stopAt, kArriveSnap)) {
                 if (stopAt < kArriveSnap) dtVcopy(ag->npos, ag->corridor.getTarget());
-                dtVcopy(a._pathEnd, ag->corridor.getTarget());
+                dtVcopy(a._run->pathEnd, ag->corridor.getTarget());
                 StopAgent(a);
-                a._motion = NavMeshAgent::Motion::Arrived;
-                a._stoppedAt = FromArray(ag->npos);
-            } else if (a._autoBraking && endInSight) {
+                a._run->motion = NavMeshAgent::Motion::Arrived;
+                a._run->stoppedAt = FromArray(ag->npos);
+            } else if (a._settings.autoBraking && endInSight) {
                 // Brakes with its own acceleration to stand still at the stopping distance.
                 const float left = std::max(0.0f, along - stopAt);
-                want = std::min(want, std::sqrt(2.0f * a._acceleration * left) + 0.05f);
+                want = std::min(want, std::sqrt(2.0f * a._settings.acceleration * left) + 0.05f);
             }
-            if (a._motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
-        } else if (a._motion == NavMeshAgent::Motion::Arrived && !a._isStopped) {
+            if (a._run->motion == NavMeshAgent::Motion::Moving) ag->params.maxSpeed = want;
+        } else if (a._run->motion == NavMeshAgent::Motion::Arrived && !a._settings.isStopped) {
             // Pushed well away from where it stopped: it walks back.
-            if (Vector3::Distance(FromArray(ag->npos), a._stoppedAt) > std::max(0.25f, a._radius))
-                RequestMove(a, a._destination);
+            if (Vector3::Distance(FromArray(ag->npos), a._run->stoppedAt) >
+                std::max(0.25f, a._settings.radius))
+                RequestMove(a, a._run->destination);
         }
 
         Transform& t = a.GetTransform();
         if (MovedByPhysics(a)) {
-            a._placedAt = t.Position();
+            a._run->placedAt = t.Position();
             return;
         }
         // A kinematic body on the object picks the new pose up at the next physics step, with the
         // velocity that takes it there, so it pushes what it walks into.
         const Vector3 pos = FromArray(ag->npos);
         t.SetPosition(pos);
-        a._placedAt = pos;
+        a._run->placedAt = pos;
         const Vector3 v = FromArray(ag->vel);
-        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f && a._angularSpeed > 0) {
+        if (dt > 0 && v.x * v.x + v.z * v.z > 1e-4f && a._settings.angularSpeed > 0) {
             Quaternion want = Quaternion::LookRotation({v.x, 0, v.z});
-            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a._angularSpeed * dt));
+            t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, a._settings.angularSpeed * dt));
         }
     });
 }
@@ -794,24 +796,25 @@ bool NavigationSystem::MovedByPhysics(NavMeshAgent& agent) {
 
 void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
     _obstacles.Add(obstacle);
-    obstacle._carvedRef = 0;
-    obstacle._carveApplied = false;
-    obstacle._shapeDirty = true;
-    obstacle._stillFor = 0;
-    obstacle._lastPosition = obstacle.GetTransform().Position();
+    obstacle._run->carvedRef = 0;
+    obstacle._run->carveApplied = false;
+    obstacle._run->shapeDirty = true;
+    obstacle._run->stillFor = 0;
+    obstacle._run->lastPosition = obstacle.GetTransform().Position();
 }
 
 void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
     Impl& m = *_impl;
-    if (obstacle._carvedRef != 0 && m.tileCache) {
+    if (obstacle._run->carvedRef != 0 && m.tileCache) {
         // A full request queue empties as tiles rebuild.
         const navigation::TileBuildScope tiles;
-        for (int i = 0; i < 8 && m.tileCache->removeObstacle(obstacle._carvedRef) & DT_BUFFER_TOO_SMALL; ++i)
+        for (int i = 0; i < 8 && m.tileCache->removeObstacle(obstacle._run->carvedRef) & DT_BUFFER_TOO_SMALL;
+             ++i)
             m.tileCache->update(0, m.navMesh);
     }
-    if (obstacle._carvedRef != 0) _tilesUpToDate = false;
-    obstacle._carvedRef = 0;
-    obstacle._carveApplied = false;
+    if (obstacle._run->carvedRef != 0) _tilesUpToDate = false;
+    obstacle._run->carvedRef = 0;
+    obstacle._run->carveApplied = false;
     _obstacles.Remove(obstacle);
 }
 
@@ -822,43 +825,45 @@ void NavigationSystem::UpdateObstacles(float dt) {
     // Measured again only when the rotation changed: most obstacles keep theirs, and each is asked
     // every frame.
     auto yaw = [](NavMeshObstacle& o, Quaternion q) {
-        if (q.x != o._yawOf.x || q.y != o._yawOf.y || q.z != o._yawOf.z || q.w != o._yawOf.w) {
-            o._yawOf = q;
-            o._yaw = YawRadians(q);
+        if (q.x != o._run->yawOf.x || q.y != o._run->yawOf.y || q.z != o._run->yawOf.z ||
+            q.w != o._run->yawOf.w) {
+            o._run->yawOf = q;
+            o._run->yaw = YawRadians(q);
         }
-        return o._yaw;
+        return o._run->yaw;
     };
     _obstacles.ForEach([&](NavMeshObstacle& o) {
         Transform& t = o.GetTransform();
         const Vector3 pos = t.Position();
         const Quaternion rot = t.Rotation();
-        bool recut = o._shapeDirty || o._carvedRef == 0;
+        bool recut = o._run->shapeDirty || o._run->carvedRef == 0;
         if (!recut) {
-            const float stepMove = (pos - o._lastPosition).Magnitude();
-            o._stillFor = stepMove < 1e-3f ? o._stillFor + dt : 0.0f;
-            const bool moved = (pos - o._carvedPosition).Magnitude() > o._moveThreshold ||
-                               (o._shape == NavMeshObstacleShape::Box &&
+            const float stepMove = (pos - o._run->lastPosition).Magnitude();
+            o._run->stillFor = stepMove < 1e-3f ? o._run->stillFor + dt : 0.0f;
+            const bool moved = (pos - o._run->carvedPosition).Magnitude() > o._settings.moveThreshold ||
+                               (o._settings.shape == NavMeshObstacleShape::Box &&
                                 std::fabs(Mathf::DeltaAngle(yaw(o, rot) * Mathf::Rad2Deg,
-                                                            o._carvedYaw * Mathf::Rad2Deg)) > 5.0f);
-            recut = moved && (!o._carveOnlyStationary || o._stillFor >= o._timeToStationary);
+                                                            o._run->carvedYaw * Mathf::Rad2Deg)) > 5.0f);
+            recut = moved &&
+                    (!o._settings.carveOnlyStationary || o._run->stillFor >= o._settings.timeToStationary);
         }
-        o._lastPosition = pos;
+        o._run->lastPosition = pos;
         if (!recut) return;
 
-        if (o._carvedRef != 0) {
-            if (cache.removeObstacle(o._carvedRef) & DT_BUFFER_TOO_SMALL) return; // next frame
-            o._carvedRef = 0;
-            o._carveApplied = false;
+        if (o._run->carvedRef != 0) {
+            if (cache.removeObstacle(o._run->carvedRef) & DT_BUFFER_TOO_SMALL) return; // next frame
+            o._run->carvedRef = 0;
+            o._run->carveApplied = false;
             changed = true;
         }
         const Vector3 scale = t.LossyScale();
-        const Vector3 center = t.TransformPoint(o._center);
-        const Vector3 size = Vector3::Scale(o._size, Vector3::Abs(scale));
+        const Vector3 center = t.TransformPoint(o._settings.center);
+        const Vector3 size = Vector3::Scale(o._settings.size, Vector3::Abs(scale));
         // Cut by cell centres and simplified: a cell more keeps the full radius off it.
         const float margin = _settings.agentRadius + _settings.cellSize;
         dtObstacleRef ref = 0;
         dtStatus st;
-        if (o._shape == NavMeshObstacleShape::Box) {
+        if (o._settings.shape == NavMeshObstacleShape::Box) {
             float c[3] = {center.x, center.y, center.z};
             float h[3] = {size.x * 0.5f + margin, size.y * 0.5f, size.z * 0.5f + margin};
             st = cache.addBoxObstacle(c, h, yaw(o, rot), &ref);
@@ -874,12 +879,12 @@ void NavigationSystem::UpdateObstacles(float dt) {
             }
             return; // tried again next frame
         }
-        o._carvedRef = ref;
-        o._carveApplied = false;
-        o._shapeDirty = false;
-        o._carvedPosition = pos;
-        o._carvedYaw = yaw(o, rot);
-        o._stillFor = 0;
+        o._run->carvedRef = ref;
+        o._run->carveApplied = false;
+        o._run->shapeDirty = false;
+        o._run->carvedPosition = pos;
+        o._run->carvedYaw = yaw(o, rot);
+        o._run->stillFor = 0;
         changed = true;
     });
     if (!changed && _tilesUpToDate) return;
@@ -891,7 +896,7 @@ void NavigationSystem::UpdateObstacles(float dt) {
     ++_meshVersion;
     if (upToDate)
         _obstacles.ForEach([&](NavMeshObstacle& o) {
-            if (o._carvedRef != 0) o._carveApplied = true;
+            if (o._run->carvedRef != 0) o._run->carveApplied = true;
         });
 }
 

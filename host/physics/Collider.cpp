@@ -13,32 +13,28 @@ namespace {
 struct ColliderSerials {
     uint64_t next = 1;
 };
-uint64_t NextSerial() {
-    return Runtime::Current().Part<ColliderSerials>().next++;
-}
 } // namespace
 
-Collider::Collider() : _serial(NextSerial()) {}
-
-Collider::Collider(const Collider& other)
-    : Component(other), _isTrigger(other._isTrigger), _center(other._center), _serial(NextSerial()) {}
+uint64_t Collider::NextSerial() {
+    return Runtime::Current().Part<ColliderSerials>().next++;
+}
 
 void Collider::OnEnable() {
     PhysicsWorld::Of(GetScene()).Register(*this);
 }
 
 void Collider::OnDisable() {
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
 }
 
 void Collider::OnDestroy() {
-    if (_kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
+    if (_run->kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
-    if (_isTrigger == trigger) return;
-    _isTrigger = trigger;
-    if (_entry >= 0) {
+    if (_settings.isTrigger == trigger) return;
+    _settings.isTrigger = trigger;
+    if (_run->entry >= 0) {
         // A collider that changes its nature leaves and comes back: overlaps are reported afresh.
         PhysicsWorld& world = PhysicsWorld::Of(GetScene());
         world.Unregister(*this);
@@ -47,16 +43,16 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vector3 center) {
-    _center = center;
+    _settings.center = center;
     GeometryChanged();
 }
 
 void Collider::GeometryChanged() {
-    if (_entry >= 0 || _kept >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    if (_run->entry >= 0 || _run->kept >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    if (_entry < 0) return false;
+    if (_run->entry < 0) return false;
     return PhysicsWorld::Of(GetScene()).RaycastOne(*this, ray, hit, maxDistance);
 }
 

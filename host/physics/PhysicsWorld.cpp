@@ -543,7 +543,7 @@ struct PhysicsWorld::Impl {
 
     int ResolveBody(const Collider& c) const {
         for (const GameObject* o = &c.GetGameObject(); o; o = o->ParentObject())
-            if (const Rigidbody* rb = o->GetComponent<Rigidbody>()) return rb->_entry;
+            if (const Rigidbody* rb = o->GetComponent<Rigidbody>()) return rb->_run->entry;
         return -1;
     }
 
@@ -787,8 +787,8 @@ struct PhysicsWorld::Impl {
         b.body->setUserIndex2(TagBody);
         if (entering) b.body->clearForces();
         if (entering && !kinematic) {
-            b.body->setLinearVelocity(Bt(rb._velocity));
-            b.body->setAngularVelocity(Bt(rb._angularVelocity));
+            b.body->setLinearVelocity(Bt(rb._run->velocity));
+            b.body->setAngularVelocity(Bt(rb._run->angularVelocity));
         }
         if (kinematic) {
             b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -1270,12 +1270,14 @@ void PhysicsWorld::Prepare(std::span<GameObject* const> roots) {
         root->GetComponentsInChildren(colliders, true);
         // Something under the root already in the world may move to a body registered now: only a
         // whole pass finds it.
-        if (std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return b->_entry >= 0; }) ||
-            std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->_entry >= 0; }))
+        if (std::any_of(bodies.begin(), bodies.end(),
+                        [](const Rigidbody* b) { return b->_run->entry >= 0; }) ||
+            std::any_of(colliders.begin(), colliders.end(),
+                        [](const Collider* c) { return c->_run->entry >= 0; }))
             first = true;
-        std::erase_if(bodies, [](const Rigidbody* b) { return b->_entry >= 0 || b->_kept >= 0; });
+        std::erase_if(bodies, [](const Rigidbody* b) { return b->_run->entry >= 0 || b->_run->kept >= 0; });
         std::erase_if(colliders, [](const Collider* c) {
-            return c->_entry >= 0 || c->_kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
+            return c->_run->entry >= 0 || c->_run->kept >= 0 || c->GetKind() == Collider::Kind::Mesh;
         });
         if (bodies.empty() && colliders.empty()) continue;
         // In for one sync, which builds them, and out again; nothing is stepped meanwhile.
@@ -1291,17 +1293,17 @@ void PhysicsWorld::Prepare(std::span<GameObject* const> roots) {
             bodyIndices.clear();
             colliderIndices.clear();
             for (const Rigidbody* b : bodies)
-                bodyIndices.push_back(b->_entry);
+                bodyIndices.push_back(b->_run->entry);
             for (const Collider* c : colliders)
-                colliderIndices.push_back(c->_entry);
+                colliderIndices.push_back(c->_run->entry);
             _impl->SyncOnly(colliderIndices, bodyIndices);
         }
         // A collider of a body outside the root leaves that body to be rebuilt: the next root
         // takes a whole pass.
         for (const Collider* c : colliders) {
-            const int body = _impl->colliders[static_cast<size_t>(c->_entry)].body;
+            const int body = _impl->colliders[static_cast<size_t>(c->_run->entry)].body;
             if (body >= 0 && std::none_of(bodies.begin(), bodies.end(),
-                                          [&](const Rigidbody* b) { return b->_entry == body; }))
+                                          [&](const Rigidbody* b) { return b->_run->entry == body; }))
                 first = true;
         }
         for (Collider* c : colliders)
@@ -1334,12 +1336,12 @@ uint64_t PhysicsWorld::StepCount() const {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
-    if (collider._entry >= 0) return;
+    if (collider._run->entry >= 0) return;
     Impl& w = *_impl;
-    int i = collider._kept;
+    int i = collider._run->kept;
     if (i >= 0) {
         // Back with its shape, unless what the shape is made of changed while it was away.
-        collider._kept = -1;
+        collider._run->kept = -1;
         --w.keptColliders;
         ColliderEntry& e = w.colliders[i];
         if (!SameVector(collider.GetTransform().LossyScale(), e.scale) ||
@@ -1358,12 +1360,12 @@ void PhysicsWorld::Register(Collider& collider) {
     e.child = -1;
     e.motion = Motion::Static;
     e.trigger = collider.IsTrigger();
-    collider._entry = i;
+    collider._run->entry = i;
     w.structureDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-    int i = collider._entry;
+    int i = collider._run->entry;
     if (i < 0) return;
     Impl& w = *_impl;
     w.Detach(i);
@@ -1371,30 +1373,30 @@ void PhysicsWorld::Unregister(Collider& collider) {
     e.live = false;
     w.SetBody(i, -1);
     ++e.gen; // pairs that name the old registration are dropped without a report
-    collider._entry = -1;
-    collider._kept = i; // the owner stays, for its return
+    collider._run->entry = -1;
+    collider._run->kept = i; // the owner stays, for its return
     ++w.keptColliders;
     w.structureDirty = true;
 }
 
 void PhysicsWorld::Release(Collider& collider) {
-    int i = collider._kept;
+    int i = collider._run->kept;
     if (i < 0) return;
     Impl& w = *_impl;
     ColliderEntry& e = w.colliders[i];
     w.FreeCollider(e);
     e.owner = nullptr;
-    collider._kept = -1;
+    collider._run->kept = -1;
     --w.keptColliders;
     w.freeColliders.push_back(i);
 }
 
 void PhysicsWorld::Changed(Collider& collider) {
-    int i = collider._entry >= 0 ? collider._entry : collider._kept;
+    int i = collider._run->entry >= 0 ? collider._run->entry : collider._run->kept;
     if (i < 0) return;
     ColliderEntry& e = _impl->colliders[i];
     e.reshape = true;
-    if (collider._entry < 0) return;
+    if (collider._run->entry < 0) return;
     e.dirty = true;
     _impl->structureDirty = true;
 }
@@ -1402,8 +1404,8 @@ void PhysicsWorld::Changed(Collider& collider) {
 bool PhysicsWorld::RaycastOne(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) {
     Impl& w = *_impl;
     w.Sync(false, 0);
-    if (collider._entry < 0) return false;
-    ColliderEntry& e = w.colliders[collider._entry];
+    if (collider._run->entry < 0) return false;
+    ColliderEntry& e = w.colliders[collider._run->entry];
     if (!e.shape) return false;
     btCollisionObject* object = nullptr;
     btTransform pose;
@@ -1447,11 +1449,11 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
-    if (body._entry >= 0) return;
+    if (body._run->entry >= 0) return;
     Impl& w = *_impl;
-    int i = body._kept;
+    int i = body._run->kept;
     if (i >= 0) {
-        body._kept = -1;
+        body._run->kept = -1;
         --w.keptBodies;
     } else {
         i = w.Allocate(w.freeBodies, w.bodies.size());
@@ -1464,18 +1466,18 @@ void PhysicsWorld::Register(Rigidbody& body) {
     b.entering = true;
     b.motion = body.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     b.hasMovePos = b.hasMoveRot = false;
-    body._entry = i;
+    body._run->entry = i;
     w.structureDirty = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
-    int i = body._entry;
+    int i = body._run->entry;
     if (i < 0) return;
     Impl& w = *_impl;
     BodyEntry& b = w.bodies[i];
     if (b.body && b.motion == Motion::Dynamic) {
-        body._velocity = Host(b.body->getLinearVelocity());
-        body._angularVelocity = Host(b.body->getAngularVelocity());
+        body._run->velocity = Host(b.body->getLinearVelocity());
+        body._run->angularVelocity = Host(b.body->getAngularVelocity());
     }
     if (!b.children.empty()) w.wakeSleepers = true; // what rested on it must fall
     w.RemoveBodyFromWorld(b);
@@ -1492,41 +1494,41 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     b.children.clear();
     b.live = false;
     ++b.gen;
-    body._entry = -1;
-    body._kept = i; // the owner stays, for its return
+    body._run->entry = -1;
+    body._run->kept = i; // the owner stays, for its return
     ++w.keptBodies;
     w.structureDirty = true;
 }
 
 void PhysicsWorld::Release(Rigidbody& body) {
-    int i = body._kept;
+    int i = body._run->kept;
     if (i < 0) return;
     Impl& w = *_impl;
     BodyEntry& b = w.bodies[i];
     w.FreeBody(b);
     b.owner = nullptr;
-    body._kept = -1;
+    body._run->kept = -1;
     --w.keptBodies;
     w.freeBodies.push_back(i);
 }
 
 void PhysicsWorld::Changed(Rigidbody& body) {
-    if (body._entry < 0) return;
-    BodyEntry& b = _impl->bodies[body._entry];
+    if (body._run->entry < 0) return;
+    BodyEntry& b = _impl->bodies[body._run->entry];
     b.motion = body.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     b.dirty = true;
     _impl->structureDirty = true;
 }
 
 Vector3 PhysicsWorld::GetVelocity(const Rigidbody& body) const {
-    const BodyEntry& b = _impl->bodies[body._entry];
-    if (!b.body) return body._velocity;
+    const BodyEntry& b = _impl->bodies[body._run->entry];
+    if (!b.body) return body._run->velocity;
     if (b.motion == Motion::Kinematic) return b.stepVelocity;
     return Host(b.body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(Rigidbody& body, Vector3 v) {
-    BodyEntry& b = _impl->bodies[body._entry];
+    BodyEntry& b = _impl->bodies[body._run->entry];
     if (b.body && b.motion == Motion::Dynamic) {
         b.body->setLinearVelocity(Bt(v));
         b.body->activate(true);
@@ -1534,13 +1536,13 @@ void PhysicsWorld::SetVelocity(Rigidbody& body, Vector3 v) {
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(const Rigidbody& body) const {
-    const BodyEntry& b = _impl->bodies[body._entry];
-    if (!b.body) return body._angularVelocity;
+    const BodyEntry& b = _impl->bodies[body._run->entry];
+    if (!b.body) return body._run->angularVelocity;
     return Host(b.body->getAngularVelocity());
 }
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody& body, Vector3 w) {
-    BodyEntry& b = _impl->bodies[body._entry];
+    BodyEntry& b = _impl->bodies[body._run->entry];
     if (b.body && b.motion == Motion::Dynamic) {
         b.body->setAngularVelocity(Bt(w));
         b.body->activate(true);
@@ -1548,7 +1550,7 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody& body, Vector3 w) {
 }
 
 void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotation) {
-    BodyEntry& b = _impl->bodies[body._entry];
+    BodyEntry& b = _impl->bodies[body._run->entry];
     b.hasMovePos = b.hasMoveRot = false;
     if (!b.body || !b.inWorld) return; // placed from its transform when it is built
     btTransform pose = btTransform(Bt(rotation), Bt(position)) * b.local;
@@ -1563,7 +1565,7 @@ void PhysicsWorld::Teleport(Rigidbody& body, Vector3 position, Quaternion rotati
 }
 
 void PhysicsWorld::MoveTo(Rigidbody& body, const Vector3* position, const Quaternion* rotation) {
-    BodyEntry& b = _impl->bodies[body._entry];
+    BodyEntry& b = _impl->bodies[body._run->entry];
     if (position) {
         b.hasMovePos = true;
         b.movePos = *position;
@@ -1577,7 +1579,7 @@ void PhysicsWorld::MoveTo(Rigidbody& body, const Vector3* position, const Quater
 void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, ForceMode mode, bool torque) {
     Impl& w = *_impl;
     w.SyncStructure();
-    BodyEntry& b = w.bodies[body._entry];
+    BodyEntry& b = w.bodies[body._run->entry];
     if (!b.body || b.motion != Motion::Dynamic) return;
     btRigidBody& rb = *b.body;
     rb.activate(true);
@@ -1618,11 +1620,11 @@ void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, ForceMode mode, bo
 
 bool PhysicsWorld::BodyBounds(const Rigidbody& body, Bounds& out) const {
     const Impl& w = *_impl;
-    if (body._entry < 0) return false;
+    if (body._run->entry < 0) return false;
     bool any = false;
     for (const auto& e : w.colliders) {
         if (!e.live || e.trigger) continue;
-        if (w.ResolveBody(*e.owner) != body._entry) continue;
+        if (w.ResolveBody(*e.owner) != body._run->entry) continue;
         Bounds b = e.owner->GetBounds();
         if (!any)
             out = b;

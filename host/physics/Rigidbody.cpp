@@ -17,20 +17,16 @@ bool Refused(Vector3 v, const char* what) {
 }
 } // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other), _mass(other._mass), _kinematic(other._kinematic), _useGravity(other._useGravity),
-      _drag(other._drag), _angularDrag(other._angularDrag), _constraints(other._constraints) {}
-
 void Rigidbody::OnEnable() {
     PhysicsWorld::Of(GetScene()).Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Unregister(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (_kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
+    if (_run->kept >= 0) PhysicsWorld::Of(GetScene()).Release(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -38,60 +34,60 @@ void Rigidbody::SetMass(float mass) {
         Log::Warning("A body's mass must be above zero; " + std::to_string(mass) + " was ignored.");
         return;
     }
-    _mass = mass;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    _settings.mass = mass;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    if (_kinematic == kinematic) return;
-    _kinematic = kinematic;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    if (_settings.kinematic == kinematic) return;
+    _settings.kinematic = kinematic;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
-    if (_useGravity == useGravity) return;
-    _useGravity = useGravity;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    if (_settings.useGravity == useGravity) return;
+    _settings.useGravity = useGravity;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetDrag(float drag) {
-    _drag = std::max(0.0f, drag);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    _settings.drag = std::max(0.0f, drag);
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    _angularDrag = std::max(0.0f, drag);
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    _settings.angularDrag = std::max(0.0f, drag);
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetConstraints(uint32_t constraints) {
-    _constraints = constraints & FreezeAll;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
+    _settings.constraints = constraints & FreezeAll;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).Changed(*this);
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? (_constraints | FreezeRotation)
-                          : (_constraints & ~static_cast<uint32_t>(FreezeRotation)));
+    SetConstraints(freeze ? (_settings.constraints | FreezeRotation)
+                          : (_settings.constraints & ~static_cast<uint32_t>(FreezeRotation)));
 }
 
 Vector3 Rigidbody::Velocity() const {
-    return _entry >= 0 ? PhysicsWorld::Of(GetScene()).GetVelocity(*this) : _velocity;
+    return _run->entry >= 0 ? PhysicsWorld::Of(GetScene()).GetVelocity(*this) : _run->velocity;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     if (Refused(velocity, "velocity")) return;
-    _velocity = velocity;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).SetVelocity(*this, velocity);
+    _run->velocity = velocity;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).SetVelocity(*this, velocity);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    return _entry >= 0 ? PhysicsWorld::Of(GetScene()).GetAngularVelocity(*this) : _angularVelocity;
+    return _run->entry >= 0 ? PhysicsWorld::Of(GetScene()).GetAngularVelocity(*this) : _run->angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (Refused(w, "angular velocity")) return;
-    _angularVelocity = w;
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).SetAngularVelocity(*this, w);
+    _run->angularVelocity = w;
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).SetAngularVelocity(*this, w);
 }
 
 Vector3 Rigidbody::Position() const {
@@ -103,18 +99,18 @@ Quaternion Rigidbody::Rotation() const {
 
 void Rigidbody::SetPosition(Vector3 position) {
     GetTransform().SetPosition(position);
-    if (_entry >= 0)
+    if (_run->entry >= 0)
         PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::SetRotation(Quaternion rotation) {
     GetTransform().SetRotation(rotation);
-    if (_entry >= 0)
+    if (_run->entry >= 0)
         PhysicsWorld::Of(GetScene()).Teleport(*this, GetTransform().Position(), GetTransform().Rotation());
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    if (_entry < 0) {
+    if (_run->entry < 0) {
         GetTransform().SetPosition(position);
         return;
     }
@@ -122,7 +118,7 @@ void Rigidbody::MovePosition(Vector3 position) {
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    if (_entry < 0) {
+    if (_run->entry < 0) {
         GetTransform().SetRotation(rotation);
         return;
     }
@@ -131,25 +127,25 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (Refused(force, "force")) return;
-    if (_entry < 0 || _kinematic) return;
+    if (_run->entry < 0 || _settings.kinematic) return;
     PhysicsWorld::Of(GetScene()).ApplyForce(*this, force, mode, false);
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (Refused(torque, "torque")) return;
-    if (_entry < 0 || _kinematic) return;
+    if (_run->entry < 0 || _settings.kinematic) return;
     PhysicsWorld::Of(GetScene()).ApplyForce(*this, torque, mode, true);
 }
 
 Bounds Rigidbody::ColliderBounds() const {
     Bounds b(Position(), Vector3::zero());
-    if (_entry >= 0) PhysicsWorld::Of(GetScene()).BodyBounds(*this, b);
+    if (_run->entry >= 0) PhysicsWorld::Of(GetScene()).BodyBounds(*this, b);
     return b;
 }
 
 void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (_entry < 0 || _kinematic) return;
+    if (_run->entry < 0 || _settings.kinematic) return;
     Bounds b = ColliderBounds();
     float distance = Vector3::Distance(b.ClosestPoint(position), position);
     float falloff = 1.0f;

@@ -4,6 +4,7 @@
 // velocity in radians a second about world axes.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 
 #include <cstdint>
@@ -33,23 +34,35 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody final : public Component {
 public:
-    Rigidbody() = default;
-    Rigidbody(const Rigidbody& other);
+    // The designer's values, carried whole by a copy.
+    struct Settings {
+        float mass = 1.0f; // kilograms, > 0
+        bool kinematic = false;
+        bool useGravity = true;
+        float drag = 0.0f;                      // per second: the velocity decays as e^(-drag t)
+        float angularDrag = 0.05f;              // per second, the same for the angular velocity
+        uint32_t constraints = ConstraintsNone; // RigidbodyConstraints flags, world axes
+        bool operator==(const Settings&) const = default;
+    };
 
-    float Mass() const { return _mass; }
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody&) = default;
+    const Settings& GetSettings() const { return _settings; }
+
+    float Mass() const { return _settings.mass; }
     // Values at or below zero are refused with a warning.
     void SetMass(float mass);
-    bool IsKinematic() const { return _kinematic; }
+    bool IsKinematic() const { return _settings.kinematic; }
     void SetIsKinematic(bool kinematic);
-    bool UseGravity() const { return _useGravity; }
+    bool UseGravity() const { return _settings.useGravity; }
     void SetUseGravity(bool useGravity);
-    float Drag() const { return _drag; }
+    float Drag() const { return _settings.drag; }
     void SetDrag(float drag);
-    float AngularDrag() const { return _angularDrag; }
+    float AngularDrag() const { return _settings.angularDrag; }
     void SetAngularDrag(float drag);
-    uint32_t Constraints() const { return _constraints; }
+    uint32_t Constraints() const { return _settings.constraints; }
     void SetConstraints(uint32_t constraints);
-    bool FreezesRotation() const { return (_constraints & FreezeRotation) == FreezeRotation; }
+    bool FreezesRotation() const { return (_settings.constraints & FreezeRotation) == FreezeRotation; }
     void SetFreezeRotation(bool freeze);
 
     Vector3 Velocity() const;
@@ -76,7 +89,7 @@ public:
     void AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
-    bool IsInPhysicsWorld() const { return _entry >= 0; }
+    bool IsInPhysicsWorld() const { return _run->entry >= 0; }
     // The box around the body's colliders in world space; at its position when it has none.
     Bounds ColliderBounds() const;
 
@@ -86,17 +99,16 @@ public:
 
 private:
     friend class PhysicsWorld;
-    float _mass = 1.0f;
-    bool _kinematic = false;
-    bool _useGravity = true;
-    float _drag = 0.0f;
-    float _angularDrag = 0.05f;
-    uint32_t _constraints = ConstraintsNone;
-    // Kept while the body is out of the world, applied when it comes back.
-    Vector3 _velocity;
-    Vector3 _angularVelocity;
-    int _entry = -1;
-    int _kept = -1; // slot holding its Bullet objects while it is out of the world
+    Settings _settings;
+    // A copy is still and out of the world until it is enabled.
+    struct Run {
+        // Kept while the body is out of the world, applied when it comes back.
+        Vector3 velocity;
+        Vector3 angularVelocity;
+        int entry = -1;
+        int kept = -1; // slot holding its Bullet objects while it is out of the world
+    };
+    Fresh<Run> _run;
 };
 
 } // namespace host

@@ -170,7 +170,7 @@ Case SettingsRow(const char* name, std::function<void(T&, Tree&)> set, Get get) 
                 root.SetActive(false);
                 Tree tree{root, inner, outside};
                 T& original = static_cast<T&>(AddTo<T>(root));
-                original.SetEnabled(false);
+                if constexpr (!std::is_same_v<T, Transform>) original.SetEnabled(false);
                 set(original, tree);
                 GameObject& plain = w.Create("Plain");
                 plain.SetActive(false);
@@ -178,9 +178,14 @@ Case SettingsRow(const char* name, std::function<void(T&, Tree&)> set, Get get) 
                 EXPECT_FALSE(get(original) == get(fresh)) << "the row leaves the settings at their defaults";
 
                 GameObject& copyRoot = w.GetScene().Instantiate(root);
-                const T* copy = copyRoot.GetComponent<T>();
-                ASSERT_NE(copy, nullptr) << "the copy lacks the component";
-                EXPECT_FALSE(copy->Enabled());
+                const T* copy = nullptr;
+                if constexpr (std::is_same_v<T, Transform>) {
+                    copy = &copyRoot.GetTransform();
+                } else {
+                    copy = copyRoot.GetComponent<T>();
+                    ASSERT_NE(copy, nullptr) << "the copy lacks the component";
+                    EXPECT_FALSE(copy->Enabled());
+                }
                 EXPECT_TRUE(get(*copy) == get(original));
             }};
 }

@@ -41,6 +41,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace host;
@@ -57,18 +58,14 @@ std::shared_ptr<const AnimatorController> Controller() {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // --- host/core ---
-        Row<Transform>(
+        SettingsRow<Transform>(
             "Transform",
             [](Transform& t, Tree&) {
                 t.SetLocalPosition({1, 2, 3});
                 t.SetLocalRotation(Quaternion::Euler(10, 20, 30));
                 t.SetLocalScale({2, 3, 4});
             },
-            [](Values& v, const Transform& t) {
-                v("localPosition", t.LocalPosition());
-                v("localRotation", t.LocalRotation());
-                v("localScale", t.LocalScale());
-            }),
+            [](const Transform& t) { return t.GetSettings(); }),
         // --- host/ui ---
         SettingsRow<RectTransform>(
             "RectTransform",
@@ -206,7 +203,7 @@ const std::vector<Case>& Cases() {
                 v("submit", field.OnSubmit().TargetOf(1));
             }),
         // --- host/navigation ---
-        Row<NavMeshAgent>(
+        SettingsRow<NavMeshAgent>(
             "NavMeshAgent",
             [](NavMeshAgent& a, Tree&) {
                 a.SetSpeed(6);
@@ -219,18 +216,8 @@ const std::vector<Case>& Cases() {
                 a.SetIsStopped(true);
                 a.SetObstacleAvoidance(ObstacleAvoidanceType::LowQualityObstacleAvoidance);
             },
-            [](Values& v, const NavMeshAgent& a) {
-                v("speed", a.Speed());
-                v("acceleration", a.Acceleration());
-                v("angularSpeed", a.AngularSpeed());
-                v("stoppingDistance", a.StoppingDistance());
-                v("radius", a.Radius());
-                v("height", a.Height());
-                v("autoBraking", a.AutoBraking());
-                v("isStopped", a.IsStopped());
-                v("avoidance", a.ObstacleAvoidance());
-            }),
-        Row<NavMeshObstacle>(
+            [](const NavMeshAgent& a) { return a.GetSettings(); }),
+        SettingsRow<NavMeshObstacle>(
             "NavMeshObstacle",
             [](NavMeshObstacle& o, Tree&) {
                 o.SetShape(NavMeshObstacleShape::Capsule);
@@ -240,14 +227,7 @@ const std::vector<Case>& Cases() {
                 o.SetMoveThreshold(0.4f);
                 o.SetTimeToStationary(1.5f);
             },
-            [](Values& v, const NavMeshObstacle& o) {
-                v("shape", o.Shape());
-                v("center", o.Center());
-                v("size", o.Size());
-                v("carveOnlyStationary", o.CarveOnlyStationary());
-                v("moveThreshold", o.MoveThreshold());
-                v("timeToStationary", o.TimeToStationary());
-            }),
+            [](const NavMeshObstacle& o) { return o.GetSettings(); }),
         Row<NavMeshStatic>(
             "NavMeshStatic", [](NavMeshStatic& s, Tree&) { s.SetArea(NavArea::Blocking); },
             [](Values& v, const NavMeshStatic& s) { v("area", s.Area()); }),
@@ -262,7 +242,7 @@ const std::vector<Case>& Cases() {
             },
             [](const AudioSource& s) { return s.GetSettings(); }),
         // --- host/physics ---
-        Row<Rigidbody>(
+        SettingsRow<Rigidbody>(
             "Rigidbody",
             [](Rigidbody& b, Tree&) {
                 b.SetMass(3);
@@ -272,39 +252,24 @@ const std::vector<Case>& Cases() {
                 b.SetAngularDrag(0.7f);
                 b.SetConstraints(FreezeRotation);
             },
-            [](Values& v, const Rigidbody& b) {
-                v("mass", b.Mass());
-                v("kinematic", b.IsKinematic());
-                v("useGravity", b.UseGravity());
-                v("drag", b.Drag());
-                v("angularDrag", b.AngularDrag());
-                v("constraints", b.Constraints());
-            }),
-        Row<BoxCollider>(
+            [](const Rigidbody& b) { return b.GetSettings(); }),
+        SettingsRow<BoxCollider>(
             "BoxCollider",
             [](BoxCollider& c, Tree&) {
                 c.SetIsTrigger(true);
                 c.SetCenter({0, 0.5f, 0});
                 c.SetSize({2, 1, 3});
             },
-            [](Values& v, const BoxCollider& c) {
-                v("trigger", c.IsTrigger());
-                v("center", c.Center());
-                v("size", c.Size());
-            }),
-        Row<SphereCollider>(
+            [](const BoxCollider& c) { return std::make_tuple(c.GetSettings(), c.Size()); }),
+        SettingsRow<SphereCollider>(
             "SphereCollider",
             [](SphereCollider& c, Tree&) {
                 c.SetIsTrigger(true);
                 c.SetCenter({1, 0, 0});
                 c.SetRadius(2);
             },
-            [](Values& v, const SphereCollider& c) {
-                v("trigger", c.IsTrigger());
-                v("center", c.Center());
-                v("radius", c.Radius());
-            }),
-        Row<CapsuleCollider>(
+            [](const SphereCollider& c) { return std::make_tuple(c.GetSettings(), c.Radius()); }),
+        SettingsRow<CapsuleCollider>(
             "CapsuleCollider",
             [](CapsuleCollider& c, Tree&) {
                 c.SetIsTrigger(true);
@@ -313,14 +278,10 @@ const std::vector<Case>& Cases() {
                 c.SetHeight(1.8f);
                 c.SetDirection(CapsuleCollider::ZAxis);
             },
-            [](Values& v, const CapsuleCollider& c) {
-                v("trigger", c.IsTrigger());
-                v("center", c.Center());
-                v("radius", c.Radius());
-                v("height", c.Height());
-                v("direction", c.GetDirection());
+            [](const CapsuleCollider& c) {
+                return std::make_tuple(c.GetSettings(), c.Radius(), c.Height(), c.GetDirection());
             }),
-        Row<MeshCollider>(
+        SettingsRow<MeshCollider>(
             "MeshCollider",
             [](MeshCollider& c, Tree&) {
                 c.SetIsTrigger(true);
@@ -331,11 +292,8 @@ const std::vector<Case>& Cases() {
                 c.SetSharedMesh(mesh);
                 c.SetConvex(true);
             },
-            [](Values& v, const MeshCollider& c) {
-                v("trigger", c.IsTrigger());
-                v("center", c.Center());
-                v("mesh", c.SharedMesh());
-                v("convex", c.Convex());
+            [](const MeshCollider& c) {
+                return std::make_tuple(c.GetSettings(), c.SharedMesh(), c.Convex());
             }),
         SettingsRow<Ragdoll>(
             "Ragdoll",

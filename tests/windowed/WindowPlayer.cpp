@@ -84,8 +84,9 @@ struct LiveCamera {
 
 struct Arena {
     float width = 0, depth = 0;
-    std::vector<Box> solid; // walls and partitions: they stop runners and views
-    std::vector<Box> avoid; // water, the laser's button and beam, loose boxes: a runner keeps off them
+    std::vector<Box> solid;   // walls and partitions: they stop runners and views
+    std::vector<Box> avoid;   // water, the laser's button and beam, loose boxes: a runner keeps off them
+    std::vector<Box> cutters; // the loose boxes again: any of them may stand in a view and cut it
     std::vector<LiveCamera> cameras;
     float eyeOffset[3] = {}, eyePitch = 0, fieldOfView = 60, minHorizontalFieldOfView = 0;
     float screenCentre[3] = {}, screenTilt = 0, screenSize[2] = {};
@@ -124,6 +125,7 @@ Arena ReadArena(const std::string& path) {
                 ? o.at("radius").get<float>()
                 : std::max(o.at("size").at(0).get<float>(), o.at("size").at(2).get<float>()) / 2;
         a.avoid.push_back({Flat(o.at("position")), half, half, 0});
+        a.cutters.push_back({Flat(o.at("position")), half, half, 0});
     }
     if (j.contains("laser")) {
         a.avoid.push_back(PatchOf(j.at("laser").at("button")));
@@ -183,6 +185,9 @@ public:
             const V2 q{c.at.x + d.x * t / dist, c.at.z + d.z * t / dist};
             for (const Box& b : _a.solid)
                 if (b.Holds(q, 0.1f)) return false;
+            // Which boxes a level keeps is drawn at random: no spot behind any of them.
+            for (const Box& b : _a.cutters)
+                if (b.Holds(q, 0.3f)) return false;
         }
         return true;
     }

@@ -35,6 +35,7 @@
 #include "host/ui/UiSystem.h"
 #include "kit/Leaderboard.h"
 #include "kit/LeaderboardData.h"
+#include "kit/TextTutorial.h"
 #include "level/CameraManager.h"
 #include "level/Coin.h"
 #include "level/FieldOfView.h"
@@ -45,6 +46,7 @@
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
 #include "presentation/ScreenshotCapture.h"
+#include "presentation/ViewHint.h"
 #include "scene/GameScene.h"
 #include "tests/game/framework/SaveFiles.h"
 
@@ -178,6 +180,10 @@ TEST(GameScene, AWholeLevelIsWonThroughThreeShotsTheTallyAndTheBoardAndTheNextLe
     WinState& win = *a.b.screens.win.Get();
     EXPECT_EQ(win.LevelComplate->GetText(), "LEVEL 1\nCOMPLETED!");
     EXPECT_FALSE(Arena::Shown(a.b.screens.nextLevelButton)) << "not before the tally ends";
+    EXPECT_FALSE(win.SavedText->GetGameObject().ActiveInHierarchy());
+    a.b.screens.savePhotosButton->Press();
+    EXPECT_TRUE(win.SavedText->GetGameObject().ActiveInHierarchy()) << "the press is answered on the screen";
+    EXPECT_EQ(win.SavedText->GetText(), "The photos could not be saved") << "headless: no pixels";
     const int earned = ScoreManager::Instance()->GetCurrentCoin();
     EXPECT_EQ(earned, 3 * LevelManager::SurvivedShotCoins) << "three survived shots, no coin picked up";
 
@@ -721,6 +727,31 @@ TEST(GameScene, TheStartScreenShowsTheFeedTheCoinsAndTheSwitchesStates) {
     a.w.Step();
     EXPECT_FALSE(feed->IsShowing());
     EXPECT_NE(a.b.level.screenMaterial->MainTexture(), feed->Texture()) << "the live camera's picture";
+}
+
+// At the first level a blinking hint over the live view says what to do; not under the album,
+// and not from the second level on.
+TEST(GameScene, TheFirstLevelHintsAtTheViewUntilTheLevelIsWon) {
+    Arena a;
+    a.w.Step(2);
+    const ViewHint& hint = *a.w.GetScene().FindFirstObjectOfType<ViewHint>();
+    EXPECT_FALSE(hint.IsShown()) << "not on the start screen";
+    a.TapToStart();
+    a.w.Step(2);
+    ASSERT_TRUE(hint.IsShown());
+    const auto* blink = hint.Hint->GetGameObject().GetComponentInChildren<Quokka::Visual::UI::TextTutorial>();
+    ASSERT_NE(blink, nullptr) << "the kit's blinking text";
+    EXPECT_EQ(blink->GetGameObject().GetComponent<host::Text>()->GetText(), ViewHint::Text);
+    a.StandInView(true);
+    ASSERT_TRUE(a.Shoot(true));
+    a.w.Step();
+    EXPECT_FALSE(hint.IsShown()) << "under the album";
+    a.b.screens.albumClose->Press();
+    a.w.Step(2);
+    EXPECT_TRUE(hint.IsShown());
+    DataManager::Instance()->Level = 2;
+    a.w.Step();
+    EXPECT_FALSE(hint.IsShown()) << "the second level needs no hint";
 }
 
 // A view is cut by the walls and by the boxes runners push, where they stand when its camera goes
