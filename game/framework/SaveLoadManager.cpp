@@ -69,8 +69,7 @@ struct Failures {
 };
 
 Failures& TheFailures() {
-    static Failures failures;
-    return failures;
+    return host::Runtime::Current().Part<Failures>();
 }
 
 bool SaveFailed(const std::string& path, const std::string& why, const std::string& detail,

@@ -223,13 +223,16 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.LevelText = &Label(levelZone.GetTransform(), "LevelText",
                              UiLayout::At({0.5f, 1}, {0, -300}, {900, 170}), "LEVEL 1", 130);
 
-    // Under the level's number, on a dark card so that it reads over any part of the arena.
+    // Under the level's number, on a dark card as wide as the screen allows so that it reads over
+    // any part of the arena; low enough to end above the drag hint on a landscape screen too.
     Image& notice =
-        UiFactory::CreateImage(screen, "SaveNotice", UiLayout::At({0.5f, 1}, {0, -500}, {960, 190}),
+        UiFactory::CreateImage(screen, "SaveNotice", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-120, 100}},
                                UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.85f});
     notice.SetType(Image::Type::Sliced);
     notice.SetRaycastTarget(false);
-    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 20, 36, 20), "", 42, Gold);
+    Text& noticeText = Label(notice.GetTransform(), "Text", UiLayout::Stretch(36, 8, 36, 8), "", 38, Gold);
+    noticeText.SetBestFit(true); // three lines on a narrow screen, one or two on a wide one
+    noticeText.SetBestFitSizes(24, 38);
     noticeText.ClearShadow();
     state.NoticeZone = &notice.GetGameObject();
     state.NoticeText = &noticeText;

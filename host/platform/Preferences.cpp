@@ -22,6 +22,7 @@ struct Store {
     // settings, so nothing is written over it until a load reads it.
     bool held = false;
     bool heldTold = false; // a refused save was logged once; the game saves often
+    int failing = 0;       // the errno of the failure last warned of, while saves keep failing
 };
 
 Store& TheStore() {
@@ -180,10 +181,17 @@ bool Preferences::Save() {
         return false;
     }
     std::string error;
-    if (!Files::WriteAtomically(FilePath(s.loadedFrom), PreferencesFormat::Write(s.values), &error)) {
-        Log::Warning("The preferences cannot be saved: " + error);
+    int errorNumber = 0;
+    if (!Files::WriteAtomically(FilePath(s.loadedFrom), PreferencesFormat::Write(s.values), &error,
+                                &errorNumber)) {
+        // A full disk is told once while it lasts, not at every save point.
+        if (errorNumber == 0 || errorNumber != s.failing)
+            Log::Warning("The preferences cannot be saved: " + error);
+        s.failing = errorNumber;
         return false;
     }
+    if (s.failing != 0) Log::Info("The preferences are saved again");
+    s.failing = 0;
     s.dirty = false;
     return true;
 }

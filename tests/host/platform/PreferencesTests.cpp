@@ -230,4 +230,17 @@ TEST(Preferences, FailedSaveWarnsAndKeepsTheOldFile) {
     EXPECT_EQ(Preferences::GetInt("A"), 1);
 }
 
+TEST(Preferences, AFailureThatLastsIsToldOnceAndTheSaveThatWorksSaysSo) {
+    host::testing::World w;
+    Preferences::SetInt("A", 1);
+    host::Files::FailRenamesForTesting(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(w.Logs().Count(host::LogLevel::Warning), 1);
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_TRUE(w.Logs().Contains("The preferences are saved again"));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("A"), 1);
+}
+
 } // namespace
