@@ -59,8 +59,9 @@ bool Session::Start() {
 // the recording's view of the folder before the game changes it, the trace before the first event.
 bool Session::TakeResources() {
     Options& o = _plan->options;
-    // Most of a start is synthesising the game's sounds: it runs beside everything up to the scene.
-    if (!o.sandbox) GeneratedSounds::Prepare();
+    // Where a device will play them, the game's sounds are synthesised beside everything up to the
+    // scene; a headless run makes none (their lengths are known without).
+    if (!o.sandbox && !o.headless) GeneratedSounds::Prepare();
     std::string error;
     if (!_scope.folder.Take(*_plan, error)) {
         SayError(error);

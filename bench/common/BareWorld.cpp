@@ -1,9 +1,8 @@
 #include "bench/common/BareWorld.h"
 
+#include "host/navigation/NavTileBuilder.h"
+
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/DetourTileCacheBuilder.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +23,8 @@ constexpr int DynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int AgentGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int TriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int ProbeGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int ViewProbeGroup = 1 << 6;
+constexpr int Probes = ProbeGroup | ViewProbeGroup;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -32,62 +33,19 @@ btTransform Pose(const BareBox& b) {
     return btTransform(btQuaternion(btVector3(0, 1, 0), b.rotationY * host::Mathf::Deg2Rad), Bt(b.center));
 }
 
-// The host's nav mesh settings: its default walker, tiles of 48 cells.
-constexpr float CellSize = 0.3f, CellHeight = 0.2f, MeshAgentRadius = 0.5f, MeshAgentHeight = 2.0f,
-                MaxClimb = 0.4f;
-constexpr int TileCells = 48, LayersPerTile = 4, MaxObstacles = 256;
-constexpr float ObstacleMargin = MeshAgentRadius + CellSize;
-
-// Layers kept as they are, as the host keeps them.
-struct PassThrough final : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int,
-                      int* compressedSize) override {
-        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
-        *compressedSize = bufferSize;
-        return DT_SUCCESS;
-    }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int, int* bufferSize) override {
-        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
-        *bufferSize = compressedSize;
-        return DT_SUCCESS;
-    }
-};
-
-struct WalkFlags final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
-        for (int i = 0; i < params->polyCount; ++i) {
-            const bool walk = areas[i] == DT_TILECACHE_WALKABLE_AREA;
-            areas[i] = 0;
-            flags[i] = walk ? 1 : 0;
-        }
-    }
-};
+// The host's nav mesh settings: its default walker.
+const host::NavigationSystem::BuildSettings& Settings() {
+    static const host::NavigationSystem::BuildSettings settings;
+    return settings;
+}
+// Cut by cell centres and simplified, as the host cuts: a cell more keeps the full radius off.
+const float ObstacleMargin = Settings().agentRadius + Settings().cellSize;
 
 float YawOf(const btTransform& t) {
     const btVector3 f = t.getBasis().getColumn(2);
     return f.x() * f.x() + f.z() * f.z() < 1e-8f ? 0.0f : std::atan2(f.x(), f.z());
 }
 } // namespace
-
-// A rebuild's scratch, reserved once, as a hand-written loop would keep it.
-struct BareWorld::TileMemory {
-    struct Scratch final : dtTileCacheAlloc {
-        std::vector<unsigned char> buffer = std::vector<unsigned char>(1 << 20);
-        size_t top = 0;
-        void reset() override { top = 0; }
-        void* alloc(const size_t size) override {
-            const size_t aligned = (size + 15) & ~size_t(15);
-            if (top + aligned > buffer.size()) return nullptr;
-            top += aligned;
-            return buffer.data() + top - aligned;
-        }
-        void free(void*) override {}
-    } scratch;
-    PassThrough compressor;
-    WalkFlags flags;
-};
 
 BareWorld::BareWorld(const BareBox& floor, const std::vector<BareBox>& blocking, float stepSeconds,
                      float runnerHeight)
@@ -123,11 +81,11 @@ btRigidBody* BareWorld::AddBody(btCollisionShape* shape, const btTransform& pose
     if (kinematic) {
         raw->setCollisionFlags(raw->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         raw->setActivationState(DISABLE_DEACTIVATION);
-        AddObject(raw, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+        AddObject(raw, AgentGroup, DynamicGroup | TriggerGroup | Probes);
     } else if (mass > 0) {
         AddObject(raw, DynamicGroup, btBroadphaseProxy::AllFilter);
     } else {
-        AddObject(raw, StaticGroup, DynamicGroup | ProbeGroup);
+        AddObject(raw, StaticGroup, DynamicGroup | Probes);
     }
     _objects.push_back(std::move(body));
     return raw;
@@ -194,7 +152,7 @@ btCollisionObject* BareWorld::AddTriggerBox(const BareBox& box) {
     o->setCollisionShape(BoxShape(box.size));
     o->setWorldTransform(Pose(box));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -205,7 +163,7 @@ btCollisionObject* BareWorld::AddTriggerSphere(Vector3 center, float radius) {
     o->setCollisionShape(_shapes.back().get());
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
@@ -226,12 +184,14 @@ btCollisionObject* BareWorld::AddTriggerMesh(Vector3 at, const std::vector<Vecto
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
     o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                          btCollisionObject::CF_STATIC_OBJECT);
-    AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | ProbeGroup);
+    // A view surface meets the view probes alone, as the game's layers have it.
+    AddObject(o.get(), TriggerGroup, ViewProbeGroup);
     _objects.push_back(std::move(o));
     return _objects.back().get();
 }
 
-btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height) {
+btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float radius, float height,
+                                      ProbeKind kind) {
     if (height > 2 * radius)
         _shapes.push_back(std::make_unique<btCapsuleShape>(radius, height - 2 * radius));
     else
@@ -241,24 +201,36 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
     o->setCollisionShape(shape);
     o->setWorldTransform(
         btTransform(btQuaternion::getIdentity(), body->getWorldTransform().getOrigin() + Bt(offset)));
-    o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                         btCollisionObject::CF_KINEMATIC_OBJECT);
-    o->setActivationState(DISABLE_DEACTIVATION);
-    // A runner's probe does not report its own body.
+    const bool still = kind == ProbeKind::Still;
+    o->setCollisionFlags(
+        o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+        (still ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT));
+    o->setActivationState(still ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    // A runner's probe does not report its own body, nor the body's other probes.
     o->setIgnoreCollisionCheck(body, true);
     body->setIgnoreCollisionCheck(o.get(), true);
-    AddObject(o.get(), ProbeGroup, btBroadphaseProxy::AllFilter);
+    for (const Probe& p : _probes)
+        if (p.body == body) {
+            o->setIgnoreCollisionCheck(p.sphere, true);
+            p.sphere->setIgnoreCollisionCheck(o.get(), true);
+        }
+    if (still)
+        AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
+    else
+        AddObject(o.get(), kind == ProbeKind::View ? ViewProbeGroup : ProbeGroup,
+                  btBroadphaseProxy::AllFilter);
     int agent = -1;
     for (size_t i = 0; i < _agentBodies.size(); ++i)
         if (_agentBodies[i] == body) agent = static_cast<int>(i);
-    _probes.push_back({body, o.get(), Bt(offset), agent});
+    _probes.push_back({body, o.get(), Bt(offset), agent, kind});
     _objects.push_back(std::move(o));
     return shape;
 }
 
-btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height) {
-    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius,
-                    height);
+btCollisionShape* BareWorld::AddAgentProbe(int i, Vector3 offset, float radius, float height,
+                                           ProbeKind kind) {
+    return AddProbe(_agentBodies[static_cast<size_t>(i)], offset - Vector3{0, _height / 2, 0}, radius, height,
+                    kind);
 }
 
 void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
@@ -281,11 +253,16 @@ void BareWorld::BuildNavigation(const std::vector<BareAgent>& agents,
             _agentBodies.push_back(carrier.get());
             _carriers.push_back(std::move(carrier));
         }
-        if (a.probeRadius > 0) AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight);
+        if (a.probeRadius > 0)
+            AddProbe(_agentBodies.back(), a.probeOffset, a.probeRadius, a.probeHeight, a.probeKind);
     }
+    _walks.assign(agents.size(), Walk{});
 
     _crowd = dtAllocCrowd();
-    _crowd->init(static_cast<int>(agents.size()) + 8, 1.0f, _navMesh);
+    // As big as the host's crowd (its default, or room for every agent and a few), since an update
+    // looks through every slot.
+    _crowd->init(std::max(Settings().maxAgents, static_cast<int>(agents.size()) + 8),
+                 std::max(Settings().agentRadius, 1.0f), _navMesh);
     const unsigned char q[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *_crowd->getObstacleAvoidanceParams(0);
@@ -334,9 +311,9 @@ void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
     if (!active) {
         if (!AgentActive(i)) return;
         _crowd->removeAgent(i);
-        if (inWorld) _world.removeRigidBody(body);
+        if (inWorld) SetInWorld(body, false);
         for (const Probe& p : _probes)
-            if (p.agent == i) _world.removeCollisionObject(p.sphere);
+            if (p.agent == i) SetInWorld(p.sphere, false);
         return;
     }
     if (AgentActive(i)) SetAgentActive(i, false);
@@ -347,15 +324,16 @@ void BareWorld::SetAgentActive(int i, bool active, Vector3 at) {
         std::fprintf(stderr, "a bare agent came back under another index\n");
         std::abort();
     }
+    _walks[static_cast<size_t>(i)] = Walk{};
     const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
     body->setWorldTransform(pose);
     body->getMotionState()->setWorldTransform(pose);
-    if (inWorld) _world.addRigidBody(body, AgentGroup, DynamicGroup | TriggerGroup | ProbeGroup);
+    if (inWorld) SetInWorld(body, true);
     for (const Probe& probe : _probes)
         if (probe.agent == i) {
             probe.sphere->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), pose.getOrigin() + probe.offset));
-            _world.addCollisionObject(probe.sphere, ProbeGroup, btBroadphaseProxy::AllFilter);
+            SetInWorld(probe.sphere, true);
         }
 }
 
@@ -454,164 +432,37 @@ void BareWorld::UpdateObstacles(float dt) {
 }
 
 void BareWorld::BuildNavMesh(const std::vector<BareBox>& blocking) {
-    // The floor walks on its top; the blocking boxes are rasterised and their footprints, and the
-    // volumes', are cut out with a cell more all round, as the host cuts them.
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-    auto corners = [](const BareBox& b, float grow, float* out) {
-        const float a = b.rotationY * host::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
-        for (int i = 0; i < 8; ++i) {
-            const float x = ((i & 1) ? 0.5f : -0.5f) * b.size.x + ((i & 1) ? grow : -grow);
-            const float z = ((i & 4) ? 0.5f : -0.5f) * b.size.z + ((i & 4) ? grow : -grow);
-            // A yaw from +z towards +x, as the host's rotations.
-            out[i * 3] = b.center.x + c * x + s * z;
-            out[i * 3 + 1] = b.center.y + ((i & 2) ? 0.5f : -0.5f) * b.size.y;
-            out[i * 3 + 2] = b.center.z - s * x + c * z;
-        }
-    };
-    auto addBox = [&](const BareBox& b, unsigned char area) {
-        const int base = static_cast<int>(verts.size() / 3);
-        float v[24];
-        corners(b, 0, v);
-        verts.insert(verts.end(), v, v + 24);
-        static const int faces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-        for (int f = 0; f < 12; ++f) {
-            for (int k = 0; k < 3; ++k)
-                tris.push_back(base + faces[f * 3 + k]);
-            // Only the top faces walk.
-            areas.push_back(area != RC_NULL_AREA && (f == 6 || f == 7) ? area : RC_NULL_AREA);
-        }
-    };
-    addBox(_floor, RC_WALKABLE_AREA);
-    for (const BareBox& b : blocking)
-        addBox(b, RC_NULL_AREA);
-    std::vector<BareBox> cut = blocking;
-    cut.insert(cut.end(), _volumes.begin(), _volumes.end());
-    std::vector<std::vector<float>> footprints;
-    for (const BareBox& b : cut) {
-        float v[24];
-        corners(b, CellSize, v);
-        // The bottom four, in order round the box.
-        const int ring[4] = {0, 1, 5, 4};
-        std::vector<float> f;
-        for (int k : ring)
-            f.insert(f.end(), {v[k * 3], v[k * 3 + 1], v[k * 3 + 2]});
-        footprints.push_back(std::move(f));
+    // The same geometry the host gathers from the same colliders, built by the host's own tile
+    // builder: the floor walks on its top, the blocking boxes block as surfaces and as volumes,
+    // and the volumes (water) are cut out.
+    host::NavMeshGeometry geometry;
+    auto rotation = [](const BareBox& b) { return host::Quaternion::Euler(0, b.rotationY, 0); };
+    geometry.AddBox(_floor.center, _floor.size * 0.5f, rotation(_floor), host::NavArea::Walkable);
+    for (const BareBox& b : blocking) {
+        const host::Vector3 half = b.size * 0.5f;
+        geometry.AddBox(b.center, half, rotation(b), host::NavArea::Blocking);
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(b.center + rotation(b) * Vector3{(i & 1) ? half.x : -half.x,
+                                                               (i & 2) ? half.y : -half.y,
+                                                               (i & 4) ? half.z : -half.z});
+        geometry.AddBlockingHull(corners);
     }
-
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = CellSize;
-    cfg.ch = CellHeight;
-    cfg.walkableSlopeAngle = 45;
-    cfg.walkableHeight = static_cast<int>(std::ceil(MeshAgentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(MaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(MeshAgentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 64;
-    cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = TileCells;
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += 2;
-    int gw = 0, gh = 0;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
-    const int tw = (gw + TileCells - 1) / TileCells, th = (gh + TileCells - 1) / TileCells;
-
-    _tileMemory = std::make_unique<TileMemory>();
-    dtTileCacheParams tcp{};
-    dtVcopy(tcp.orig, cfg.bmin);
-    tcp.cs = cfg.cs;
-    tcp.ch = cfg.ch;
-    tcp.width = tcp.height = TileCells;
-    tcp.walkableHeight = MeshAgentHeight;
-    tcp.walkableRadius = MeshAgentRadius;
-    tcp.walkableClimb = MaxClimb;
-    tcp.maxSimplificationError = cfg.maxSimplificationError;
-    tcp.maxTiles = tw * th * LayersPerTile;
-    tcp.maxObstacles = MaxObstacles;
-    _tileCache = dtAllocTileCache();
-    dtNavMeshParams nmp{};
-    dtVcopy(nmp.orig, cfg.bmin);
-    nmp.tileWidth = nmp.tileHeight = TileCells * cfg.cs;
-    nmp.maxTiles = tcp.maxTiles;
-    nmp.maxPolys = 1 << 14;
-    _navMesh = dtAllocNavMesh();
-    bool ok = dtStatusSucceed(_tileCache->init(&tcp, &_tileMemory->scratch, &_tileMemory->compressor,
-                                               &_tileMemory->flags)) &&
-              dtStatusSucceed(_navMesh->init(&nmp));
-
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx) {
-            rcConfig tc = cfg;
-            tc.bmin[0] = cfg.bmin[0] + (tx * TileCells - cfg.borderSize) * cfg.cs;
-            tc.bmin[2] = cfg.bmin[2] + (ty * TileCells - cfg.borderSize) * cfg.cs;
-            tc.bmax[0] = cfg.bmin[0] + ((tx + 1) * TileCells + cfg.borderSize) * cfg.cs;
-            tc.bmax[2] = cfg.bmin[2] + ((ty + 1) * TileCells + cfg.borderSize) * cfg.cs;
-            rcHeightfield* hf = rcAllocHeightfield();
-            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-            ok = rcCreateHeightfield(&ctx, *hf, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch) &&
-                 rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                                      areas.data(), static_cast<int>(areas.size()), *hf, tc.walkableClimb);
-            if (ok) {
-                rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *hf);
-                rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *hf);
-                rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *hf);
-                ok = rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *hf, *chf);
-            }
-            if (ok) {
-                for (size_t k = 0; k < cut.size(); ++k) {
-                    const BareBox& b = cut[k];
-                    rcMarkConvexPolyArea(&ctx, footprints[k].data(), 4, b.center.y - b.size.y / 2 - cfg.ch,
-                                         b.center.y + b.size.y / 2, RC_NULL_AREA, *chf);
-                }
-                ok = rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf) &&
-                     rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
-            }
-            for (int i = 0; ok && i < std::min(lset->nlayers, LayersPerTile); ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = ty;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int size = 0;
-                ok = dtStatusSucceed(dtBuildTileCacheLayer(&_tileMemory->compressor, &header, layer.heights,
-                                                           layer.areas, layer.cons, &data, &size)) &&
-                     dtStatusSucceed(_tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-            }
-            rcFreeHeightfieldLayerSet(lset);
-            rcFreeCompactHeightfield(chf);
-            rcFreeHeightField(hf);
-        }
-    for (int ty = 0; ty < th && ok; ++ty)
-        for (int tx = 0; tx < tw && ok; ++tx)
-            ok = dtStatusSucceed(_tileCache->buildNavMeshTilesAt(tx, ty, _navMesh));
-    if (!ok) {
+    for (const BareBox& v : _volumes)
+        geometry.AddBlockingBox(host::Bounds(v.center, v.size));
+    _tileKit = std::make_unique<host::navigation::TileCacheKit>();
+    host::navigation::BuiltTiles tiles;
+    if (host::navigation::BuildTiles(geometry, Settings(), *_tileKit, tiles) !=
+        host::navigation::TileBuildError::None) {
         std::fprintf(stderr, "the bare nav mesh could not be built\n");
         std::abort();
     }
+    _tileCache = tiles.tileCache;
+    _navMesh = tiles.navMesh;
+    _navPolygons = tiles.polygons;
     _query = dtAllocNavMeshQuery();
     _query->init(_navMesh, 4096);
-    _filter.setIncludeFlags(1);
+    _filter.setIncludeFlags(host::navigation::WalkFlag);
     for (size_t i = 0; i < _obstacles.size(); ++i)
         if (_obstacles[i].active) Cut(static_cast<int>(i));
     UpdateObstacles(0);
@@ -621,17 +472,24 @@ void BareWorld::StepPhysics(float frameSeconds) {
     _accumulator += frameSeconds;
     while (_accumulator + 1e-7 >= _step) {
         _accumulator -= _step;
-        for (const Probe& p : _probes)
+        for (const Probe& p : _probes) {
             p.sphere->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), p.body->getWorldTransform().getOrigin() + p.offset));
+            // The step brings only moving things' bounds up to date, as the host's sync does.
+            if (p.kind == ProbeKind::Still && p.sphere->getBroadphaseHandle())
+                _world.updateSingleAabb(p.sphere);
+        }
         _world.stepSimulation(_step, 0);
-        // What the host reads to report: the pairs with a point at or inside the surface.
+        // What the host reads to report: the pairs with a point within reach.
         _touching = 0;
         const int n = _dispatcher.getNumManifolds();
         for (int m = 0; m < n; ++m) {
             const btPersistentManifold* manifold = _dispatcher.getManifoldByIndexInternal(m);
+            const bool sensor =
+                !manifold->getBody0()->hasContactResponse() || !manifold->getBody1()->hasContactResponse();
+            const float reach = sensor ? 0.0f : 0.01f;
             for (int k = 0; k < manifold->getNumContacts(); ++k) {
-                if (manifold->getContactPoint(k).getDistance() <= 0) {
+                if (manifold->getContactPoint(k).getDistance() <= reach) {
                     ++_touching;
                     break;
                 }
@@ -640,16 +498,54 @@ void BareWorld::StepPhysics(float frameSeconds) {
     }
 }
 
+void BareWorld::Arrive(int i) {
+    dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+    _crowd->resetMoveTarget(i);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    Walk& w = _walks[static_cast<size_t>(i)];
+    w.motion = Motion::Arrived;
+    w.stoppedAt = {ag->npos[0], ag->npos[1], ag->npos[2]};
+}
+
 void BareWorld::UpdateAgents(float frameSeconds) {
     UpdateObstacles(frameSeconds);
     _crowd->update(frameSeconds, nullptr);
     for (int i = 0; i < AgentCount(); ++i) {
         if (!AgentActive(i)) continue;
-        const float* p = _crowd->getAgent(i)->npos;
+        // As the host's agents: stopped on arriving, braking before it, back when pushed off.
+        dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+        const BareAgent& a = _agents[static_cast<size_t>(i)];
+        Walk& w = _walks[static_cast<size_t>(i)];
+        if (w.motion == Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            float along = 0;
+            const float* prev = ag->npos;
+            for (int k = 0; k < ag->ncorners; ++k) {
+                along += dtVdist(prev, &ag->cornerVerts[k * 3]);
+                prev = &ag->cornerVerts[k * 3];
+            }
+            const bool endInSight =
+                ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            const float stopAt = ag->partial ? 0.0f : a.stoppingDistance;
+            float want = a.speed;
+            if (endInSight && along <= std::max(stopAt, 0.05f)) {
+                if (stopAt < 0.05f) dtVcopy(ag->npos, ag->corridor.getTarget());
+                Arrive(i);
+            } else if (a.autoBraking && endInSight) {
+                want =
+                    std::min(want, std::sqrt(2.0f * a.acceleration * std::max(0.0f, along - stopAt)) + 0.05f);
+            }
+            if (w.motion == Motion::Moving) ag->params.maxSpeed = want;
+        } else if (w.motion == Motion::Arrived) {
+            const Vector3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
+            if (Vector3::Distance(at, w.stoppedAt) > std::max(0.25f, a.radius)) RequestMove(i, w.destination);
+        }
+        const float* p = ag->npos;
         const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + _height / 2, p[2]));
         btRigidBody* body = _agentBodies[static_cast<size_t>(i)];
         body->getMotionState()->setWorldTransform(pose);
-        if (!_agents[static_cast<size_t>(i)].body) body->setWorldTransform(pose);
+        if (!a.body) body->setWorldTransform(pose);
     }
 }
 
@@ -674,12 +570,35 @@ bool BareWorld::Arrived(int i, float stoppingDistance) const {
 
 bool BareWorld::RequestMove(int i, Vector3 target) {
     float p[3];
-    const dtPolyRef ref = Place(target, p);
-    return ref && _crowd->requestMoveTarget(i, ref, p);
+    dtPolyRef ref = Place(target, p);
+    // Near first, then wider, as the host looks.
+    if (!ref) {
+        const float c[3] = {target.x, target.y, target.z}, e[3] = {8, 16, 8};
+        _query->findNearestPoly(c, e, &_filter, &ref, p);
+    }
+    if (!ref) return false;
+    const Vector3 onMesh{p[0], p[1], p[2]};
+    Walk& w = _walks[static_cast<size_t>(i)];
+    dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+    if (w.motion == Motion::Moving && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->targetReplan &&
+        Vector3::Distance(onMesh, w.destination) < 1.0f &&
+        ag->corridor.moveTargetPosition(p, _query, &_filter) &&
+        dtVdist(ag->corridor.getTarget(), p) < 0.01f) {
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        ag->targetRef = ag->corridor.getLastPoly();
+        w.destination = {ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+        return true;
+    }
+    if (!_crowd->requestMoveTarget(i, ref, p)) return false;
+    ++_pathsPlanned;
+    w.motion = Motion::Moving;
+    w.destination = onMesh;
+    return true;
 }
 
 void BareWorld::ResetMove(int i) {
     _crowd->resetMoveTarget(i);
+    _walks[static_cast<size_t>(i)].motion = Motion::Idle;
 }
 
 double BareWorld::WalkingShare() const {

@@ -25,11 +25,23 @@
 #include <memory>
 #include <vector>
 
+namespace host::navigation {
+struct TileCacheKit;
+}
+
 namespace bench {
 
 struct BareBox {
     host::Vector3 center, size;
     float rotationY = 0; // degrees
+};
+
+// What a probe is to the host, which decides what it pairs with.
+enum class ProbeKind {
+    Moving, // a trigger on a body: it meets everything, the level's static geometry included
+    View,   // a runner's view probe: as Moving, and the only thing a view surface meets
+    Still,  // a trigger on an object without a body (the monster's): static to the host, however
+            // it moves, so it never meets the level or other static triggers
 };
 
 struct BareAgent {
@@ -42,6 +54,9 @@ struct BareAgent {
     float probeRadius = 0;     // a trigger moving with the agent when above 0
     float probeHeight = 0;     // a capsule when taller than it is wide, else a sphere
     host::Vector3 probeOffset; // from the capsule's centre
+    ProbeKind probeKind = ProbeKind::Moving;
+    float stoppingDistance = 0; // as the host's NavMeshAgent: it stops this far from the end
+    bool autoBraking = true;
 };
 
 class BareWorld {
@@ -64,16 +79,20 @@ public:
     btRigidBody* AddKinematicBox(const BareBox& box);
     // A dynamic capsule standing on `foot`, turning only about y: the player's runner.
     btRigidBody* AddDynamicCapsule(host::Vector3 foot);
-    // A static trigger volume, a box or a triangle mesh (kept by the world).
+    // A static trigger volume, a box or a triangle mesh (kept by the world); a mesh is a view
+    // surface, which meets only the view probes.
     btCollisionObject* AddTriggerBox(const BareBox& box);
     btCollisionObject* AddTriggerSphere(host::Vector3 center, float radius);
     btCollisionObject* AddTriggerMesh(host::Vector3 at, const std::vector<host::Vector3>& vertices,
                                       const std::vector<int>& triangles);
     // A trigger that moves with `body`, `offset` from its centre: a capsule when `height` is more
     // than twice `radius`, else a sphere. Returns it, to be resized.
-    btCollisionShape* AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0);
+    // Probes of one body never meet each other, as the host pairs no two parts of one body.
+    btCollisionShape* AddProbe(btRigidBody* body, host::Vector3 offset, float radius, float height = 0,
+                               ProbeKind kind = ProbeKind::Moving);
     // One more probe on agent `i` (after BuildNavigation), `offset` from its foot.
-    btCollisionShape* AddAgentProbe(int i, host::Vector3 offset, float radius, float height = 0);
+    btCollisionShape* AddAgentProbe(int i, host::Vector3 offset, float radius, float height = 0,
+                                    ProbeKind kind = ProbeKind::Moving);
 
     // A body agents go around, cut as the host cuts a NavMeshObstacle (with the agents' radius and
     // a cell of margin): once it has moved 0.1 m from its cut, or a box has turned 5 degrees, and
@@ -105,7 +124,9 @@ public:
     bool PathPending(int i) const;
     // Has a valid target and has come within `stoppingDistance` of the end of its path.
     bool Arrived(int i, float stoppingDistance) const;
-    // To the nearest point of the mesh; false when there is none near.
+    // To the nearest point of the mesh; false when there is none near. As the host's agents: a
+    // target less than 1 m from the last one of an agent on its way slides the end of the path
+    // along instead of planning anew, and an agent stops on arriving (walking back when pushed off).
     bool RequestMove(int i, host::Vector3 target);
     void ResetMove(int i);
     // Sets the agent's avoidance as the host's NavMeshAgent::SetObstacleAvoidanceQuality does.
@@ -123,8 +144,13 @@ public:
     void Teleport(btRigidBody* body, host::Vector3 foot);
     // The share of agents moving faster than 0.1 m/s.
     double WalkingShare() const;
-    // Touching pairs (a contact point at distance <= 0) after the last step.
+    // Touching pairs after the last step, by the host's rule: a point within 0.01 m for solids, at
+    // or inside the surface for triggers.
     int TouchingPairs() const { return _touching; }
+    // Move requests that planned a path (a slid target is none), so far.
+    long PathsPlanned() const { return _pathsPlanned; }
+    // Polygons of the nav mesh as built.
+    int NavPolygons() const { return _navPolygons; }
     int ObjectCount() const { return _world.getNumCollisionObjects(); }
     // Tile rebuilds so far, for obstacles cut again.
     long TileRebuilds() const { return _tileRebuilds; }
@@ -155,7 +181,16 @@ private:
         btCollisionObject* sphere;
         btVector3 offset;
         int agent; // -1 when it is not an agent's
+        ProbeKind kind;
     };
+    // The host's agent state beside the crowd's.
+    enum class Motion { Idle, Moving, Arrived };
+    struct Walk {
+        Motion motion = Motion::Idle;
+        host::Vector3 destination, stoppedAt;
+    };
+    std::vector<Walk> _walks;
+    void Arrive(int i);
     std::vector<Probe> _probes;
     std::vector<btRigidBody*> _agentBodies;
     std::vector<BareAgent> _agents;
@@ -177,8 +212,7 @@ private:
     };
     std::vector<Obstacle> _obstacles;
     std::vector<BareBox> _volumes;
-    struct TileMemory;
-    std::unique_ptr<TileMemory> _tileMemory;
+    std::unique_ptr<host::navigation::TileCacheKit> _tileKit;
     dtTileCache* _tileCache = nullptr;
     bool _tilesUpToDate = true;
     long _tileRebuilds = 0;
@@ -192,6 +226,8 @@ private:
     float _height;
     double _accumulator = 0;
     int _touching = 0;
+    long _pathsPlanned = 0;
+    int _navPolygons = 0;
 };
 
 } // namespace bench

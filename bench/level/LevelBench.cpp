@@ -11,9 +11,15 @@
 // of the game's frames is counted, on any thread (bench/common/HeapCounter.h); the first frames of
 // a countdown are counted apart (allocs_per_countdown_start), and so are the frames in which a
 // runner is caught or play ends (allocs_per_event_frame). A won level is left through its board's
-// continue control, so a longer --benchmark_min_time plays more levels. The argument is the level
-// play starts at: at 1 the arena is at its quietest, at 10 every obstacle is active and the monster
-// hunts.
+// continue control and the same level is played again, so a case means one level at any
+// --benchmark_min_time: at 1 the arena is at its quietest, at 3 the monster first hunts, at 10
+// every obstacle is active. The bare side does the game's work, no more and no less: the counters
+// pairs_game and pairs_bare (touching pairs after a frame) and paths_game and paths_bare (move
+// requests that planned a path, a frame) say so. level_vs_bare_cpu is the same ratio in this
+// thread's processor time, which a loaded machine disturbs less.
+//
+// BM_Scaling plays the same way with 6, 24 and 96 runners (the game's own bots, more of them) at
+// levels 1, 10 and 30, the game alone.
 //
 // BM_ViewBuild times one view surface as a camera going live builds it at level 10: the fan of
 // rays on the real walls and every pushed box (FieldOfView::DrawFieldOfView) and its mesh collider
@@ -35,6 +41,7 @@
 #include "host/core/Scene.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavigationSystem.h"
 #include "host/physics/MeshCollider.h"
 #include "host/physics/Physics.h"
 #include "host/physics/PhysicsWorld.h"
@@ -59,6 +66,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -90,6 +98,13 @@ const LevelLayout& Arena() {
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// The processor time this thread has had, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // --- One view surface. ---
@@ -214,8 +229,10 @@ struct GameArena {
     bool holding = false;
     int shots = 0, levels = 0;
 
-    explicit GameArena(int startLevel) {
-        const LevelLayout& layout = Arena();
+    int startLevel;
+
+    // `layout` is the arena's own unless a case asks for more runners.
+    explicit GameArena(int level, const LevelLayout& layout = Arena()) : startLevel(level) {
         QVEngine::Scripts::Managers::DataManager::SetStartLevel(startLevel);
         build = GameScene::Build(scene, layout);
         QVEngine::Scripts::Managers::DataManager::SetStartLevel(std::nullopt);
@@ -223,7 +240,7 @@ struct GameArena {
         runnerSpeed = layout.runner.moveSpeed * kFrame;
         for (const auto& runner : build.levelManager->Players)
             runners.push_back(runner.Get());
-        if (runners.size() != kRunners) {
+        if (&layout == &Arena() && runners.size() != kRunners) {
             std::fprintf(stderr, "the arena has %zu runners, the bench models %d\n", runners.size(),
                          kRunners);
             std::exit(1);
@@ -276,6 +293,15 @@ struct GameArena {
         if (state != "GameInProgress") {
             Release();
             if (state == "Loadout") {
+                // A won level raised the saved one: the same level again, from a fresh start
+                // screen, so that a case means one level at any minimum time.
+                auto* data = QVEngine::Scripts::Managers::DataManager::Instance();
+                if (data->Level != startLevel) {
+                    data->Level = startLevel;
+                    data->SaveData();
+                    QVEngine::Scripts::Managers::GameManager::Instance()->SwitchState("Loadout");
+                    world.Step();
+                }
                 world.Tap(ScreenMiddle());
                 world.RunUntil([&] { return State() == "GameInProgress"; }, 3.0f);
             } else if (state == "Win") {
@@ -347,6 +373,14 @@ struct BareArena {
     btCollisionObject* view = nullptr;
     host::Pcg32 random;
     std::vector<float> waits; // s until each bot heads for the view; below 0 once it has
+    // As the game's bots: one standing still for a second picks a new spot after a wait, short
+    // out of view and long in it.
+    struct Linger {
+        Vector3 last;
+        float still = 0, delay = 0;
+    };
+    std::vector<Linger> lingers = std::vector<Linger>(kBots);
+    std::vector<bool> inView = std::vector<bool>(kBots, false); // the game's judgement, followed
     float speed;
     Vector3 playerTarget;
     host::Bounds viewBox;
@@ -476,7 +510,7 @@ struct BareArena {
         const float height = layout.runner.height, probe = layout.runner.probeRadius,
                     seaProbe = layout.runner.seaProbeRadius;
         player = world.AddDynamicCapsule(Foot(game, 0));
-        world.AddProbe(player, {}, probe, height);
+        world.AddProbe(player, {}, probe, height, bench::ProbeKind::View);
         // The water's probe at the feet.
         world.AddProbe(player, {0, seaProbe - height / 2, 0}, seaProbe);
         const std::vector<bench::BareBox> bases = AddHazards(layout, game);
@@ -491,18 +525,23 @@ struct BareArena {
                               static_cast<int>(a.ObstacleAvoidance()),
                               probe,
                               height,
-                              {}});
+                              {},
+                              bench::ProbeKind::View,
+                              a.StoppingDistance(),
+                              a.AutoBraking()});
         }
-        // The monster has no body: its touch and its zone are triggers its agent carries.
+        // The monster has no body: its touch and its zone are triggers on an object its agent
+        // moves, static to the host.
         const host::NavMeshAgent& m = *game.Hunter()->GetComponent<host::NavMeshAgent>();
         const auto& touch = *game.Hunter()->GetComponent<host::SphereCollider>();
         agents.push_back({game.Hunter()->GetTransform().Position(), HunterAnimationController::Speed,
                           m.Radius(), m.Acceleration(), false, static_cast<int>(m.ObstacleAvoidance()),
-                          touch.Radius(), 0, touch.Center() - Vector3{0, height / 2, 0}});
+                          touch.Radius(), 0, touch.Center() - Vector3{0, height / 2, 0},
+                          bench::ProbeKind::Still, m.StoppingDistance(), m.AutoBraking()});
         world.BuildNavigation(agents, bases);
         for (int i = 0; i < kBots; ++i)
             world.AddAgentProbe(i, {0, seaProbe, 0}, seaProbe);
-        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1));
+        zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1, 0, bench::ProbeKind::Still));
         world.SetAgentActive(kBots, false);
     }
     static Vector3 Foot(const GameArena& game, int i) {
@@ -587,6 +626,7 @@ struct BareArena {
         for (int i = 0; i < kBots; ++i) {
             world.SetAgentActive(i, true, Foot(game, i + 1));
             waits[static_cast<size_t>(i)] = -1;
+            lingers[static_cast<size_t>(i)] = {Foot(game, i + 1), 0, 0};
         }
         // From level 3 the monster is let in, at one of its starts, its zone as wide as the level's.
         const host::GameObject* hunter = game.Hunter();
@@ -640,6 +680,22 @@ struct BareArena {
         player->setLinearVelocity(btVector3(v.x(), player->getLinearVelocity().y(), v.z()));
         world.StepPhysics(kFrame);
         for (int i = 0; i < kBots; ++i) {
+            if (!world.AgentActive(i)) continue;
+            Linger& l = lingers[static_cast<size_t>(i)];
+            const Vector3 now = world.AgentPosition(i);
+            if (Vector3::Distance(now, l.last) < 0.01f) {
+                l.still += kFrame;
+                l.delay -= kFrame;
+                if (l.delay <= -0.5f && l.still > 1) {
+                    l.delay =
+                        inView[static_cast<size_t>(i)] ? random.Range(2.0f, 8.0f) : random.Range(0.0f, 2.0f);
+                    l.still = 0;
+                    waits[static_cast<size_t>(i)] = l.delay;
+                }
+            }
+            l.last = now;
+        }
+        for (int i = 0; i < kBots; ++i) {
             float& w = waits[static_cast<size_t>(i)];
             if (w < 0 || !world.AgentActive(i)) continue;
             w -= kFrame;
@@ -662,6 +718,8 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     BareArena bare(Arena(), game);
     int liveCamera = -1;
+    // The bare side stands still while the game's time does (the album open), as the game does.
+    bool running = true;
     std::string lastState;
     std::vector<bool> alive(kBots, true);
     // Keeps the bare world's outline as the game's: run before each frame pair, outside the timing.
@@ -681,6 +739,8 @@ void BM_LevelFrame(benchmark::State& state) {
             bare.ViewLive(game);
         }
         for (int i = 0; i < kBots; ++i)
+            bare.inView[static_cast<size_t>(i)] = game.runners[static_cast<size_t>(i) + 1]->IsAlive;
+        for (int i = 0; i < kBots; ++i)
             if (alive[static_cast<size_t>(i)] &&
                 !game.runners[static_cast<size_t>(i) + 1]->RootObject().ActiveInHierarchy()) {
                 alive[static_cast<size_t>(i)] = false;
@@ -692,18 +752,24 @@ void BM_LevelFrame(benchmark::State& state) {
     while (game.shots < 1) {
         game.Prepare();
         follow();
+        running = host::Time::TimeScale() > 0;
         game.Frame();
-        bare.Frame();
+        if (running) bare.Frame();
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
+    double pairsGame = 0, pairsBare = 0, pathsGame = 0, pathsBare = 0;
+    double gameCpu = 0, bareCpu = 0; // this thread's processor time: what a loaded machine leaves alone
+    host::PhysicsWorld& physics = host::PhysicsWorld::Of(game.scene);
+    host::NavigationSystem& navigation = game.scene.GetSystem<host::NavigationSystem>();
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
     long eventAllocs = 0, events = 0;
     for (auto _ : state) {
         if (!game.Prepare()) {
             sinceStart = 0;
             follow();
+            running = host::Time::TimeScale() > 0;
             game.Frame();
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         follow();
@@ -712,30 +778,43 @@ void BM_LevelFrame(benchmark::State& state) {
         if (sinceStart++ < kCountdownStartFrames) {
             countdowns += sinceStart == 1;
             const long before = bench::HeapAllocations();
+            running = host::Time::TimeScale() > 0;
             game.Frame();
             startAllocs += bench::HeapAllocations() - before;
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         const int runnersIn = game.RunnersIn();
+        const uint64_t pathsBefore = navigation.PathsPlanned();
+        const long barePathsBefore = bare.world.PathsPlanned();
         const long before = bench::HeapAllocations();
+        const double c0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
+        running = host::Time::TimeScale() > 0;
         game.Frame();
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         const long made = bench::HeapAllocations() - before;
         // A runner caught in the frame, or play ended by it, is an event as a shot is: its
         // effects come out of their pools and the next screen comes up. Counted apart, not timed.
         if (game.RunnersIn() != runnersIn || game.State() != "GameInProgress") {
             eventAllocs += made;
             ++events;
-            bare.Frame();
+            if (running) bare.Frame();
             continue;
         }
         allocs += made;
-        bare.Frame();
+        const double c2 = ThreadSeconds();
+        if (running) bare.Frame();
         const auto t2 = std::chrono::steady_clock::now();
+        gameCpu += c1 - c0;
+        bareCpu += ThreadSeconds() - c2;
         gameTime += Seconds(t1 - t0);
         bareTime += Seconds(t2 - t1);
+        pairsGame += static_cast<double>(physics.TouchingPairCount());
+        pairsBare += bare.world.TouchingPairs();
+        pathsGame += static_cast<double>(navigation.PathsPlanned() - pathsBefore);
+        pathsBare += static_cast<double>(bare.world.PathsPlanned() - barePathsBefore);
         bots += game.BotsAlive();
         hunted += game.Hunter()->ActiveInHierarchy();
         ++frames;
@@ -744,6 +823,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frame_us"] = gameTime / f * 1e6;
     state.counters["bare_us"] = bareTime / f * 1e6;
     state.counters["level_vs_bare"] = bareTime > 0 ? gameTime / bareTime : 0;
+    state.counters["level_vs_bare_cpu"] = bareCpu > 0 ? gameCpu / bareCpu : 0;
+    state.counters["frame_cpu_us"] = gameCpu / f * 1e6;
     // Seconds of play a second of this machine runs.
     state.counters["realtime_factor"] = gameTime > 0 ? kFrame * f / gameTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
@@ -761,9 +842,115 @@ void BM_LevelFrame(benchmark::State& state) {
     // objects in the bare one, at the end.
     state.counters["colliders"] = static_cast<double>(host::PhysicsWorld::Of(game.scene).ColliderCount());
     state.counters["bare_objects"] = bare.world.ObjectCount();
+    // Both sides should do the same work: touching pairs after a frame and paths planned in one.
+    state.counters["pairs_game"] = pairsGame / f;
+    state.counters["pairs_bare"] = pairsBare / f;
+    state.counters["paths_game"] = pathsGame / f;
+    state.counters["paths_bare"] = pathsBare / f;
+    state.counters["nav_polygons"] = navigation.GetStats().polygons;
+    state.counters["bare_nav_polygons"] = bare.world.NavPolygons();
     state.counters["walking"] = game.WalkingShare();
     state.counters["bare_walking"] = bare.world.WalkingShare();
 }
-BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->ArgName("level")->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// --- How cost grows with the runners. ---
+
+// The arena with `runners` runners: the game's own bots, as many as asked, at start places spread
+// over the floor clear of walls, partitions, water and obstacles.
+LevelLayout ArenaWith(int runners) {
+    LevelLayout layout = Arena();
+    const auto clear = [&](Vector3 p) {
+        auto near = [&](Vector3 c, Vector3 size, float gap) {
+            return std::fabs(p.x - c.x) < size.x * 0.5f + gap && std::fabs(p.z - c.z) < size.z * 0.5f + gap;
+        };
+        for (const auto* list : {&layout.walls, &layout.partitions, &layout.glasses})
+            for (const LevelLayout::Box& b : *list) {
+                // Turned boxes are kept clear by their widest reach.
+                const float r = std::max(b.size.x, b.size.z);
+                if (near(b.center, b.rotationY == 0 ? b.size : Vector3{r, b.size.y, r}, 1.2f)) return false;
+            }
+        for (const LevelLayout::Water& w : layout.water)
+            if (near(w.area.position, {w.area.size.x, 0, w.area.size.y}, 1.5f)) return false;
+        for (const LevelLayout::Obstacle& o : layout.obstacles)
+            if (Vector3::Distance(p, {o.position.x, 0, o.position.z}) < 2.5f) return false;
+        for (const LevelLayout::PunchPad& pad : layout.punchPads)
+            if (Vector3::Distance(p, {pad.puncherPosition.x, 0, pad.puncherPosition.z}) < 2.5f) return false;
+        for (const Vector3& taken : layout.startPositions)
+            if (Vector3::Distance(p, taken) < 1.5f) return false;
+        return true;
+    };
+    const float w = layout.floor.width * 0.5f - 2, d = layout.floor.depth * 0.5f - 2;
+    std::vector<Vector3> spare;
+    for (float z = -d; z <= d; z += 1.6f)
+        for (float x = -w; x <= w; x += 1.6f)
+            if (clear({x, 0, z})) spare.push_back({x, 0, z});
+    // Evenly over the floor, not row by row.
+    const size_t wanted =
+        static_cast<size_t>(std::max(0, runners - static_cast<int>(layout.startPositions.size())));
+    if (spare.size() < wanted) {
+        std::fprintf(stderr, "the arena has room for %zu more runners, not %zu\n", spare.size(), wanted);
+        std::exit(1);
+    }
+    for (size_t i = 0; i < wanted; ++i)
+        layout.startPositions.push_back(spare[i * spare.size() / wanted]);
+    layout.bots.count = runners - 1;
+    return layout;
+}
+
+// The game's frame with 6, 24 and 96 runners at levels 1, 10 and 30, played as BM_LevelFrame plays
+// (the same steady countdown frames timed, each level played again when it ends): frame_us,
+// us_per_runner and runners. The game only; there is no bare side here.
+void BM_Scaling(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int startLevel = static_cast<int>(state.range(1));
+    const LevelLayout layout = ArenaWith(count);
+    GameArena game(startLevel, layout);
+    if (static_cast<int>(game.runners.size()) != count) {
+        state.SkipWithError("the arena did not take the runners asked for");
+        return;
+    }
+    while (game.shots < 1) {
+        game.Prepare();
+        game.Frame();
+    }
+    double gameTime = 0, gameCpu = 0, runnersIn = 0;
+    long frames = 0, sinceStart = 0;
+    for (auto _ : state) {
+        if (!game.Prepare()) {
+            sinceStart = 0;
+            game.Frame();
+            continue;
+        }
+        if (sinceStart++ < kCountdownStartFrames) {
+            game.Frame();
+            continue;
+        }
+        const int in = game.RunnersIn();
+        const double c0 = ThreadSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
+        if (game.RunnersIn() != in || game.State() != "GameInProgress") continue;
+        gameTime += Seconds(t1 - t0);
+        gameCpu += c1 - c0;
+        runnersIn += in;
+        ++frames;
+    }
+    const double f = static_cast<double>(frames ? frames : 1);
+    state.counters["frame_us"] = gameTime / f * 1e6;
+    state.counters["runners"] = count;
+    // Of the runners in play in the timed frames (the caught ones leave), on average.
+    state.counters["runners_in"] = runnersIn / f;
+    // In processor time, which a loaded machine disturbs less than the clock on the wall.
+    state.counters["us_per_runner"] = runnersIn > 0 ? gameCpu * 1e6 / runnersIn : 0;
+    state.counters["frame_cpu_us"] = gameCpu / f * 1e6;
+    state.counters["countdown_frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_Scaling)
+    ->ArgNames({"runners", "level"})
+    ->ArgsProduct({{6, 24, 96}, {1, 10, 30}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -238,7 +238,10 @@ struct BareWorld {
                               i % 4,
                               0,
                               0,
-                              {}});
+                              {},
+                              bench::ProbeKind::Moving,
+                              0.5f, // the host's agents' stopping distance
+                              true});
             nextDestination.push_back(static_cast<size_t>(i) * 7);
         }
         world.BuildNavigation(agents);
@@ -280,6 +283,9 @@ void BM_SimFrame(benchmark::State& state) {
         bare.Frame();
     }
 
+    host::NavigationSystem& hostNav = host.scene.GetSystem<host::NavigationSystem>();
+    const uint64_t hostPaths = hostNav.PathsPlanned();
+    const long barePaths = bare.world.PathsPlanned();
     double hostTime = 0, bareTime = 0;
     long allocs = 0, frames = 0;
     for (auto _ : state) {
@@ -300,6 +306,9 @@ void BM_SimFrame(benchmark::State& state) {
     state.counters["host_vs_bare"] = bareTime > 0 ? hostTime / bareTime : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
     state.counters["agents"] = runners + 1;
+    // Both worlds should do the same work: paths planned a frame (a slid target is none).
+    state.counters["paths_host"] = static_cast<double>(hostNav.PathsPlanned() - hostPaths) / f;
+    state.counters["paths_bare"] = static_cast<double>(bare.world.PathsPlanned() - barePaths) / f;
     // Both worlds should be busy alike: the share of agents walking at the end.
     state.counters["host_walking"] = host.WalkingShare();
     state.counters["bare_walking"] = bare.WalkingShare();

@@ -35,6 +35,19 @@ struct Note {
 // (Dm Bb F C Dm Bb C C), each with its own melody.
 constexpr float Bpm = 112.0f;
 constexpr int Bars = 16;
+constexpr int MusicRate = 22050; // the mix is smoothed above 10 kHz anyway
+// The effects' lengths, which the clips have before their samples are made.
+constexpr float CoinSeconds = 0.45f;
+constexpr float GameOverSeconds = 2.2f;
+constexpr float WinSeconds = 1.8f;
+constexpr float CountdownSeconds = 0.2f;
+constexpr float TeleportSeconds = 0.75f;
+constexpr float DeathSeconds = 0.6f;
+constexpr float GlassSeconds = 0.9f;
+constexpr float CameraSeconds = 0.25f;
+constexpr float WarningSeconds = 0.6f;
+constexpr float FootstepSeconds = 0.16f;
+constexpr float HitSeconds = 0.35f;
 const Chord Progression[Bars] = {{41, false}, {48, false}, {50, true},  {46, false}, {41, false}, {48, false},
                                  {46, false}, {48, false}, {50, true},  {46, false}, {41, false}, {48, false},
                                  {50, true},  {46, false}, {48, false}, {48, false}};
@@ -149,7 +162,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
     constexpr int Parts = 4;
     std::vector<Synth> parts;
     for (int p = 0; p < Parts; ++p)
-        parts.emplace_back(bar * Bars, 22050, /*wrap=*/true, 11 + static_cast<uint64_t>(p));
+        parts.emplace_back(bar * Bars, MusicRate, /*wrap=*/true, 11 + static_cast<uint64_t>(p));
     std::vector<std::future<void>> running;
     for (int p = 1; p < Parts; ++p)
         running.push_back(Launch([&parts, p] {
@@ -170,7 +183,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeMusic() {
 }
 
 GeneratedSounds::Clip GeneratedSounds::MakeCoin() {
-    Synth s(0.45f);
+    Synth s(CoinSeconds);
     s.Tone(0.0f, 0.07f, Hz(83), 0.25f, Wave::Square, Env{0.002f, 1.0f, 1.0f, 0.005f});  // B5
     s.Tone(0.075f, 0.05f, Hz(88), 0.25f, Wave::Square, Env{0.002f, 0.12f, 0.0f, 0.3f}); // E6, ringing out
     s.Lowpass(8000.0f);
@@ -181,7 +194,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeCoin() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeGameOver() {
     // A falling "wah wah wah waaah" on a soft brassy saw.
-    Synth s(2.2f);
+    Synth s(GameOverSeconds);
     const int notes[4] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         bool last = i == 3;
@@ -199,7 +212,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeGameOver() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeWin() {
     // A rising C major arpeggio that lands on a held, bright chord.
-    Synth s(1.8f);
+    Synth s(WinSeconds);
     const int run[4] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
         s.Fm(i * 0.11f, 0.1f, Hz(run[i]), 1.0f, 1.5f, 0.3f, Env{0.003f, 0.25f, 0.3f, 0.08f});
@@ -215,7 +228,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeWin() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeCountdown() {
     // A clean tick: a short sine beep on a tiny click.
-    Synth s(0.2f);
+    Synth s(CountdownSeconds);
     s.Noise(0.0f, 0.004f, 0.3f, Env{0.0005f, 0.003f, 0.0f, 0.002f}, 2000.0f, 9000.0f);
     s.Tone(0.0f, 0.1f, 880.0f, 0.6f, Wave::Sine, Env{0.002f, 0.06f, 0.2f, 0.04f});
     s.Tone(0.0f, 0.1f, 1760.0f, 0.12f, Wave::Sine, Env{0.002f, 0.03f, 0.0f, 0.03f});
@@ -225,7 +238,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeCountdown() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeTeleport() {
     // A shimmering upward sweep with sparkles on top.
-    Synth s(0.75f, 44100, false, 7);
+    Synth s(TeleportSeconds, 44100, false, 7);
     s.Tone(0.0f, 0.45f, 220.0f, 0.35f, Wave::Sine, Env{0.02f, 1.0f, 1.0f, 0.2f}, 1760.0f, 28.0f, 0.06f);
     s.Tone(0.0f, 0.45f, 330.0f, 0.15f, Wave::Triangle, Env{0.02f, 1.0f, 1.0f, 0.2f}, 2640.0f, 28.0f, 0.06f);
     const int sparkle[5] = {84, 88, 91, 96, 100};
@@ -238,7 +251,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeTeleport() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeDeath() {
     // A falling "bloop" and a soft puff of smoke.
-    Synth s(0.6f, 44100, false, 3);
+    Synth s(DeathSeconds, 44100, false, 3);
     s.Tone(0.0f, 0.35f, 700.0f, 0.35f, Wave::Square, Env{0.003f, 0.25f, 0.3f, 0.08f}, 90.0f);
     s.Tone(0.0f, 0.35f, 350.0f, 0.25f, Wave::Triangle, Env{0.003f, 0.25f, 0.3f, 0.08f}, 45.0f);
     s.Noise(0.05f, 0.25f, 0.35f, Env{0.02f, 0.12f, 0.0f, 0.1f}, 80.0f, 900.0f);
@@ -250,7 +263,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeDeath() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeGlass(int variant) {
     // A sharp crack, then many short, high, inharmonic tinkles of falling shards.
-    Synth s(0.9f, 44100, false, 100 + static_cast<uint64_t>(variant));
+    Synth s(GlassSeconds, 44100, false, 100 + static_cast<uint64_t>(variant));
     host::Pcg32 rng(900 + static_cast<uint64_t>(variant));
     s.Noise(0.0f, 0.02f, 0.9f, Env{0.0005f, 0.012f, 0.0f, 0.01f}, 1500.0f, 14000.0f);
     s.Noise(0.0f, 0.3f, 0.25f, Env{0.002f, 0.12f, 0.0f, 0.15f}, 4000.0f, 15000.0f);
@@ -269,7 +282,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeGlass(int variant) {
 
 GeneratedSounds::Clip GeneratedSounds::MakeCamera() {
     // Shutter: the blade's click, a short mechanical whirr, then the second curtain's click.
-    Synth s(0.25f, 44100, false, 5);
+    Synth s(CameraSeconds, 44100, false, 5);
     s.Noise(0.0f, 0.006f, 0.9f, Env{0.0003f, 0.004f, 0.0f, 0.004f}, 1200.0f, 12000.0f);
     s.Tone(0.0f, 0.01f, 2400.0f, 0.3f, Wave::Square, Env{0.0005f, 0.005f, 0.0f, 0.004f});
     s.Tone(0.008f, 0.05f, 140.0f, 0.12f, Wave::Saw, Env{0.004f, 0.05f, 0.5f, 0.01f});
@@ -282,7 +295,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeCamera() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeWarning() {
     // Three urgent two-tone beeps.
-    Synth s(0.6f);
+    Synth s(WarningSeconds);
     for (int i = 0; i < 3; ++i) {
         float t = i * 0.18f;
         s.Tone(t, 0.1f, 1250.0f, 0.25f, Wave::Square, Env{0.003f, 1.0f, 1.0f, 0.01f});
@@ -295,7 +308,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeWarning() {
 
 GeneratedSounds::Clip GeneratedSounds::MakeFootstep(int variant) {
     // A soft heel thump with a little grit of the ground, each variant a touch different.
-    Synth s(0.16f, 44100, false, 200 + static_cast<uint64_t>(variant));
+    Synth s(FootstepSeconds, 44100, false, 200 + static_cast<uint64_t>(variant));
     const float pitch = 1.0f + 0.08f * static_cast<float>(variant - 1);
     s.Tone(0.0f, 0.04f, 110.0f * pitch, 0.5f, Wave::Sine, Env{0.002f, 0.03f, 0.0f, 0.03f}, 60.0f * pitch);
     s.Noise(0.0f, 0.05f, 0.6f, Env{0.001f, 0.025f, 0.0f, 0.03f}, 60.0f, 700.0f * pitch);
@@ -307,7 +320,7 @@ GeneratedSounds::Clip GeneratedSounds::MakeFootstep(int variant) {
 
 GeneratedSounds::Clip GeneratedSounds::MakeHit(int variant) {
     // A punch: a deep falling thud, a burst of body noise and a slap on top.
-    Synth s(0.35f, 44100, false, 300 + static_cast<uint64_t>(variant));
+    Synth s(HitSeconds, 44100, false, 300 + static_cast<uint64_t>(variant));
     const float pitch = 1.0f + 0.12f * static_cast<float>(variant - 1);
     s.Tone(0.0f, 0.12f, 170.0f * pitch, 0.8f, Wave::Sine, Env{0.001f, 0.08f, 0.0f, 0.06f}, 48.0f * pitch);
     s.Noise(0.0f, 0.06f, 0.6f, Env{0.0005f, 0.03f, 0.0f, 0.03f}, 100.0f, 2500.0f);
@@ -327,29 +340,55 @@ std::shared_future<GeneratedSounds>& Building() {
 } // namespace
 
 GeneratedSounds GeneratedSounds::MakeAll() {
-    // The music is most of the work; the effects are made meanwhile.
-    std::future<Clip> music = Launch(&MakeMusic);
+    // Each clip knows its length at once; its samples are made when a device first plays it, so a
+    // headless run makes none.
+    auto later = [](std::string name, float seconds, int rate, std::function<Clip()> make) {
+        return host::AudioClip::CreateLater(std::move(name), host::Synth::FramesFor(seconds, rate), 1, rate,
+                                            [make] { return make()->Samples(); });
+    };
+    const float bar = 60.0f / Bpm * 4;
     GeneratedSounds g;
-    g.coin = MakeCoin();
-    g.gameOver = MakeGameOver();
-    g.win = MakeWin();
-    g.countdown = MakeCountdown();
-    g.teleport = MakeTeleport();
-    g.death = MakeDeath();
-    g.camera = MakeCamera();
-    g.warning = MakeWarning();
+    g.music = later("Music", bar * Bars, MusicRate, &MakeMusic);
+    g.coin = later("Coin", CoinSeconds, 44100, &MakeCoin);
+    g.gameOver = later("GameOver", GameOverSeconds, 44100, &MakeGameOver);
+    g.win = later("Win", WinSeconds, 44100, &MakeWin);
+    g.countdown = later("Countdown", CountdownSeconds, 44100, &MakeCountdown);
+    g.teleport = later("Teleport", TeleportSeconds, 44100, &MakeTeleport);
+    g.death = later("Death", DeathSeconds, 44100, &MakeDeath);
+    g.camera = later("Camera", CameraSeconds, 44100, &MakeCamera);
+    g.warning = later("Warning", WarningSeconds, 44100, &MakeWarning);
     for (int i = 0; i < 3; ++i)
-        g.glass[static_cast<size_t>(i)] = MakeGlass(i);
+        g.glass[static_cast<size_t>(i)] =
+            later("Glass" + std::to_string(i + 1), GlassSeconds, 44100, [i] { return MakeGlass(i); });
     for (int i = 0; i < 4; ++i)
-        g.footsteps[static_cast<size_t>(i)] = MakeFootstep(i);
+        g.footsteps[static_cast<size_t>(i)] = later("Footstep" + std::to_string(i + 1), FootstepSeconds,
+                                                    44100, [i] { return MakeFootstep(i); });
     for (int i = 0; i < 3; ++i)
-        g.hits[static_cast<size_t>(i)] = MakeHit(i);
-    g.music = music.get();
+        g.hits[static_cast<size_t>(i)] =
+            later("Hit" + std::to_string(i + 1), HitSeconds, 44100, [i] { return MakeHit(i); });
     return g;
 }
 
 void GeneratedSounds::Prepare() {
+    // The clips first: made before the warming below, they outlive it at exit, when the warming's
+    // end is waited for.
     Building();
+    // Where a device will play them, the samples are made ahead, beside the start-up (the music on
+    // threads of its own), so the first play does not wait for them.
+    static std::future<void> warming = Launch([] {
+        const GeneratedSounds& g = Get();
+        std::future<void> music = Launch([&g] { g.music->Samples(); });
+        for (const Clip& c :
+             {g.coin, g.gameOver, g.win, g.countdown, g.teleport, g.death, g.camera, g.warning})
+            c->Samples();
+        for (const Clip& c : g.glass)
+            c->Samples();
+        for (const Clip& c : g.footsteps)
+            c->Samples();
+        for (const Clip& c : g.hits)
+            c->Samples();
+        music.get();
+    });
 }
 
 const GeneratedSounds& GeneratedSounds::Get() {

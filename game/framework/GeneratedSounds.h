@@ -1,8 +1,9 @@
 #pragma once
-// The game's sounds, synthesised in code (no recorded assets). Built once per process, off the
-// calling thread: Prepare() starts the work early and Get() waits for it, so no clip is ever handed
-// out half made. Every recipe is a pure function of its constants, so the clips are the same bit for
-// bit whichever thread makes them.
+// The game's sounds, synthesised in code (no recorded assets). The clips are made once per process
+// and know their lengths at once; their samples are made when a device first plays them, or ahead
+// on other threads once Prepare() is called (a run with a device calls it at start; a headless one
+// never makes a sample). Every recipe is a pure function of its constants, so the clips are the
+// same bit for bit whichever thread makes them.
 
 #include <array>
 #include <memory>
@@ -21,14 +22,15 @@ public:
     std::array<Clip, 4> footsteps;
     std::array<Clip, 3> hits;
 
-    // Starts building the clips on other threads and returns at once; calling it again does nothing.
+    // Starts making every clip's samples on other threads and returns at once; calling it again
+    // does nothing.
     static void Prepare();
-    // The clips, waiting for them if Prepare() has not finished (or starting them if it never ran).
+    // The clips, their samples made or not.
     static const GeneratedSounds& Get();
-    // Every recipe, the music on a thread of its own beside the rest; what Prepare() runs.
+    // Every clip, its samples to be made by its recipe when first asked for.
     static GeneratedSounds MakeAll();
 
-    // The recipes, one clip each.
+    // The recipes, one clip each, made at once.
     static Clip MakeMusic();
     static Clip MakeCoin();
     static Clip MakeGameOver();

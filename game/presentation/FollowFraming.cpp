@@ -90,12 +90,7 @@ public:
         // Up and down depend only on the pitch: tan(elevation + pitch) is the point's height in the
         // picture, whatever the sideways slide.
         float lo = -1e9f, hi = 1e9f;
-        for (const Point& p : _p) {
-            const Limits& l = p.screen ? _screen : _all;
-            const float elevation = std::atan2(p.at.y, p.at.z + _back);
-            lo = std::max(lo, std::atan(l.bottom * _tanV) - elevation);
-            hi = std::min(hi, std::atan(l.top * _tanV) - elevation);
-        }
+        Range(lo, hi);
         if (lo > hi) return false;
         const float near = std::clamp(_pitch, lo, hi);
         float pitch = near;
@@ -132,12 +127,7 @@ public:
         _all = all;
         _screen = screen;
         float lo = -1e9f, hi = 1e9f;
-        for (const Point& p : _p) {
-            const Limits& l = p.screen ? _screen : _all;
-            const float elevation = std::atan2(p.at.y, p.at.z + _back);
-            lo = std::max(lo, std::atan(l.bottom * _tanV) - elevation);
-            hi = std::min(hi, std::atan(l.top * _tanV) - elevation);
-        }
+        Range(lo, hi);
         Fit f;
         f.pitch = lo <= hi ? std::clamp(_pitch, lo, hi) : (lo + hi) / 2;
         float sideLo = 0, sideHi = 0;
@@ -147,6 +137,18 @@ public:
     }
 
 private:
+    // The pitches at which every point is within its limits up and down.
+    void Range(float& lo, float& hi) const {
+        // The limits' angles are the same for every point that keeps them.
+        const float bottom[2] = {std::atan(_all.bottom * _tanV), std::atan(_screen.bottom * _tanV)};
+        const float top[2] = {std::atan(_all.top * _tanV), std::atan(_screen.top * _tanV)};
+        for (const Point& p : _p) {
+            const float elevation = std::atan2(p.at.y, p.at.z + _back);
+            lo = std::max(lo, bottom[p.screen] - elevation);
+            hi = std::min(hi, top[p.screen] - elevation);
+        }
+    }
+
     // The room left for the sideways slide at this pitch (negative: none); the slide's range.
     float Slack(float pitch, float* from = nullptr, float* to = nullptr) const {
         const float c = std::cos(pitch), s = std::sin(pitch);
@@ -209,6 +211,30 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     between.left = std::max(all.left, room.gapLeft + m);
     between.right = std::min(all.right, room.gapRight - m);
 
+    // The same question as last time has the same answer: the runner standing, the interface still.
+    Memo::Key key{};
+    size_t k = 0;
+    auto put = [&](float v) { key[k++] = v; };
+    auto putLimits = [&](const Limits& l) {
+        put(l.left);
+        put(l.right);
+        put(l.bottom);
+        put(l.top);
+    };
+    for (const Point& p : points) {
+        put(p.at.x);
+        put(p.at.y);
+        put(p.at.z);
+        put(p.screen ? 1.0f : 0.0f);
+    }
+    for (float v : {base.x, base.y, base.z, heading, pitch, maxPullBack, tanV, tanH})
+        put(v);
+    putLimits(all);
+    putLimits(below);
+    putLimits(between);
+    static_assert(std::tuple_size_v<Memo::Key> == 4 * std::tuple_size_v<Points> + 8 + 12);
+    if (_memo.valid && _memo.key == key) return _memo.pose;
+
     const Solver solver(points, tanV, tanH, pitch * Deg2Rad);
     Fit fit;
     auto fits = [&](float b) { return solver.Try(b, all, below, fit) || solver.Try(b, all, between, fit); };
@@ -231,6 +257,7 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     }
     pose.position = base + turn * Vector3{fit.side, 0, -distance};
     pose.pitch = fit.pitch * Rad2Deg;
+    _memo = {true, key, pose};
     return pose;
 }
 

@@ -14,6 +14,7 @@
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 
+#include <array>
 #include <vector>
 
 namespace host {
@@ -50,6 +51,14 @@ public:
     void OnLateUpdate() override;
 
 private:
+    // The last question and its answer: what the points and limits were, exactly.
+    struct Memo {
+        using Key = std::array<float, 4 * 11 + 8 + 12>;
+        bool valid = false;
+        Key key{};
+        Pose pose;
+    };
+    mutable Memo _memo;
     float _pitchNow = 0;
     bool _started = false;
 };

@@ -1,6 +1,7 @@
 #include "scene/GameLayers.h"
 
 #include "host/core/Layers.h"
+#include "host/physics/Physics.h"
 
 namespace GameLayers {
 
@@ -16,8 +17,15 @@ void Define() {
         {15, "Player"},
         {16, "Spawner"},
         {17, "Gap"},
+        {18, "ViewProbe"},
     };
     host::Layers::Define(table);
+    // A view surface is read by the runners' view probes alone: nothing else pays for pairing
+    // with it.
+    const int view = host::Layers::NameToLayer("FOV"), probe = host::Layers::NameToLayer("ViewProbe");
+    for (int layer = 0; layer < host::Layers::Count; ++layer)
+        if (host::Physics::GetIgnoreLayerCollision(view, layer) != (layer != probe))
+            host::Physics::IgnoreLayerCollision(view, layer, layer != probe);
 }
 
 } // namespace GameLayers

@@ -99,6 +99,7 @@ GameObject& Template(Scene& scene, Transform& parent, const LevelLayout::Runner&
     // The probe stands as tall as the runner: a view surface at any height the runner reaches
     // flags it.
     GameObject& probe = scene.CreateGameObject("FovProbe", &c);
+    probe.SetLayer(std::string_view("ViewProbe"));
     probe.SetTag("TriggerControl");
     CapsuleCollider& probeShape = probe.AddComponent<CapsuleCollider>();
     probeShape.SetRadius(r.probeRadius);

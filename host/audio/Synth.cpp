@@ -70,9 +70,11 @@ private:
 } // namespace
 
 Synth::Synth(float seconds, int frequency, bool wrap, uint64_t noiseSeed)
-    : _frequency(frequency), _wrap(wrap),
-      _samples(static_cast<size_t>(std::max(1.0f, std::ceil(seconds * static_cast<float>(frequency)))), 0.0f),
-      _noise(noiseSeed) {}
+    : _frequency(frequency), _wrap(wrap), _samples(FramesFor(seconds, frequency), 0.0f), _noise(noiseSeed) {}
+
+size_t Synth::FramesFor(float seconds, int frequency) {
+    return static_cast<size_t>(std::max(1.0f, std::ceil(seconds * static_cast<float>(frequency))));
+}
 
 float Synth::MidiToHz(float note) {
     return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);

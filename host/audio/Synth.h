@@ -27,6 +27,8 @@ public:
 
     // `wrap`: notes running past the end continue at the start, for seamless loops.
     explicit Synth(float seconds, int frequency = 44100, bool wrap = false, uint64_t noiseSeed = 1);
+    // The frames a synth of that length makes: a clip's length known before it is made.
+    static size_t FramesFor(float seconds, int frequency);
 
     float Seconds() const { return static_cast<float>(_samples.size()) / _frequency; }
     int Frequency() const { return _frequency; }

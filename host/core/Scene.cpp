@@ -59,7 +59,7 @@ void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     Transform& t = go.GetTransform();
     t._run->parent = parent;
-    Transform::Moved();
+    t.Moved();
     if (parent)
         parent->_run->children.push_back(&t);
     else

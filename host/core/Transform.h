@@ -82,6 +82,17 @@ public:
     Transform* GetChild(int index) const;
     // A direct child by name, or a path "a/b/c".
     Transform* Find(std::string_view name) const;
+    // A count that moves on whenever any transform's pose changes; with MovedSince, a system that
+    // keeps world poses (the physics world, the renderer) finds the ones to bring up to date.
+    static uint64_t PoseEpoch() { return Runtime::Current().poseEpoch; }
+    // Whether its world pose may have changed since `epoch`: it or an ancestor moved, turned,
+    // scaled or changed parent after it.
+    bool MovedSince(uint64_t epoch) const {
+        for (const Transform* t = this; t; t = t->_run->parent)
+            if (t->_run->movedAt > epoch) return true;
+        return false;
+    }
+
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -92,8 +103,8 @@ private:
     friend class GameObject;
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
-    // Some pose changed: every kept matrix is stale. Scenes are driven from one thread.
-    static void Moved() { ++Runtime::Current().poseEpoch; }
+    // This pose changed, and so every kept matrix is stale. Scenes are driven from one thread.
+    void Moved() { _run->movedAt = ++Runtime::Current().poseEpoch; }
 
     Settings _settings;
     // The scene links a copy into its tree itself; its world pose is worked out afresh.
@@ -102,6 +113,7 @@ private:
         std::vector<Transform*> children;
         Matrix4x4 world;
         uint64_t worldEpoch = 0;
+        uint64_t movedAt = 0; // the epoch its own local pose or parent last changed at
     };
     mutable Fresh<Run> _run; // the world pose is kept by const readers
 };

@@ -8,17 +8,15 @@
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshGeometry.h"
 #include "host/navigation/NavMeshObstacle.h"
+#include "host/navigation/NavTileBuilder.h"
 #include "host/navigation/TileMemory.h"
 #include "host/physics/Rigidbody.h"
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourTileCache.h>
-#include <recastnavigation/DetourTileCacheBuilder.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,81 +29,10 @@ namespace host {
 
 namespace {
 
-constexpr int kLayersPerTile = 4; // floors stacked in one tile; more are dropped
-constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxCorners = 256; // straight-path corners measured for the remaining distance
 constexpr int kQueryNodes = 4096;
 constexpr float kArriveSnap = 0.05f; // closer than this to the end of its path, an agent is there
 constexpr int kMaxTileUpdates = 256; // tile rebuilds per frame, a bound and not a budget
-
-// Layers are built once at start and read back for every obstacle change; they are small enough
-// to keep as they are.
-struct PassThroughCompressor final : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                      const int maxSize, int* compressedSize) override {
-        if (bufferSize > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
-        *compressedSize = bufferSize;
-        return DT_SUCCESS;
-    }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int maxBufferSize, int* bufferSize) override {
-        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
-        *bufferSize = compressedSize;
-        return DT_SUCCESS;
-    }
-};
-
-// Scratch memory of one tile rebuild, reserved once so that an obstacle change costs no heap work
-// for the intermediate data.
-struct LinearAllocator final : dtTileCacheAlloc {
-    std::vector<unsigned char> buffer;
-    size_t top = 0;
-    explicit LinearAllocator(size_t capacity) : buffer(capacity) {}
-    void reset() override { top = 0; }
-    void* alloc(const size_t size) override {
-        const size_t aligned = (size + 15) & ~size_t(15);
-        if (top + aligned > buffer.size()) return nullptr;
-        void* p = buffer.data() + top;
-        top += aligned;
-        return p;
-    }
-    void free(void*) override {}
-};
-
-struct MeshProcess final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
-                 unsigned short* polyFlags) override {
-        for (int i = 0; i < params->polyCount; ++i) {
-            // Unflagged polygons are filtered out by every query: mark each walkable one.
-            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) {
-                polyAreas[i] = 0;
-                polyFlags[i] = kWalkFlag;
-            } else {
-                polyFlags[i] = 0;
-            }
-        }
-    }
-};
-
-struct RecastContext final : rcContext {
-    RecastContext() : rcContext(false) {}
-};
-
-int NextPow2(int v) {
-    int p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
-int Log2(int v) {
-    int r = 0;
-    while ((1 << (r + 1)) <= v)
-        ++r;
-    return r;
-}
 
 void ToArray(Vector3 v, float* out) {
     out[0] = v.x;
@@ -143,10 +70,7 @@ unsigned char AvoidanceIndexFor(ObstacleAvoidanceType t) {
 } // namespace
 
 struct NavigationSystem::Impl {
-    RecastContext ctx;
-    PassThroughCompressor compressor;
-    LinearAllocator talloc{1 << 20};
-    MeshProcess meshProcess;
+    navigation::TileCacheKit kit;
     dtNavMesh* navMesh = nullptr;
     dtTileCache* tileCache = nullptr;
     dtNavMeshQuery* query = nullptr;
@@ -159,7 +83,7 @@ struct NavigationSystem::Impl {
     mutable unsigned char cornerFlags[kMaxCorners];
     mutable dtPolyRef cornerPolys[kMaxCorners];
 
-    Impl() { filter.setIncludeFlags(kWalkFlag); }
+    Impl() { filter.setIncludeFlags(navigation::WalkFlag); }
 
     // The crowd's parameters that follow the agent's settings; the rest stay as placing set them.
     static void CopySettings(const NavMeshAgent& agent, dtCrowdAgentParams& ap) {
@@ -248,207 +172,30 @@ bool NavigationSystem::Build() {
     const BuildSettings& s = _settings;
     _stats.sourceTriangles = geo.TriangleCount();
 
-    // Walkable triangles keep their area only where they are flat enough; blocking ones never walk.
-    const float walkableCos = std::cos(s.maxSlope * Mathf::Deg2Rad);
-    std::vector<unsigned char> areas(static_cast<size_t>(geo.TriangleCount()), RC_NULL_AREA);
-    bool anyWalkable = false;
-    for (int t = 0; t < geo.TriangleCount(); ++t) {
-        if (geo.areas[t] != NavArea::Walkable) continue;
-        const float* a = &geo.vertices[geo.triangles[t * 3] * 3];
-        const float* b = &geo.vertices[geo.triangles[t * 3 + 1] * 3];
-        const float* c = &geo.vertices[geo.triangles[t * 3 + 2] * 3];
-        float e0[3], e1[3], n[3];
-        dtVsub(e0, b, a);
-        dtVsub(e1, c, a);
-        dtVcross(n, e0, e1);
-        const float len = dtMathSqrtf(dtVdot(n, n));
-        // Either winding: meshes built in code face both ways.
-        if (len > 0 && std::fabs(n[1]) / len > walkableCos) {
-            areas[t] = RC_WALKABLE_AREA;
-            anyWalkable = true;
-        }
-    }
-    if (!anyWalkable) {
+    navigation::BuiltTiles tiles;
+    switch (navigation::BuildTiles(geo, _settings, m.kit, tiles)) {
+    case navigation::TileBuildError::None:
+        break;
+    case navigation::TileBuildError::NothingWalkable:
         Log::Warning("The nav mesh has nothing walkable to build on: mark the floor's colliders with a "
                      "NavMeshStatic.");
         _agents.ForEach([&](NavMeshAgent& a) { a._run->placementWarned = true; });
         return false;
-    }
-
-    float bmin[3], bmax[3];
-    geo.WalkableBounds(areas, bmin, bmax);
-    // Heights rounded to whole cells put a floor at y = 0 exactly at 0 on the mesh.
-    bmin[1] = (std::floor(bmin[1] / s.cellHeight) - 1.0f) * s.cellHeight + s.cellHeight * 0.001f;
-    bmax[1] += s.headRoom;
-
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = s.tileCells;
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
-    if (cfg.width > 255) {
+    case navigation::TileBuildError::TilesTooLarge:
         Log::Error("Nav mesh tiles are too large: lower tileCells.");
         return false;
-    }
-
-    int gw = 0, gh = 0;
-    rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
-    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
-    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
-    const int maxTiles = tw * th * kLayersPerTile;
-    // Poly refs are 32 bits: salt, tile and polygon share 22 bits for tile and polygon.
-    const int tileBits = std::min(Log2(NextPow2(maxTiles)), 14);
-    const int polyBits = 22 - tileBits;
-
-    dtTileCacheParams tcp{};
-    dtVcopy(tcp.orig, bmin);
-    tcp.cs = cfg.cs;
-    tcp.ch = cfg.ch;
-    tcp.width = cfg.tileSize;
-    tcp.height = cfg.tileSize;
-    tcp.walkableHeight = s.agentHeight;
-    tcp.walkableRadius = s.agentRadius;
-    tcp.walkableClimb = s.maxClimb;
-    tcp.maxSimplificationError = cfg.maxSimplificationError;
-    tcp.maxTiles = maxTiles;
-    tcp.maxObstacles = std::max(1, s.maxObstacles);
-
-    m.tileCache = dtAllocTileCache();
-    if (!m.tileCache || dtStatusFailed(m.tileCache->init(&tcp, &m.talloc, &m.compressor, &m.meshProcess))) {
+    case navigation::TileBuildError::NoTileCache:
         Log::Error("The nav mesh's tile cache could not be made.");
-        m.Free();
         return false;
-    }
-    dtNavMeshParams nmp{};
-    dtVcopy(nmp.orig, bmin);
-    nmp.tileWidth = cfg.tileSize * cfg.cs;
-    nmp.tileHeight = cfg.tileSize * cfg.cs;
-    nmp.maxTiles = maxTiles;
-    nmp.maxPolys = 1 << polyBits;
-    m.navMesh = dtAllocNavMesh();
-    if (!m.navMesh || dtStatusFailed(m.navMesh->init(&nmp))) {
+    case navigation::TileBuildError::NoNavMesh:
         Log::Error("The nav mesh could not be made.");
-        m.Free();
         return false;
-    }
-
-    // Every tile: rasterise what overlaps it (with its border), filter, cut the blocking volumes
-    // out, keep the agents' radius off every edge, and split into layers the tile cache rebuilds from.
-    std::vector<int> tileTris;
-    tileTris.reserve(static_cast<size_t>(geo.TriangleCount()) * 3);
-    std::vector<float> grown;
-    std::vector<unsigned char> tileAreas;
-    tileAreas.reserve(static_cast<size_t>(geo.TriangleCount()));
-    bool ok = true;
-    for (int ty = 0; ty < th && ok; ++ty) {
-        for (int tx = 0; tx < tw && ok; ++tx) {
-            rcConfig tc = cfg;
-            dtVcopy(tc.bmin, bmin);
-            dtVcopy(tc.bmax, bmax);
-            tc.bmin[0] = bmin[0] + tx * cfg.tileSize * cfg.cs - cfg.borderSize * cfg.cs;
-            tc.bmin[2] = bmin[2] + ty * cfg.tileSize * cfg.cs - cfg.borderSize * cfg.cs;
-            tc.bmax[0] = bmin[0] + (tx + 1) * cfg.tileSize * cfg.cs + cfg.borderSize * cfg.cs;
-            tc.bmax[2] = bmin[2] + (ty + 1) * cfg.tileSize * cfg.cs + cfg.borderSize * cfg.cs;
-
-            tileTris.clear();
-            tileAreas.clear();
-            for (int t = 0; t < geo.TriangleCount(); ++t) {
-                float tmin[3], tmax[3];
-                geo.TriangleBounds(t, tmin, tmax);
-                if (tmax[0] < tc.bmin[0] || tmin[0] > tc.bmax[0] || tmax[2] < tc.bmin[2] ||
-                    tmin[2] > tc.bmax[2])
-                    continue;
-                tileTris.insert(tileTris.end(), &geo.triangles[t * 3], &geo.triangles[t * 3] + 3);
-                tileAreas.push_back(areas[t]);
-            }
-            if (tileTris.empty()) continue;
-
-            rcHeightfield* solid = rcAllocHeightfield();
-            rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-            rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-            ok = solid && chf && lset &&
-                 rcCreateHeightfield(&m.ctx, *solid, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch) &&
-                 rcRasterizeTriangles(&m.ctx, geo.vertices.data(), geo.VertexCount(), tileTris.data(),
-                                      tileAreas.data(), static_cast<int>(tileAreas.size()), *solid,
-                                      tc.walkableClimb);
-            if (ok) {
-                rcFilterLowHangingWalkableObstacles(&m.ctx, tc.walkableClimb, *solid);
-                rcFilterLedgeSpans(&m.ctx, tc.walkableHeight, tc.walkableClimb, *solid);
-                rcFilterWalkableLowHeightSpans(&m.ctx, tc.walkableHeight, *solid);
-                ok = rcBuildCompactHeightfield(&m.ctx, tc.walkableHeight, tc.walkableClimb, *solid, *chf);
-            }
-            if (ok) {
-                for (const NavMeshGeometry::Volume& v : geo.blocking) {
-                    // Cells are cut by their centres and the outlines are simplified afterwards: a
-                    // cell more all round keeps the agents' full radius off the volume (off water).
-                    const int nv = static_cast<int>(v.footprint.size() / 3);
-                    grown.resize(static_cast<size_t>(nv) * 2 * 3 * 4);
-                    int ng = rcOffsetPoly(v.footprint.data(), nv, cfg.cs, grown.data(), nv * 2 * 4);
-                    const float* poly = ng >= 3 ? grown.data() : v.footprint.data();
-                    // A floor span tops out at the volume's bottom face when they touch.
-                    rcMarkConvexPolyArea(&m.ctx, poly, ng >= 3 ? ng : nv, v.bottom - cfg.ch, v.top,
-                                         RC_NULL_AREA, *chf);
-                }
-                ok = rcErodeWalkableArea(&m.ctx, tc.walkableRadius, *chf) &&
-                     rcBuildHeightfieldLayers(&m.ctx, *chf, tc.borderSize, tc.walkableHeight, *lset);
-            }
-            for (int i = 0; ok && i < std::min(lset->nlayers, kLayersPerTile); ++i) {
-                const rcHeightfieldLayer& layer = lset->layers[i];
-                dtTileCacheLayerHeader header{};
-                header.magic = DT_TILECACHE_MAGIC;
-                header.version = DT_TILECACHE_VERSION;
-                header.tx = tx;
-                header.ty = ty;
-                header.tlayer = i;
-                dtVcopy(header.bmin, layer.bmin);
-                dtVcopy(header.bmax, layer.bmax);
-                header.width = static_cast<unsigned char>(layer.width);
-                header.height = static_cast<unsigned char>(layer.height);
-                header.minx = static_cast<unsigned char>(layer.minx);
-                header.maxx = static_cast<unsigned char>(layer.maxx);
-                header.miny = static_cast<unsigned char>(layer.miny);
-                header.maxy = static_cast<unsigned char>(layer.maxy);
-                header.hmin = static_cast<unsigned short>(layer.hmin);
-                header.hmax = static_cast<unsigned short>(layer.hmax);
-                unsigned char* data = nullptr;
-                int dataSize = 0;
-                ok = dtStatusSucceed(dtBuildTileCacheLayer(&m.compressor, &header, layer.heights, layer.areas,
-                                                           layer.cons, &data, &dataSize));
-                if (ok && dtStatusFailed(
-                              m.tileCache->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                    dtFree(data);
-                    ok = false;
-                }
-            }
-            rcFreeHeightfieldLayerSet(lset);
-            rcFreeCompactHeightfield(chf);
-            rcFreeHeightField(solid);
-        }
-    }
-    {
-        const navigation::TileBuildScope tiles;
-        for (int ty = 0; ty < th && ok; ++ty)
-            for (int tx = 0; tx < tw && ok; ++tx)
-                ok = dtStatusSucceed(m.tileCache->buildNavMeshTilesAt(tx, ty, m.navMesh));
-    }
-    if (!ok) {
+    case navigation::TileBuildError::BuildFailed:
         Log::Error("The nav mesh could not be built from the level geometry.");
-        m.Free();
         return false;
     }
+    m.tileCache = tiles.tileCache;
+    m.navMesh = tiles.navMesh;
 
     m.query = dtAllocNavMeshQuery();
     if (!m.query || dtStatusFailed(m.query->init(m.navMesh, kQueryNodes))) {
@@ -464,7 +211,7 @@ bool NavigationSystem::Build() {
         m.Free();
         return false;
     }
-    m.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    m.crowd->getEditableFilter(0)->setIncludeFlags(navigation::WalkFlag);
     const struct {
         unsigned char divs, rings, depth;
     } quality[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
@@ -477,12 +224,8 @@ bool NavigationSystem::Build() {
         m.crowd->setObstacleAvoidanceParams(i, &p);
     }
 
-    for (int i = 0; i < m.navMesh->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = static_cast<const dtNavMesh*>(m.navMesh)->getTile(i);
-        if (!tile || !tile->header) continue;
-        ++_stats.tiles;
-        _stats.polygons += tile->header->polyCount;
-    }
+    _stats.tiles = tiles.tiles;
+    _stats.polygons = tiles.polygons;
     _stats.built = true;
     ++_meshVersion;
     _stats.buildMilliseconds =
@@ -595,6 +338,7 @@ bool NavigationSystem::RequestMove(NavMeshAgent& agent, Vector3 destination) {
         return true;
     }
     if (!m.crowd->requestMoveTarget(agent._run->crowdIndex, ref, p)) return false;
+    ++_pathsPlanned;
     agent._run->destination = onMesh;
     agent._run->motion = NavMeshAgent::Motion::Moving;
     agent._run->tailValid = false;

@@ -77,6 +77,8 @@ public:
     bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     int AgentCount() const { return static_cast<int>(_agents.Count()); }
+    // Move requests that planned a path so far (a target slid along its path is none).
+    uint64_t PathsPlanned() const { return _pathsPlanned; }
 
     uint32_t Phases() const override { return PhaseBit(FramePhase::Navigation); }
     void RunPhase(FramePhase phase, Scene& scene) override;
@@ -112,6 +114,7 @@ private:
     bool _buildTried = false;
     bool _tilesUpToDate = true;
     uint32_t _meshVersion = 0; // moves whenever tiles are rebuilt
+    uint64_t _pathsPlanned = 0;
     NavMeshGeometry _extra;
     std::unique_ptr<Impl> _impl;
     ComponentList<NavMeshAgent> _agents;       // enabled agents, in the order they were enabled

@@ -5,8 +5,11 @@
 #include "host/core/Component.h"
 #include "host/core/Fresh.h"
 #include "host/core/Math.h"
+#include "host/core/Object.h"
 #include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace host {
@@ -42,9 +45,19 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
     Settings _settings;
     struct Run {
         bool visible = false; // a copy has not been drawn yet
+        // Where the render system last placed it, kept while its transform and mesh stay as
+        // they were.
+        bool valid = false;
+        Ref<MeshFilter> filter; // where its mesh comes from, looked up again once it is gone
+        uint64_t meshId = 0;    // a mesh made later may take a freed one's place in memory
+        uint64_t meshVersion = 0;
+        uint64_t epoch = 0; // Transform::PoseEpoch() when it was last checked
+        Matrix4x4 world;
+        Bounds bounds;
     };
     Fresh<Run> _run;
 };

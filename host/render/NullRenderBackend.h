@@ -14,6 +14,7 @@ public:
     bool ReadScreen(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void EndFrame() override {}
     bool DrawsPixels() const override { return false; }
+    bool ReadsDrawLists() const override { return false; }
     const char* Name() const override { return "null"; }
     // The "_CurveStrength" of the last pass drawn, into the screen or a texture.
     float LastCurveStrength() const { return _curveStrength; }

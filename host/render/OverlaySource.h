@@ -18,6 +18,9 @@ public:
     // call.
     virtual const OverlayDrawList& BuildOverlay(int screenWidth, int screenHeight,
                                                 const Matrix4x4* worldToClip) = 0;
+    // What building the list does to the interface itself (its layout for that screen), without
+    // the list: for a backend that draws no overlay.
+    virtual void LayOut(int screenWidth, int screenHeight) = 0;
 };
 
 } // namespace host

@@ -78,6 +78,10 @@ public:
     // Waits until the GPU has finished this frame (benchmarks).
     virtual void Finish() {}
     virtual bool DrawsPixels() const = 0;
+    // False for a backend that reads neither the passes' draw lists nor the overlay (the null
+    // backend): the render system then culls and counts as always, but builds, sorts and fills
+    // nothing for it.
+    virtual bool ReadsDrawLists() const { return true; }
     virtual const char* Name() const = 0;
 
     // GPU copies of CPU resources that are gone.

@@ -154,18 +154,35 @@ void RenderSystem::Prepare() {
     _renderers.ForEach([&](MeshRenderer& r) {
         r.SetVisible(false);
         if (!r.IsActiveAndEnabled()) return;
-        const Mesh* mesh = r.GetMesh();
+        auto& placed = *r._run;
+        // The filter GetMesh would find: the object's first, kept while it lives.
+        MeshFilter* filter = placed.filter.Get();
+        if (!filter) {
+            filter = r.GetComponent<MeshFilter>();
+            placed.filter = filter;
+        }
+        const Mesh* mesh = filter ? filter->GetMesh().get() : nullptr;
         const Material* material = r.GetMaterial().get();
         if (!mesh || !material || mesh->TriangleCount() == 0) return;
-        // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too.
-        const Matrix4x4 m = r.GetTransform().LocalToWorldMatrix();
-        _drawables.push_back({&r, mesh, material, m, m.MultiplyBounds(mesh->GetBounds()),
-                              1u << (r.GetGameObject().Layer() & 31)});
+        // The same box as MeshRenderer::GetBounds, from the one world matrix the draw uses too;
+        // worked out again only when the transform or the mesh changed.
+        const Transform& t = r.GetTransform();
+        if (!placed.valid || placed.meshId != mesh->Id() || placed.meshVersion != mesh->Version() ||
+            t.MovedSince(placed.epoch)) {
+            placed.world = t.LocalToWorldMatrix();
+            placed.bounds = placed.world.MultiplyBounds(mesh->GetBounds());
+            placed.meshId = mesh->Id();
+            placed.meshVersion = mesh->Version();
+            placed.valid = true;
+        }
+        placed.epoch = Transform::PoseEpoch();
+        _drawables.push_back(
+            {&r, mesh, material, placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 
 void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
-                        float curveStrength) {
+                        float curveStrength, bool lists) {
     _opaque.clear();
     _transparent.clear();
     const ClipPlanes clip(viewProjection);
@@ -178,12 +195,16 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         if (!InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds))
             continue;
         d.renderer->SetVisible(true);
+        ++_stats.drawCalls;
+        _stats.triangles += d.mesh->TriangleCount();
+        if (!lists) continue;
         DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
         // Glass shows its far side through the near one.
         item.backFacesHidden = !d.material->IsTransparent() && d.mesh->IsClosed() &&
                                Vector3::Distance(eye, d.bounds.ClosestPoint(eye)) > reach * 1.01f;
         (d.material->IsTransparent() ? _transparent : _opaque).push_back(item);
     }
+    if (!lists) return;
     // Opaque surfaces by kind (a shader each), then by what their materials set, keep state changes
     // few: materials that look the same (every runner's limbs, the level's machines) come together,
     // so the values the pixels are shaded with stay as they are from one to the next. A software
@@ -245,6 +266,7 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
     });
 
     Prepare();
+    const bool lists = backend.ReadsDrawLists();
 
     _order.clear();
     _cameras.ForEach([&](Camera& c) {
@@ -266,7 +288,7 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
         pass.light = light;
         pass.time = static_cast<float>(Time::TimeAsDouble());
         pass.curveStrength = GetGlobalFloat(_curveStrengthId);
-        Cull(*camera, pass.projection * pass.view, pass.eye, pass.forward, pass.curveStrength);
+        Cull(*camera, pass.projection * pass.view, pass.eye, pass.forward, pass.curveStrength, lists);
         pass.opaque = &_opaque;
         pass.transparent = &_transparent;
         pass.blobs = &_blobs;
@@ -274,14 +296,12 @@ void RenderSystem::RenderWith(RenderBackend& backend) {
         camera->MarkRendered();
         if (RenderTexture* target = camera->TargetTexture().get()) target->MarkRendered();
         ++_stats.passes;
-        _stats.drawCalls += static_cast<int>(_opaque.size() + _transparent.size() + _blobs.size());
-        for (const DrawItem& d : _opaque)
-            _stats.triangles += d.mesh->TriangleCount();
-        for (const DrawItem& d : _transparent)
-            _stats.triangles += d.mesh->TriangleCount();
+        _stats.drawCalls += static_cast<int>(_blobs.size());
     }
 
-    if (_overlay) {
+    // The overlay is built only for a backend that draws it; the interface is laid out as always.
+    if (_overlay && !lists) _overlay->LayOut(width, height);
+    if (_overlay && lists) {
         // Things the overlay places in the world are seen through the camera the player looks through.
         Camera* view = MainCamera();
         if (!view || view->TargetTexture())

@@ -21,6 +21,8 @@ class MeshRenderer;
 class OverlaySource;
 class Scene;
 
+// What the last frame drew. With a backend that reads no draw lists (the null one) the overlay is
+// neither built nor counted; the passes and their draws are counted as always.
 struct RenderStats {
     int passes = 0;
     int drawCalls = 0;
@@ -75,8 +77,10 @@ private:
     // What a frame may draw, worked out once for all its cameras: each renderer's world matrix and
     // bounds.
     void Prepare();
+    // Marks what the camera sees visible and counts it into the stats; the draw lists are made
+    // (and sorted) only when `lists`.
     void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
-              float curveStrength);
+              float curveStrength, bool lists);
     void WriteCaptures(RenderBackend& backend, int scale);
 
     Scene& _scene;

@@ -58,6 +58,7 @@ public:
     // camera's projection x view) and left out without it.
     const OverlayDrawList& BuildOverlay(int screenWidth, int screenHeight,
                                         const Matrix4x4* worldToClip) override;
+    void LayOut(int screenWidth, int screenHeight) override { Collect(screenWidth, screenHeight); }
 
 private:
     struct Element {

@@ -374,4 +374,36 @@ TEST(GeneratedSounds, EverySoundIsThereAndTheMusicRunsHalfAMinuteBeforeItRepeats
     EXPECT_LT(std::fabs(m.back() - m.front()), 0.05f);
 }
 
+TEST(GeneratedSounds, ClipsKnowTheirLengthsBeforeTheirSamplesAreMade) {
+    const GeneratedSounds later = GeneratedSounds::MakeAll();
+    struct Case {
+        GeneratedSounds::Clip clip;
+        GeneratedSounds::Clip (*make)();
+    };
+    const Case cases[] = {{later.music, &GeneratedSounds::MakeMusic},
+                          {later.coin, &GeneratedSounds::MakeCoin},
+                          {later.gameOver, &GeneratedSounds::MakeGameOver},
+                          {later.win, &GeneratedSounds::MakeWin},
+                          {later.countdown, &GeneratedSounds::MakeCountdown},
+                          {later.teleport, &GeneratedSounds::MakeTeleport},
+                          {later.death, &GeneratedSounds::MakeDeath},
+                          {later.camera, &GeneratedSounds::MakeCamera},
+                          {later.warning, &GeneratedSounds::MakeWarning},
+                          {later.glass[2], [] { return GeneratedSounds::MakeGlass(2); }},
+                          {later.footsteps[3], [] { return GeneratedSounds::MakeFootstep(3); }},
+                          {later.hits[1], [] { return GeneratedSounds::MakeHit(1); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip->Name());
+        const GeneratedSounds::Clip now = c.make();
+        EXPECT_FALSE(c.clip->SamplesMade());
+        EXPECT_EQ(c.clip->Name(), now->Name());
+        EXPECT_EQ(c.clip->Frames(), now->Frames());
+        EXPECT_EQ(c.clip->Frequency(), now->Frequency());
+        // Asked for, they are the recipe's own, bit for bit.
+        EXPECT_EQ(c.clip->Samples(), now->Samples());
+        EXPECT_TRUE(c.clip->SamplesMade());
+        EXPECT_EQ(c.clip->Frames(), now->Frames());
+    }
+}
+
 } // namespace

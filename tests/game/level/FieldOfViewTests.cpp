@@ -61,6 +61,7 @@ struct Probe : host::Component {
 
 Probe& Runner(host::testing::World& w, host::Vector3 at) {
     host::GameObject& runner = w.Create("Runner");
+    runner.SetLayer("ViewProbe"); // a view surface meets the view probes alone
     runner.GetTransform().SetPosition(at);
     runner.AddComponent<host::Rigidbody>().SetIsKinematic(true);
     runner.AddComponent<host::SphereCollider>().SetIsTrigger(true);

@@ -207,7 +207,7 @@ TEST(LevelLayout, BadValuesNameTheirPointerAndWhatWasExpected) {
          "arena.json: /cameras/1/obstacleMask/0: expected a layer name (one of: Default, TransparentFX, "
          "Ignore "
          "Raycast, Water, UI, Character Controller, SeaTrigger, FOV, Laser, Wall, GameCube, GameCubeFalling, "
-         "Player, Spawner, Gap)"},
+         "Player, Spawner, Gap, ViewProbe)"},
         {R"([{"op":"replace","path":"/cameras/1/position","value":[-2,0,0]}])",
          "arena.json: /cameras/1/position: expected a point clear of the walls and partitions (this one is "
          "inside /walls/0)"},

@@ -236,6 +236,7 @@ struct RecordingOverlay final : OverlaySource {
         list.AddQuad(nullptr, v, v, v, v);
         return list;
     }
+    void LayOut(int, int) override {}
 };
 
 TEST(RenderSystem, TheOverlayIsDrawnLastThroughTheCameraThePlayerLooksThrough) {
