@@ -486,7 +486,8 @@ void BuildPause(Transform& root, Screens& out) {
 void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<GameOverState> self(state);
-    Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.7f});
+    // Dark enough that the in-level screen behind does not double the missed photo.
+    Backdrop(screen, "Dim", {0.04f, 0.05f, 0.09f, 0.88f});
     state.GameOverText = &Label(screen, "GameOverText", UiLayout::At({0.5f, 1}, {0, -90}, {1000, 150}),
                                 "LEVEL FAILED", 120, Lost);
     // What ended the level on the way; a missed shot says so under its photo instead.
