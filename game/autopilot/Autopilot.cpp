@@ -728,16 +728,16 @@ bool Autopilot::Replan(const PlayView& view, bool freshLook) {
 
 void Autopilot::Steer(const PlayView& view) {
     const float secondsLeft = view.secondsLeft;
-    // From a shot to the freeze the runners go on and are judged where they then stand: it holds
-    // its spot, back onto it when shoved, out of the monster's way, and is still until the album.
+    // From a shot to the freeze the runners go on and are judged where they then stand: it keeps
+    // still, back towards its spot when shoved out of the view, out of the monster's way.
     if (view.clock) {
         if (view.shotsLeft < _shotsLeft) _stillForAlbum = true;
         _shotsLeft = view.shotsLeft;
     }
     if (_stillForAlbum) {
         if (Dodge(view)) return;
-        const bool shoved =
-            view.live.id && view.live.id == _view && (!view.alive || Flat(view.at, _plan.spot) > Drifted);
+        // Only out of the view: in it, a walk back to the spot may lead out of it.
+        const bool shoved = view.live.id && view.live.id == _view && !view.alive;
         if (shoved)
             Drive(view, _plan.spot);
         else if (_finger.IsDown())

@@ -792,12 +792,15 @@ TEST(GameScene, TheFirstLevelHintsAtTheViewUntilTheLevelIsWon) {
     ASSERT_NE(blink, nullptr) << "the kit's blinking text";
     EXPECT_EQ(blink->GetGameObject().GetComponent<host::Text>()->GetText(), ViewHint::Text);
     a.StandInView(true);
+    a.w.Step(3);
+    EXPECT_FALSE(hint.IsShown()) << "the runner is in the view";
     ASSERT_TRUE(a.Shoot(true));
     a.w.Step();
     EXPECT_FALSE(hint.IsShown()) << "under the album";
     a.b.screens.albumClose->Press();
-    a.w.Step(2);
-    EXPECT_TRUE(hint.IsShown());
+    a.StandInView(false);
+    a.w.Step(3);
+    EXPECT_TRUE(hint.IsShown()) << "out of the next view";
     DataManager::Instance()->Level = 2;
     a.w.Step();
     EXPECT_FALSE(hint.IsShown()) << "the second level needs no hint";
