@@ -10,7 +10,6 @@
 #include "host/platform/Files.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,13 +20,6 @@
 namespace app {
 
 namespace {
-volatile std::sig_atomic_t g_stopSignal = 0;
-void OnStopSignal(int sig) {
-    g_stopSignal = 1;
-    std::signal(sig, SIG_DFL); // a second Ctrl-C ends a run whose quit is stuck
-}
-constexpr int StopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
-
 bool MakePrivateFolder(std::string& folder, std::string& error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/shutter-run-replay-XXXXXX";
@@ -98,21 +90,6 @@ bool TraceOutput::Close(std::string& error) {
     if (!_open) return true;
     _open = false;
     return host::Trace::Close(&error);
-}
-
-StopSignals::StopSignals() {
-    g_stopSignal = 0;
-    for (int sig : StopSignalNumbers)
-        std::signal(sig, OnStopSignal);
-}
-
-StopSignals::~StopSignals() {
-    for (int sig : StopSignalNumbers)
-        std::signal(sig, SIG_DFL);
-}
-
-bool StopSignals::Received() {
-    return g_stopSignal != 0;
 }
 
 void AudioOutput::Start(bool windowed) {

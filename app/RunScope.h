@@ -5,6 +5,7 @@
 
 #include "app/RunRecorder.h"
 #include "host/platform/FolderLock.h"
+#include "host/platform/StopSignals.h"
 #include "host/platform/Window.h"
 
 #include <memory>
@@ -52,16 +53,6 @@ private:
     bool _open = false;
 };
 
-// Ctrl-C, kill and a closed terminal end the run as a quit would, saving.
-class StopSignals {
-public:
-    StopSignals();
-    ~StopSignals();
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-    static bool Received();
-};
-
 // The sound output and the haptics device; the null ones again when it goes.
 class AudioOutput {
 public:
@@ -80,7 +71,7 @@ struct RunScope {
     DataFolderUse folder;
     RunRecorder recorder; // the recording's file, opened when --record is given
     TraceOutput trace;
-    std::unique_ptr<StopSignals> signals;
+    std::unique_ptr<host::StopSignals> signals;
     std::unique_ptr<host::Window> window; // none in a headless run
     AudioOutput audio;
 };

@@ -95,7 +95,7 @@ bool Session::TakeResources() {
         _plan->header.clockTicks = host::Clock::UtcTicks();
         host::Clock::FollowRunTime(_plan->header.clockTicks);
     }
-    _scope.signals = std::make_unique<StopSignals>();
+    _scope.signals = std::make_unique<host::StopSignals>();
     return true;
 }
 
@@ -168,7 +168,7 @@ void Session::BuildScene() {
 
 FrameOutcome Session::Frame() {
     if (!_scene || _ended) return FrameOutcome::Stop;
-    if (host::Application::QuitRequested() || StopSignals::Received()) return FrameOutcome::Stop;
+    if (host::Application::QuitRequested() || host::StopSignals::Received()) return FrameOutcome::Stop;
     host::Window* window = _scope.window.get();
     if (window) {
         window->PollEvents(_scene.get());

@@ -1,4 +1,8 @@
 # Every outside library is found here, once, so the layer targets only name imported targets.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

@@ -80,6 +80,11 @@ constexpr float Late = 40.0f;         // the running a spot reached after the sh
 constexpr float Caught = 8.0f;        // the running a spot the monster reaches before the shot is worth
 constexpr float Keep = 3.0f;          // the running staying on the spot it has is worth
 constexpr float LastMoment = 1.0f;    // s before the shot: a runner in view keeps still
+constexpr float HoldView = 2.5f;      // s before the shot: a runner in view does not walk out of it
+constexpr float DodgeAt = 3.0f;       // the monster this near: step away (a bot's shove carries 1.3)
+constexpr float DodgeStep = 2.0f;     // how far ahead a step away is judged
+constexpr float DodgeRoom = 0.5f;     // a unit of room in the view against a unit from the monster
+constexpr float HunterClose = 20.0f;  // the running a spot this near the monster now is worth
 constexpr float Slack = 1.0f;         // spots this near the best cost are as good to a person
 constexpr int MaxPaths = 32;          // paths asked for a pick
 
@@ -212,6 +217,48 @@ Walk Judge(const std::vector<Vector3>& corners, const PlayView& around, float ru
     }
     w.cost += w.length;
     return w;
+}
+
+// The view's outline: the edges only one triangle has.
+std::vector<std::pair<Vector2, Vector2>> OutlineOf(const PlayView::View& view) {
+    const std::vector<Vector2>& points = view.points;
+    const std::vector<int>& tris = view.triangles;
+    std::vector<std::pair<int, int>> edges;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const int a = tris[i + static_cast<size_t>(k)], b = tris[i + static_cast<size_t>((k + 1) % 3)];
+            edges.emplace_back(std::min(a, b), std::max(a, b));
+        }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<Vector2, Vector2>> outline;
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i])
+            ++j;
+        if (j - i == 1)
+            outline.emplace_back(points[static_cast<size_t>(edges[i].first)],
+                                 points[static_cast<size_t>(edges[i].second)]);
+        i = j;
+    }
+    return outline;
+}
+
+bool InSurface(const PlayView::View& view, Vector2 p) {
+    const std::vector<Vector2>& points = view.points;
+    const std::vector<int>& tris = view.triangles;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+        if (InTriangle(p, points[static_cast<size_t>(tris[i])], points[static_cast<size_t>(tris[i + 1])],
+                       points[static_cast<size_t>(tris[i + 2])]))
+            return true;
+    return false;
+}
+
+// How far inside the view p is: negative outside it.
+float Inside(const PlayView::View& view, const std::vector<std::pair<Vector2, Vector2>>& outline, Vector2 p) {
+    float margin = std::numeric_limits<float>::max();
+    for (const auto& [a, b] : outline)
+        margin = std::min(margin, ToSegment(p, a, b));
+    return InSurface(view, p) ? margin : -margin;
 }
 
 // A point on the nav mesh right under p, or none (under a wall, off the floor).
@@ -415,11 +462,6 @@ void Autopilot::InPlay(const PlayView& view) {
         SteerLane(view);
         return;
     }
-    // From a shot to the album's close the runner is judged where it stands: it keeps still.
-    if (view.clock) {
-        if (view.shotsLeft < _shotsLeft) _stillForAlbum = true;
-        _shotsLeft = view.shotsLeft;
-    }
     if (view.clock && view.photoWaiting) {
         _stillForAlbum = false;
         if (_finger.IsDown()) {
@@ -433,7 +475,7 @@ void Autopilot::InPlay(const PlayView& view) {
             Pause(0.2f, 0.3f);
         return;
     }
-    if (!view.runner || _stillForAlbum) {
+    if (!view.runner) {
         if (_finger.IsDown()) Lift();
         return;
     }
@@ -525,24 +567,7 @@ bool Autopilot::Choose(const PlayView& around, Plan& plan, host::Pcg32* rng, con
     const float height = around.live.height;
     const Vector3 from = around.at;
     const float secondsLeft = around.secondsLeft;
-    // The outline: the edges only one triangle has.
-    std::vector<std::pair<int, int>> edges;
-    for (size_t i = 0; i + 2 < tris.size(); i += 3)
-        for (int k = 0; k < 3; ++k) {
-            const int a = tris[i + static_cast<size_t>(k)], b = tris[i + static_cast<size_t>((k + 1) % 3)];
-            edges.emplace_back(std::min(a, b), std::max(a, b));
-        }
-    std::sort(edges.begin(), edges.end());
-    std::vector<std::pair<Vector2, Vector2>> outline;
-    for (size_t i = 0; i < edges.size();) {
-        size_t j = i;
-        while (j < edges.size() && edges[j] == edges[i])
-            ++j;
-        if (j - i == 1)
-            outline.emplace_back(points[static_cast<size_t>(edges[i].first)],
-                                 points[static_cast<size_t>(edges[i].second)]);
-        i = j;
-    }
+    const std::vector<std::pair<Vector2, Vector2>> outline = OutlineOf(around.live);
     Vector2 lo = points[0], hi = points[0];
     for (const Vector2& p : points) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -561,15 +586,7 @@ bool Autopilot::Choose(const PlayView& around, Plan& plan, host::Pcg32* rng, con
     for (float z = lo.y + Grid / 2; z < hi.y; z += Grid)
         for (float x = lo.x + Grid / 2; x < hi.x; x += Grid) {
             const Vector2 p{x, z};
-            bool inside = false;
-            for (size_t i = 0; i + 2 < tris.size() && !inside; i += 3)
-                inside = InTriangle(p, points[static_cast<size_t>(tris[i])],
-                                    points[static_cast<size_t>(tris[i + 1])],
-                                    points[static_cast<size_t>(tris[i + 2])]);
-            if (!inside) continue;
-            float margin = std::numeric_limits<float>::max();
-            for (const auto& [a, b] : outline)
-                margin = std::min(margin, ToSegment(p, a, b));
+            const float margin = Inside(around.live, outline, p);
             if (margin < MinInside) continue;
             bool wet = false;
             for (const PlayView::Patch& water : around.water)
@@ -579,6 +596,8 @@ bool Autopilot::Choose(const PlayView& around, Plan& plan, host::Pcg32* rng, con
             if (around.hunter) {
                 const float near = Vector2::Distance(p, around.hunterAt);
                 fixed += HunterWeight * std::max(0.0f, HunterComfort - near);
+                // So near that it would have to be dodged at once, and a shove puts it in reach.
+                if (near < DodgeAt + 1.0f) fixed += HunterClose;
                 // Where the monster gets to before the shot (and the freeze), it will have to be left.
                 const float walk = around.hunterPace * around.runSpeed;
                 if (near - HunterReach < walk * (std::min(secondsLeft, 8.0f) + ShotClock::FreezeDelay))
@@ -709,6 +728,22 @@ bool Autopilot::Replan(const PlayView& view, bool freshLook) {
 
 void Autopilot::Steer(const PlayView& view) {
     const float secondsLeft = view.secondsLeft;
+    // From a shot to the freeze the runners go on and are judged where they then stand: it keeps
+    // still, back towards its spot when shoved out of the view, out of the monster's way.
+    if (view.clock) {
+        if (view.shotsLeft < _shotsLeft) _stillForAlbum = true;
+        _shotsLeft = view.shotsLeft;
+    }
+    if (_stillForAlbum) {
+        if (Dodge(view)) return;
+        // Only out of the view: in it, a walk back to the spot may lead out of it.
+        const bool shoved = view.live.id && view.live.id == _view && !view.alive;
+        if (shoved)
+            Drive(view, _plan.spot);
+        else if (_finger.IsDown())
+            Lift();
+        return;
+    }
     if (!view.live.id) {
         // No live view: stand still until a camera comes on.
         if (_finger.IsDown()) Lift();
@@ -717,6 +752,7 @@ void Autopilot::Steer(const PlayView& view) {
     }
     const Vector3 at = view.at;
     const Vector2 here = Ground(at);
+    if (view.live.id == _view && Dodge(view)) return;
     if (view.live.id != _view) {
         // A new camera: its view is where to go.
         _view = view.live.id;
@@ -809,6 +845,26 @@ void Autopilot::Steer(const PlayView& view) {
         ++_corner;
     Vector3 next = _corners[std::min(_corner, _corners.size() - 1)];
 
+    // In view as the shot nears, it does not walk out of the view for a better spot.
+    if (view.alive && secondsLeft < HoldView) {
+        const Vector2 way = Ground(next) - here;
+        const auto outline = OutlineOf(view.live);
+        const float inside = Inside(view.live, outline, here);
+        if (way.SqrMagnitude() > 1e-6f && inside > 0.3f &&
+            Inside(view.live, outline, here + way.Normalized() * 0.8f) < 0.3f) {
+            if (_finger.IsDown()) Lift();
+            return;
+        }
+        // Nor across the beam's band, that may come on again: where it stands will do.
+        if (inside >= MinInside && view.beam && view.beamPatch.Entry(here, Ground(next), BeamBand) >= 0) {
+            if (_finger.IsDown()) Lift();
+            _plan.spot = at;
+            _plan.round = false;
+            _doing = Doing::Standing;
+            return;
+        }
+    }
+
     // A beam that is on or about to come on: stop short of it and wait, unless already crossing.
     if (view.beam && view.beamLive && view.beamPatch.Distance(here) > BeamBand) {
         float run = 0;
@@ -838,6 +894,48 @@ void Autopilot::Steer(const PlayView& view) {
         }
     }
     Drive(view, next);
+}
+
+bool Autopilot::Dodge(const PlayView& view) {
+    if (!view.hunter) return false;
+    const Vector2 here = Ground(view.at);
+    const float near = Vector2::Distance(here, view.hunterAt);
+    if (near >= DodgeAt) return false;
+    // Away from it along the floor, by the way that keeps the runner in the view (above all as the
+    // shot nears), clear of water and a live beam.
+    const auto outline = OutlineOf(view.live);
+    const bool inView = view.live.id && view.alive;
+    const bool shotNear = view.secondsLeft < HoldView || _stillForAlbum;
+    float best = -std::numeric_limits<float>::max();
+    Vector2 away;
+    for (int k = 0; k < 16; ++k) {
+        const float r = static_cast<float>(k) * 3.14159265f / 8.0f;
+        const Vector2 dir{std::cos(r), std::sin(r)};
+        const Vector2 p = here + dir * DodgeStep;
+        Vector3 onMesh;
+        if (!OnMesh(view.nav, p, view.at.y, onMesh)) continue;
+        bool wet = false;
+        for (const PlayView::Patch& water : view.water)
+            wet = wet || water.Distance(p) < WaterEdge;
+        if (wet || (view.beam && view.beamLive && view.beamPatch.Distance(p) < BeamBand)) continue;
+        float score = Vector2::Distance(p, view.hunterAt);
+        if (inView) {
+            // Towards open floor in the view, not into its corners where the monster pins it.
+            const float inside = Inside(view.live, outline, p);
+            if (inside < 0.5f) score -= shotNear ? 10.0f : 4.0f;
+            score += DodgeRoom * std::clamp(inside, 0.0f, WellInside + 1.0f);
+        }
+        if (score > best) {
+            best = score;
+            away = p;
+        }
+    }
+    if (best == -std::numeric_limits<float>::max()) return false;
+    _doing = Doing::Steering;
+    _replan = 0;
+    _corners.clear();
+    Drive(view, {away.x, view.at.y, away.y});
+    return true;
 }
 
 Vector2 Autopilot::Clear(const PlayView& view, Vector2 from, Vector2 heading, bool crossing) {

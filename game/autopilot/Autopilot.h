@@ -9,7 +9,9 @@
 //
 // It plays as a careful person does: it stands well inside the view, away from water, the beam
 // and the monster; it waits before a beam that is on (or about to come on) or goes round it; it
-// leaves its spot when the monster comes near; it steers clear of water's edge on the way.
+// leaves its spot when the monster comes near, and steps out of its way within a shove of its
+// touch; it steers clear of water's edge on the way. Near the shot it keeps in the view it is in,
+// and from the shot to the freeze it holds its spot against the bots' shoves.
 
 #include "autopilot/PlayView.h"
 #include "host/core/Math.h"
@@ -66,6 +68,8 @@ public:
     int Taps() const { return _taps; }
     // Standing still before a beam that is on or about to come on.
     bool WaitingForBeam() const { return _doing == Doing::Waiting; }
+    // The spot it steers for, as last chosen.
+    const host::Vector3& Spot() const { return _plan.spot; }
 
     struct Plan {
         host::Vector3 spot;
@@ -85,6 +89,8 @@ private:
     void SteerLane(const PlayView& view);
     bool Replan(const PlayView& view, bool freshLook);
     void Drive(const PlayView& view, host::Vector3 towards);
+    // The monster within a shove of its touch: a step away from it. False when it is not that near.
+    bool Dodge(const PlayView& view);
     // `crossing`: the way ahead crosses the beam's band.
     host::Vector2 Clear(const PlayView& view, host::Vector2 from, host::Vector2 heading, bool crossing);
     void Tap(host::Vector2 at);

@@ -8,6 +8,7 @@
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/platform/Analytics.h"
+#include "host/platform/Downloads.h"
 #include "host/platform/Preferences.h"
 #include "host/render/RenderBackend.h"
 #include "host/render/RenderTexture.h"
@@ -242,6 +243,7 @@ int WinState::WritePhotos() {
         if (host::ScreenCapture::WritePng(path, w, h, rgba)) {
             ++written;
             host::Log::Info("Saved " + path);
+            host::Downloads::Offer(path);
         }
     }
     return written;

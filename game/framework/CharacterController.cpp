@@ -121,7 +121,16 @@ void CharacterController::OnTriggerEnter(host::Collider& other) {
     if (!OnLayer(go, "Gap")) return;
     _falling = true;
     SetEnabled(false);
-    if (host::Rigidbody* body = Body()) body->SetIsKinematic(false);
+    if (host::Rigidbody* body = Body()) {
+        body->SetIsKinematic(false);
+        // Down into the hole it ran onto, where the camera shows it, not carried past it onto the
+        // road beyond.
+        const host::Bounds hole = other.GetBounds();
+        host::Vector3 at = body->Position();
+        at.z = std::clamp(at.z, hole.Min().z, hole.Max().z);
+        body->SetPosition(at);
+        body->SetVelocity({0, body->Velocity().y, 0});
+    }
     host::Tween::Rotate(GetTransform(), host::Quaternion::Euler(90, 0, 0), FallTurnSeconds);
     if (humanoid) humanoid->Die();
     StartRoutine(Die());

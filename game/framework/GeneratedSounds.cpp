@@ -2,6 +2,7 @@
 
 #include "host/audio/AudioClip.h"
 #include "host/audio/Synth.h"
+#include "host/platform/Threads.h"
 
 #include <algorithm>
 #include <future>
@@ -100,6 +101,7 @@ void Hat(Synth& s, float t, float amp) {
 namespace {
 // Runs on a thread of its own, or here when no thread can be had: the clips come out the same.
 template <class F> auto Launch(F&& f) {
+    if (!host::Threads::Available()) return std::async(std::launch::deferred, std::forward<F>(f));
     try {
         return std::async(std::launch::async, std::forward<F>(f));
     } catch (const std::system_error&) {

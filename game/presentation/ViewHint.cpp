@@ -1,5 +1,6 @@
 #include "presentation/ViewHint.h"
 
+#include "characters/Player.h"
 #include "flow/GameManager.h"
 #include "flow/PauseControl.h"
 #include "framework/DataManager.h"
@@ -35,6 +36,9 @@ void ViewHint::OnLateUpdate() {
     const host::Canvas* canvas = Canvas.Get();
     bool show = gm && gm->IsGameInProgress() && data && data->Level == ForLevel && view &&
                 view->GetGameObject().ActiveInHierarchy() && camera && canvas;
+    // Once the runner stands in the view the hint has done its work.
+    if (show)
+        if (const ::Player* runner = level->Player.Get(); runner && runner->IsAlive) show = false;
     if (show)
         if (const PauseControl* pause = Pause.Get(); pause && pause->IsPaused()) show = false;
     if (show)

@@ -1,6 +1,7 @@
 #pragma once
-// The first level's hint: while the saved level is 1 and a camera is live, a blinking line over
-// the live view on the floor says what to do, with a pointer down at the view. It stands over the
+// The first level's hint: while the saved level is 1, a camera is live and the player's runner is
+// not yet in its view, a blinking line over the live view on the floor says what to do, with a
+// pointer down at the view. It stands over the
 // view's middle as the playing screen shows it, held inside the screen, and hides under the album
 // and the pause.
 

@@ -58,8 +58,10 @@
 #include "presentation/Follower.h"
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
+#include "presentation/PointerClear.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ViewHint.h"
+#include "presentation/WallFade.h"
 #include "scene/CharactersBuilder.h"
 #include "scene/GameLayers.h"
 #include "scene/HazardsBuilder.h"
@@ -277,9 +279,9 @@ void AddViewHint(const LevelBuild& level, const Screens& screens, Transform& lab
                                UiFactory::RoundedBoxSprite(), Color(0.11f, 0.13f, 0.19f, 0.85f));
     card.SetType(Image::Type::Sliced);
     card.SetRaycastTarget(false);
-    Image& pointer =
-        UiFactory::CreateImage(line.GetTransform(), "Pointer", UiLayout::At({0.5f, 0}, {0, 0}, {60, 52}),
-                               QuestPointer::MakeArrowSprite(64), Color::FromHex(0xffd166));
+    Image& pointer = UiFactory::CreateImage(line.GetTransform(), "Pointer",
+                                            {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 28}, {60, 52}},
+                                            QuestPointer::MakeArrowSprite(64), Color::FromHex(0xffd166));
     pointer.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 270)); // points down at the floor
     pointer.SetRaycastTarget(false);
     auto& blink = TutorialHints::CreateBlinkingText(card.GetTransform(), UiLayout::Stretch(20, 10, 20, 10),
@@ -306,10 +308,11 @@ NameLabels& AddNameLabels(const LevelBuild& level, const Screens& screens, Level
     labels.Clock = screens.shotClock;
     labels.Shop = screens.shop;
     labels.WallMask = Layers::GetMask({"Wall"});
-    AddViewHint(level, screens, object.GetTransform());
     for (const auto& ref : levels.Players)
         if (Player* runner = ref.Get())
             labels.Add(*runner, runner->IsPlayer ? Color::FromHex(0xffd166) : Color::white());
+    // Over the names: a label never hides the hint.
+    AddViewHint(level, screens, object.GetTransform());
     return labels;
 }
 
@@ -411,6 +414,17 @@ GameBuild Build(Scene& scene, const LevelLayout& layout, SceneSwitch* scenes) {
     AddBots(scene, out.level.root->GetTransform(), runnerTemplate, layout, levels, out.screens);
     out.labels = &AddNameLabels(out.level, out.screens, levels);
     AddIdleFeed(scene, out.level);
+    if (Camera* main = out.level.mainCamera.Get()) {
+        PointerClear& clear = scene.CreateGameObject("Pointer Clear").AddComponent<PointerClear>();
+        clear.Pointer = out.screens.pointer;
+        clear.Runner = &player;
+        clear.Camera = main;
+        clear.Canvas = out.screens.canvas;
+        WallFade& fade = main->GetGameObject().AddComponent<WallFade>();
+        fade.Camera = main;
+        fade.Runner = &player;
+        fade.WallMask = Layers::GetMask({"Wall"});
+    }
     AddHunter(scene, out.level.root->GetTransform(), layout, out.level, levels, out.screens);
     out.punchPads = HazardsBuilder::Build(scene, layout, out.level.places, levels).punchPads;
     out.coins = AddCoins(scene, templates.GetTransform(), layout, out.level, levels);

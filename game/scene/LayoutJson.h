@@ -3,6 +3,7 @@
 // at a JSON pointer, and checked reads of its values. A read that fails throws a Failure, which the
 // reader catches where it starts and turns into "<file>: <pointer>: expected <what>".
 
+#include "host/core/FloatText.h"
 #include "host/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -37,14 +38,10 @@ inline std::string Text(float v);
 // Bounds taken from a float value the document gave print as the document wrote them.
 inline std::string Text(double v) {
     if (static_cast<double>(static_cast<float>(v)) == v) return Text(static_cast<float>(v));
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return host::FloatText::Write(v);
 }
 inline std::string Text(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return host::FloatText::Write(v);
 }
 
 // What a message may quote of the document: a designer's key or place is far shorter, and a

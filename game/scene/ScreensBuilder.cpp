@@ -275,9 +275,10 @@ void BuildLoadout(LoadoutState& state, const ScreensBuilder::Options& o, Screens
     state.SoundLabel = sound.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>();
     state.HapticLabel = haptics.GetTransform().GetChild(0)->GetGameObject().GetComponent<Text>();
 
-    // The banked coins, with the level's number (and hidden with it at the tap).
+    // The banked coins, under the buttons of the left column (clear of the in-level screen in
+    // either orientation), hidden with the level's number at the tap.
     GameObject& wallet = UiFactory::CreateElement(levelZone.GetTransform(), "Coins",
-                                                  UiLayout::At({0.5f, 1}, {0, -40}, {260, 96}));
+                                                  UiLayout::At({0, 1}, {30, -245}, {260, 96}));
     Image& walletPanel = UiFactory::CreateImage(wallet.GetTransform(), "Panel", UiLayout::Stretch(),
                                                 UiFactory::RoundedBoxSprite(), {Ink.r, Ink.g, Ink.b, 0.7f});
     walletPanel.SetType(Image::Type::Sliced);
@@ -486,7 +487,8 @@ void BuildPause(Transform& root, Screens& out) {
 void BuildGameOver(GameOverState& state, PhotoAlbume& results, Screens& out) {
     Transform& screen = state.GetTransform();
     Ref<GameOverState> self(state);
-    Backdrop(screen, "Dim", {0.05f, 0.05f, 0.08f, 0.7f});
+    // Dark enough that the in-level screen behind does not double the missed photo.
+    Backdrop(screen, "Dim", {0.04f, 0.05f, 0.09f, 0.88f});
     state.GameOverText = &Label(screen, "GameOverText", UiLayout::At({0.5f, 1}, {0, -90}, {1000, 150}),
                                 "LEVEL FAILED", 120, Lost);
     // What ended the level on the way; a missed shot says so under its photo instead.

@@ -37,6 +37,7 @@ struct Controller {
 struct HapticsState {
     bool enabled = true;
     bool rumble = false;
+    void (*vibrate)(int ms) = nullptr;
     int played = 0;
     int lastRumbled = 0;
     std::vector<Controller> controllers;
@@ -90,9 +91,10 @@ void Haptics::Play(HapticType type) {
     ++s.played;
     if (Trace::Enabled()) Trace::Event("haptic").Str("kind", HapticTypeName(type));
     s.lastRumbled = 0;
+    Rumble r = RumbleFor(type);
+    if (s.vibrate) s.vibrate(static_cast<int>(r.ms));
     if (!s.rumble) return;
     RefreshControllers(s);
-    Rumble r = RumbleFor(type);
     for (const Controller& c : s.controllers)
         if (SDL_GameControllerRumble(c.handle, r.low, r.high, r.ms) == 0) ++s.lastRumbled;
 }
@@ -108,6 +110,7 @@ bool Haptics::IsEnabled() {
 }
 
 void Haptics::Stop() {
+    if (State().vibrate) State().vibrate(0);
     for (const Controller& c : State().controllers)
         SDL_GameControllerRumble(c.handle, 0, 0, 0);
 }
@@ -131,8 +134,16 @@ bool Haptics::UseControllerRumble(std::string* error) {
     return true;
 }
 
+void Haptics::UseVibration(void (*vibrate)(int ms)) {
+    State().vibrate = vibrate;
+}
+
 void Haptics::UseNone() {
     HapticsState& s = State();
+    if (s.vibrate) {
+        s.vibrate(0);
+        s.vibrate = nullptr;
+    }
     if (!s.rumble) return;
     Stop();
     for (const Controller& c : s.controllers)

@@ -23,6 +23,9 @@ public:
 
     // Opens SDL's game-controller subsystem and rumbles controllers from now on.
     static bool UseControllerRumble(std::string* error);
+    // Vibrates the device itself from now on (a phone's browser): `vibrate` is given each
+    // request's length in milliseconds, 0 to stop.
+    static void UseVibration(void (*vibrate)(int ms));
     // Back to no device (closes the controllers this service opened).
     static void UseNone();
     // Controllers rumbled by the last request.

@@ -5,7 +5,7 @@
 //   co_await WaitForSeconds(0.5f);          // game time: stands still while the time scale is 0
 //   co_await WaitForSecondsRealtime(0.05f); // real time: runs while the game is frozen
 
-#include <coroutine>
+#include "host/core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -20,6 +20,14 @@ int& FailRenames() {
     return Runtime::Current().Part<RenameFailures>().left;
 }
 
+// What is told each time a file changed (the browser build's storage sync), per run.
+struct ChangeHook {
+    void (*changed)() = nullptr;
+};
+void Changed() {
+    if (auto changed = Runtime::Current().Part<ChangeHook>().changed) changed();
+}
+
 bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
@@ -160,6 +168,7 @@ bool Files::WriteAtomically(const std::string& path, std::string_view data, std:
     // The rename itself lives in the folder: flush it too, or a power cut may undo it.
     SyncFolder(FolderOf(path));
     RemoveStaleTemporaries(path);
+    Changed();
     return true;
 }
 
@@ -233,6 +242,7 @@ bool Files::MoveAside(const std::string& path, std::string* error) {
     if (::rename(path.c_str(), newest.c_str()) != 0)
         return Fail(error, "cannot move " + path + " aside to " + newest + ": " + Why(errno));
     SyncFolder(FolderOf(path));
+    Changed();
     return true;
 }
 
@@ -246,6 +256,10 @@ int Files::RemoveLeftovers(const std::string& folder) {
         return name.substr(infix, TempInfix.size()) == TempInfix &&
                IsMkstempTail(name.substr(infix + TempInfix.size()));
     });
+}
+
+void Files::SetChangedHook(void (*changed)()) {
+    Runtime::Current().Part<ChangeHook>().changed = changed;
 }
 
 void Files::FailRenamesForTesting(int count) {

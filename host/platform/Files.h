@@ -42,6 +42,10 @@ public:
     // Returns how many files went.
     static int RemoveLeftovers(const std::string& folder);
 
+    // Called after every file WriteAtomically or MoveAside changed, so that a browser can copy its
+    // folder to lasting storage at once. None by default.
+    static void SetChangedHook(void (*changed)());
+
     // Tests only: the next `count` renames of WriteAtomically fail as if the disk refused them.
     static void FailRenamesForTesting(int count);
 };

@@ -1,5 +1,7 @@
 #include "host/platform/PreferencesFormat.h"
 
+#include "host/core/FloatText.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -70,9 +72,8 @@ std::string PreferencesFormat::Write(const Values& values) {
             out += "f ";
             Escape(out, key);
             out += ' ';
-            char buf[64];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *f);
-            out.append(buf, ec == std::errc() ? end : buf);
+            char buf[host::FloatText::MaxChars];
+            out.append(buf, host::FloatText::Write(*f, buf));
         } else {
             out += "s ";
             Escape(out, key);
@@ -140,8 +141,7 @@ bool PreferencesFormat::Read(std::string_view text, Values& out, std::string* er
             value = v;
         } else if (type == 'f') {
             float v = 0;
-            auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), v);
-            if (ec != std::errc() || end != valueText.data() + valueText.size() || valueText.empty()) {
+            if (!host::FloatText::Parse(valueText, v)) {
                 bad("not a number");
                 continue;
             }

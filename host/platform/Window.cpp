@@ -100,6 +100,7 @@ struct Window::Impl {
     std::array<bool, Input::MaxTouches> fingerUsed{};
     int pointerFinger = -1;
     uint64_t nextFrame = 0;
+    bool pacedByCaller = false;
 
     Vector2 ToPixels(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -242,6 +243,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     w.fullscreen = false; // switched on below, once the renderer runs
     w.byHand = false;
     w.feedsInput = options.feedsInput;
+    w.pacedByCaller = options.pacedByCaller;
     w.pausesOnFocusLoss = options.pausesOnFocusLoss;
     w.focused = w.hadFocus = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 
@@ -368,6 +370,7 @@ void Window::PollEvents(Scene* scene) {
                 UpdateScreenSize();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: // a browser's page sent to the background
                 w.minimized = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -468,6 +471,7 @@ void Window::PollEvents(Scene* scene) {
 }
 
 void Window::Idle() {
+    if (_impl->pacedByCaller) return;
     SDL_Delay(50);
 }
 
@@ -475,6 +479,7 @@ void Window::Present() {
     Impl& w = *_impl;
     if (!w.window) return;
     SDL_GL_SwapWindow(w.window);
+    if (w.pacedByCaller) return;
     // Vertical sync paces the loop; without it (or for a lower rate) the target frame rate does.
     int fps = Time::TargetFrameRate();
     if (fps <= 0) fps = w.vsync ? 0 : 60;

@@ -19,6 +19,13 @@ struct WindowOptions {
     // False for a replay, where the recording feeds the game: the window then only shows the frames,
     // minimises and closes; input, size changes, F11 and focus reach nothing.
     bool feedsInput = true;
+    // True where the caller's frames are paced for it (a browser calls one frame per display
+    // refresh): Present and Idle then never wait, since waiting would stall the page.
+#ifdef __EMSCRIPTEN__
+    bool pacedByCaller = true;
+#else
+    bool pacedByCaller = false;
+#endif
     // False where nobody sits at the window (the built-in player): focus changes pause nothing.
     // Being minimised always pauses.
     bool pausesOnFocusLoss = true;

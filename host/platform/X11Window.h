@@ -26,7 +26,7 @@ public:
     std::string FirstError() const;
 
 private:
-    void (*_previous)() = nullptr; // Xlib's handler type, kept without Xlib's header
+    [[maybe_unused]] void (*_previous)() = nullptr; // Xlib's handler type, kept without Xlib's header
 };
 
 // False when the window is on X11 and nothing on its screen manages windows: a full-screen

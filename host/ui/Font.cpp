@@ -1,10 +1,10 @@
 #include "host/ui/Font.h"
 
 #include "host/core/Log.h"
+#include "host/platform/SystemFonts.h"
 #include "host/render/Texture.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -28,42 +28,6 @@ bool EnsureTtf() {
     return ok;
 }
 
-std::string FontconfigFile(std::string_view family) {
-    static FcConfig* config = nullptr;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        config = FcInitLoadConfigAndFonts();
-        // Gives the configuration back at exit, so leak checkers see only real leaks.
-        if (config)
-            std::atexit([] {
-                FcConfigDestroy(config);
-                FcFini();
-            });
-    }
-    if (!config) return {};
-    std::string name(family);
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (!pattern) return {};
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string path;
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<const char*>(file);
-        FcChar8* matchedFamily = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily &&
-            name != reinterpret_cast<const char*>(matchedFamily))
-            Log::Warning("The font " + name + " is not installed; using " +
-                         reinterpret_cast<const char*>(matchedFamily));
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 // One glyph of one size, rasterised once: its coverage cropped to the ink, placed against the pen
 // position and the line box's top edge.
 struct Glyph {
@@ -225,7 +189,7 @@ std::shared_ptr<Font> Font::Find(std::string_view family) {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(family); it != cache.end()) return it->second;
-    std::string path = FontconfigFile(family);
+    std::string path = SystemFonts::Find(family);
     std::shared_ptr<Font> font;
     if (path.empty())
         Log::Error("Can't find a font for " + std::string(family));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 using namespace host;
@@ -442,6 +443,149 @@ TEST(Autopilot, SteersFromTheViewAloneAndStopsShortOfALiveBeam) {
         v.secondsLeft = 0.5f;
         pilot.Steer(v);
         EXPECT_FALSE(pilot.FingerDown()) << "it keeps still for the photo";
+    }
+}
+
+// A view of several pieces, as walls and boxes cut it, each a fan of its corners.
+PlayView Pieces(std::vector<std::vector<Vector2>> pieces) {
+    PlayView v = Seen({});
+    for (const auto& piece : pieces) {
+        const int first = static_cast<int>(v.live.points.size());
+        v.live.points.insert(v.live.points.end(), piece.begin(), piece.end());
+        for (int i = 1; i + 1 < static_cast<int>(piece.size()); ++i)
+            v.live.triangles.insert(v.live.triangles.end(), {first, first + i, first + i + 1});
+    }
+    return v;
+}
+
+// Three looks: the plan, the touch down, the drag; the drag as the finger made it.
+Vector2 DragAfterLooks(Autopilot& pilot, const PlayView& v) {
+    pilot.Steer(v);
+    pilot.Steer(v);
+    const Vector2 anchor = pilot.FingerPosition();
+    pilot.Steer(v);
+    return pilot.FingerDown() ? pilot.FingerPosition() - anchor : Vector2{};
+}
+
+// Without a main camera the finger's drag is the world's floor way: x across, z up the screen.
+TEST(Autopilot, StepsAwayFromTheMonsterWithinAShoveOfItsTouchAndKeepsInTheViewAsTheShotNears) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        Vector2 monster;
+        float secondsLeft;
+    };
+    const Case cases[]{
+        {"mid-view, the shot far", {0, 0, 10}, {0, 8}, 15},
+        {"mid-view, in the last second, when it would else keep still", {0, 0, 10}, {0, 8}, 0.5f},
+        {"by the view's edge with the monster behind, the shot near", {0, 0, 14.5f}, {0, 12.5f}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::testing::World w;
+        PlayView v = Square();
+        v.at = c.at;
+        v.alive = true;
+        v.secondsLeft = c.secondsLeft;
+        v.hunter = true;
+        v.hunterAt = c.monster;
+        v.hunterPace = 0.25f;
+        Autopilot pilot(5);
+        const Vector2 drag = DragAfterLooks(pilot, v);
+        ASSERT_GT(drag.Magnitude(), 10.0f) << "it moves";
+        const Vector2 here{c.at.x, c.at.z};
+        const Vector2 step = here + drag.Normalized() * 2.0f;
+        EXPECT_GT(Vector2::Distance(step, c.monster), Vector2::Distance(here, c.monster) + 0.5f)
+            << "away from it: " << drag.x << ", " << drag.y;
+        EXPECT_GE(FromOutline({step.x, 0, step.y}), 0.5f) << "and still in the view";
+    }
+    {
+        SCOPED_TRACE("the monster beyond a shove of its touch: it stands on its spot");
+        host::testing::World w;
+        PlayView v = Square();
+        v.alive = true;
+        Autopilot pilot(5);
+        pilot.Steer(v);
+        v.at = pilot.Spot();
+        v.hunter = true;
+        v.hunterAt = {v.at.x + 6.0f, v.at.z};
+        v.hunterPace = 0.25f;
+        pilot.Steer(v);
+        pilot.Steer(v);
+        EXPECT_FALSE(pilot.FingerDown());
+    }
+}
+
+// The runners go on for half a second after a shot and are judged where they then stand.
+TEST(Autopilot, FromTheShotToTheFreezeItHoldsItsSpotAndComesBackOntoItWhenShoved) {
+    host::testing::World w;
+    PlayView v = Square();
+    v.clock = true;
+    v.shotsLeft = 3;
+    Autopilot pilot(9);
+    pilot.Steer(v);
+    const Vector3 spot = pilot.Spot();
+    v.at = spot;
+    v.alive = true;
+    pilot.Steer(v);
+    v.shotsLeft = 2; // the shot; the clock counts for the next one
+    v.secondsLeft = 18;
+    pilot.Steer(v);
+    pilot.Steer(v);
+    EXPECT_FALSE(pilot.FingerDown()) << "on its spot it keeps still";
+
+    v.at = {spot.x, spot.y, spot.z - 2}; // a bot runs through it
+    v.alive = false;
+    pilot.Steer(v);
+    ASSERT_TRUE(pilot.FingerDown()) << "back onto its spot before the freeze";
+    const Vector2 anchor = pilot.FingerPosition();
+    pilot.Steer(v);
+    const Vector2 drag = pilot.FingerPosition() - anchor;
+    EXPECT_GT(drag.y, 20.0f) << "towards the spot it was shoved off";
+    EXPECT_LT(std::fabs(drag.x), drag.y);
+}
+
+TEST(Autopilot, InTheViewAsTheShotNearsItDoesNotWalkOutOfItNorAcrossTheBeam) {
+    struct Case {
+        const char* name;
+        std::function<PlayView()> make;
+        Vector2 way; // where the spot lies, that it goes for with time to spare
+    };
+    const std::vector<Case> cases{
+        {"a strip too narrow to stand well inside, the spot in another piece of the view",
+         [] {
+             PlayView v =
+                 Pieces({{{-6, 4}, {-5, 4}, {-5, 16}, {-6, 16}}, {{2, 4}, {8, 4}, {8, 16}, {2, 16}}});
+             v.at = {-5.5f, 0, 10};
+             return v;
+         },
+         {1, 0}},
+        {"the spots beyond the beam's band, the beam off",
+         [] {
+             PlayView v = Square();
+             v.at = {0, 0, 5.5f};
+             v.beam = true;
+             v.beamPatch = {{0, 7}, {1, 0}, {0, 1}, {20, 0.1f}};
+             return v;
+         },
+         {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const float secondsLeft : {2.0f, 12.0f}) {
+            SCOPED_TRACE(secondsLeft);
+            host::testing::World w;
+            PlayView v = c.make();
+            v.alive = true;
+            v.secondsLeft = secondsLeft;
+            Autopilot pilot(11);
+            const Vector2 drag = DragAfterLooks(pilot, v);
+            if (secondsLeft < 2.5f) {
+                EXPECT_LT(drag.Magnitude(), 1.0f) << "where it stands will do";
+            } else {
+                EXPECT_GT(Vector2::Dot(drag, c.way), 20.0f) << "time to spare: on to the spot";
+            }
+        }
     }
 }
 

@@ -26,6 +26,9 @@
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Preferences.h"
 #include "host/render/Material.h"
+#include "host/render/MeshFilter.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/PrimitiveMesh.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
 #include "host/ui/Button.h"
@@ -41,12 +44,15 @@
 #include "level/FieldOfView.h"
 #include "level/LevelManager.h"
 #include "level/PhotoAlbume.h"
+#include "level/QuestPointer.h"
 #include "level/ScoreManager.h"
 #include "level/ShotClock.h"
 #include "presentation/IdleFeed.h"
 #include "presentation/NameLabels.h"
+#include "presentation/PointerClear.h"
 #include "presentation/ScreenshotCapture.h"
 #include "presentation/ViewHint.h"
+#include "presentation/WallFade.h"
 #include "scene/GameScene.h"
 #include "tests/game/framework/SaveFiles.h"
 
@@ -729,6 +735,49 @@ TEST(GameScene, TheStartScreenShowsTheFeedTheCoinsAndTheSwitchesStates) {
     EXPECT_NE(a.b.level.screenMaterial->MainTexture(), feed->Texture()) << "the live camera's picture";
 }
 
+// A wall between the follow camera and the player's runner is drawn see-through, and gets its
+// own look back once the runner is clear of it.
+TEST(GameScene, AWallInFrontOfTheRunnerIsSeenThrough) {
+    Arena a;
+    a.w.Step(2);
+    WallFade& fade = *a.b.level.mainCamera->GetGameObject().GetComponent<WallFade>();
+    host::MeshRenderer& arenaWall =
+        *a.b.level.walls.front()->GetGameObject().GetComponent<host::MeshRenderer>();
+    const auto look = arenaWall.GetMaterial();
+    // A wall of the arena's kind right between the camera and the runner's middle.
+    const host::Vector3 eye = a.b.level.mainCamera->GetTransform().Position();
+    const host::Vector3 middle = a.Runner().GetTransform().Position() + host::Vector3(0, 1, 0);
+    host::GameObject& wall = a.w.Create("Wall");
+    wall.SetLayer("Wall");
+    wall.GetTransform().SetPosition((eye + middle) * 0.5f);
+    wall.AddComponent<host::BoxCollider>().SetSize({2, 2, 2});
+    wall.AddComponent<host::MeshFilter>(host::PrimitiveMesh::Get(host::PrimitiveType::Box));
+    host::MeshRenderer& drawn = wall.AddComponent<host::MeshRenderer>(look);
+    a.w.Step(2);
+    EXPECT_TRUE(fade.IsFaded(drawn));
+    EXPECT_TRUE(drawn.GetMaterial()->IsTransparent());
+    EXPECT_LT(drawn.GetMaterial()->GetColor().a, 0.5f);
+    EXPECT_EQ(arenaWall.GetMaterial(), look) << "only the wall in the way";
+    wall.GetTransform().SetPosition({0, -20, 0});
+    a.w.Step(2);
+    EXPECT_FALSE(fade.IsFaded(drawn));
+    EXPECT_EQ(drawn.GetMaterial(), look) << "its own look back";
+}
+
+// The camera pointer never covers the player's runner: a marker that would slides clear of it.
+TEST(GameScene, ThePointerNeverSitsOnTheRunner) {
+    Arena a;
+    a.w.Step(2);
+    a.TapToStart();
+    a.w.Step(2);
+    const PointerClear& clear = *a.w.GetScene().FindFirstObjectOfType<PointerClear>();
+    // A camera right where the runner stands: the cross hovers just over the runner's head.
+    a.b.screens.pointer->Show(a.Runner().GetTransform().Position() + host::Vector3(0, 0.5f, 0));
+    a.w.Step(2);
+    ASSERT_GT(clear.RunnerRect().width, 0);
+    EXPECT_FALSE(clear.MarkerRect().Overlaps(clear.RunnerRect()));
+}
+
 // At the first level a blinking hint over the live view says what to do; not under the album,
 // and not from the second level on.
 TEST(GameScene, TheFirstLevelHintsAtTheViewUntilTheLevelIsWon) {
@@ -743,12 +792,15 @@ TEST(GameScene, TheFirstLevelHintsAtTheViewUntilTheLevelIsWon) {
     ASSERT_NE(blink, nullptr) << "the kit's blinking text";
     EXPECT_EQ(blink->GetGameObject().GetComponent<host::Text>()->GetText(), ViewHint::Text);
     a.StandInView(true);
+    a.w.Step(3);
+    EXPECT_FALSE(hint.IsShown()) << "the runner is in the view";
     ASSERT_TRUE(a.Shoot(true));
     a.w.Step();
     EXPECT_FALSE(hint.IsShown()) << "under the album";
     a.b.screens.albumClose->Press();
-    a.w.Step(2);
-    EXPECT_TRUE(hint.IsShown());
+    a.StandInView(false);
+    a.w.Step(3);
+    EXPECT_TRUE(hint.IsShown()) << "out of the next view";
     DataManager::Instance()->Level = 2;
     a.w.Step();
     EXPECT_FALSE(hint.IsShown()) << "the second level needs no hint";

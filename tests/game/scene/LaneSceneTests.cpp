@@ -122,6 +122,8 @@ TEST(LaneScene, ARunPicksCoinsFallsIntoAGapBanksThemAndRestartsFresh) {
     EXPECT_EQ(lw.State(), "GameInProgress");
     ASSERT_TRUE(lw.w.RunUntil([&] { return lw.State() == "GameOver"; }, 5));
     EXPECT_GT(runner.GetTransform().Position().z, 12) << "over the hole";
+    EXPECT_LT(runner.GetTransform().Position().z, 16) << "in it, not carried onto the road beyond";
+    EXPECT_LT(runner.GetTransform().Position().y, 0) << "below the road's top";
     EXPECT_EQ(course.RunCoins(), 0) << "banked";
     EXPECT_EQ(DataManager::Instance()->Coins, 3);
     EXPECT_EQ(saves.count, 1);

@@ -1,0 +1,9 @@
+#include "host/platform/Threads.h"
+
+namespace host {
+
+bool Threads::Available() {
+    return false;
+}
+
+} // namespace host
