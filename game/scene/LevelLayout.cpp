@@ -22,9 +22,11 @@ using namespace LayoutJson;
 constexpr double Far = 1000;            // no place in an arena lies further from its centre than this
 constexpr float MinStartSpacing = 0.8f; // two runners side by side
 // Far beyond any arena a designer makes, as the lane's 4000: a file of millions of entries would
-// spend minutes in building the scene. Each glass pane carries up to 256 shards.
+// spend minutes in building the scene. Each glass pane carries up to 256 shards, and all of them
+// together at most MaxShards.
 constexpr size_t MaxListed = 4000;
 constexpr size_t MaxGlasses = 1000;
+constexpr size_t MaxShards = 16384;
 const std::string Listed = std::to_string(MaxListed);
 
 Vector3 Point(const Node& n) {
@@ -307,6 +309,13 @@ private:
         LevelLayout::GlassShards& g = _out.glassShards;
         g.columns = Whole(shards["columns"], 1, 16);
         g.rows = Whole(shards["rows"], 1, 16);
+        // Every shard is a body made with the scene: the panes times their shards are what costs.
+        const size_t perPane = static_cast<size_t>(g.columns * g.rows);
+        if (_out.glasses.size() * perPane > MaxShards)
+            root["glasses"].Fail("an array of at most " + std::to_string(MaxShards / perPane) +
+                                 " glass panes of " + std::to_string(g.columns) + " x " +
+                                 std::to_string(g.rows) + " shards (" + std::to_string(MaxShards) +
+                                 " shards in all)");
         g.mass = Number(shards["mass"], Above(0, 1000));
         g.force = Number(shards["force"], Closed(0, 10000));
         g.radius = Number(shards["radius"], Above(0, 100));

@@ -328,6 +328,19 @@ TEST(LevelLayout, EveryListHasALimit) {
             over[json::json_pointer(c.pointer)].push_back(nullptr);
         EXPECT_EQ(ErrorOf(over.dump()), std::string("arena.json: ") + c.pointer + ": expected " + c.what);
     }
+    // Each pane's shards are bodies too: the panes times their shards have a limit of their own.
+    json panes = base;
+    panes["glassShards"]["columns"] = 16;
+    panes["glassShards"]["rows"] = 16;
+    const json pane = {{"name", "Pane"}, {"center", {0, 1, 0}}, {"size", {1, 2, 0.1}}, {"rotationY", 0}};
+    panes["glasses"] = json::array();
+    for (int i = 0; i < 64; ++i)
+        panes["glasses"].push_back(pane);
+    EXPECT_TRUE(ReadLevelLayout(panes.dump(), "arena.json").ok())
+        << ReadLevelLayout(panes.dump(), "arena.json").error;
+    panes["glasses"].push_back(pane);
+    EXPECT_EQ(ErrorOf(panes.dump()), "arena.json: /glasses: expected an array of at most 64 glass panes of "
+                                     "16 x 16 shards (16384 shards in all)");
 }
 
 // Texts that are not one clean JSON document.
