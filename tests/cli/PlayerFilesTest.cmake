@@ -19,6 +19,31 @@ execute_process(COMMAND mkfifo "${WORK}/arena.fifo" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot make a FIFO")
 endif()
+# Arena files a designer would never write, which once hung the run or gave a message of megabytes.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../../assets/arena.json" arena)
+set(points "[0, 0, 0]")
+foreach(i RANGE 1 4000)
+  string(APPEND points ", [0, 0, 0]")
+endforeach()
+string(JSON many SET "${arena}" coins "[${points}]")
+file(WRITE "${WORK}/many-coins.json" "${many}")
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 100000 close)
+file(WRITE "${WORK}/deep.json" "${open}${close}")
+string(REPEAT "/0" 64 deep_pointer)
+# A syntax fault inside the first camera names that camera, not the next.
+string(FIND "${arena}" "\"viewRadius\": " at)
+string(SUBSTRING "${arena}" 0 ${at} before)
+string(SUBSTRING "${arena}" ${at} -1 after)
+string(REPLACE "\"viewRadius\": " "\"viewRadius\": ," after "${after}")
+file(WRITE "${WORK}/syntax.json" "${before}${after}")
+string(FIND "${before}" "\n" newline REVERSE)
+string(REGEX MATCHALL "\n" lines "${before}")
+list(LENGTH lines line_count)
+math(EXPR fault_line "${line_count} + 1")
+string(LENGTH "${before}" before_length)
+math(EXPR fault_column "${before_length} - ${newline} + 14")
+
 file(READ "${D}/GD/QV.dat" save_before HEX)
 file(READ "${D}/preferences.txt" prefs_before HEX)
 
@@ -36,7 +61,7 @@ function(expect_one_line name err line)
   endif()
 endfunction()
 
-# name | exit code | the line on stderr | arguments (spaces between) | variables unset
+# name | exit code | the line on stderr (<semicolon> and <lbracket> for ; and [) | arguments (spaces between) | variables unset
 set(run "--headless --frames 3 --data-dir ${D}")
 set(no_display "DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR SDL_VIDEODRIVER")
 set(cases
@@ -56,12 +81,18 @@ set(cases
     "option as a value|2|option '--data-dir' needs a value, not the option '--frames' (write --data-dir=--frames for a value that starts with --)|--headless --data-dir --frames 5"
     "repeated option|2|option '--seed' is given twice|--headless --seed 1 --seed 2"
     "repeated flag|2|option '--headless' is given twice|--headless --frames 1 --headless"
+    "arena with too many coins|1|${WORK}/many-coins.json: /coins: expected an array of at most 4000 points|${run} --arena ${WORK}/many-coins.json"
+    "arena nested too deep|1|${WORK}/deep.json: ${deep_pointer}: expected values nested at most 64 deep|${run} --arena ${WORK}/deep.json"
+    "arena with a syntax fault in its first camera|1|${WORK}/syntax.json: /cameras/0/viewRadius: expected valid JSON (line ${fault_line}, column ${fault_column}: syntax error while parsing value - unexpected ','<semicolon> expected '<lbracket>', '{', or a literal)|${run} --arena ${WORK}/syntax.json"
     "no display and no runtime folder|1|no display for the window: neither an X11 nor a Wayland display is set (use --headless to run without a window)|--frames 1 --data-dir ${WORK}/other|${no_display}")
 foreach(row IN LISTS cases)
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 name)
   list(GET row 1 rc)
   list(GET row 2 line)
+  # A row's fields are a list, split at semicolons outside square brackets.
+  string(REPLACE "<semicolon>" ";" line "${line}")
+  string(REPLACE "<lbracket>" "[" line "${line}")
   list(GET row 3 args)
   separate_arguments(args UNIX_COMMAND "${args}")
   set(PROG_REAL "${PROG}")

@@ -5,6 +5,7 @@
 # Skipped (exit 77) only when emscripten or chromium is missing.
 #   WebPlayTest.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+trap 'echo "web.play: line $LINENO failed with $?: $BASH_COMMAND" >&2' ERR
 src="$1"
 work="$2"
 
