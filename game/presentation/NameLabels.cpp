@@ -119,9 +119,6 @@ void NameLabels::OnLateUpdate() {
     const float w = static_cast<float>(host::Screen::Width()), h = static_cast<float>(host::Screen::Height());
     const host::Vector3 eye = camera ? camera->GetTransform().Position() : host::Vector3();
     int shown = 0;
-    // The labels move after every wall test: a test right after another, with nothing moved
-    // between, costs the physics world no sync.
-    std::array<host::Vector2, MaxLabels> where{};
     for (int i = 0; i < count; ++i) {
         Label& label = Labels[static_cast<size_t>(i)];
         Player* runner = label.runner.Get();
@@ -139,12 +136,13 @@ void NameLabels::OnLateUpdate() {
                 visible = dist < 0.01f || !host::Physics::Raycast(eye, to / dist, dist - 0.05f, WallMask,
                                                                   host::QueryTriggerInteraction::Ignore);
             }
-            if (visible) {
-                // Whole on the screen: a runner at the edge keeps its label readable.
-                const float half = label.width * 0.5f, right = w / scale - half;
-                const float x = right > half ? std::clamp(s.x / scale, half, right) : s.x / scale;
-                where[static_cast<size_t>(i)] = {x, s.y / scale};
-            }
+            if (visible)
+                if (host::RectTransform* rt = label.rect.Get()) {
+                    // Whole on the screen: a runner at the edge keeps its label readable.
+                    const float half = label.width * 0.5f, right = w / scale - half;
+                    const float x = right > half ? std::clamp(s.x / scale, half, right) : s.x / scale;
+                    rt->SetAnchoredPosition({x, s.y / scale});
+                }
             _depth[static_cast<size_t>(i)] = s.z;
         }
         if (!visible) {
@@ -152,10 +150,6 @@ void NameLabels::OnLateUpdate() {
             continue;
         }
         _order[static_cast<size_t>(shown++)] = i;
-    }
-    for (int k = 0; k < shown; ++k) {
-        const size_t i = static_cast<size_t>(_order[static_cast<size_t>(k)]);
-        if (host::RectTransform* rt = Labels[i].rect.Get()) rt->SetAnchoredPosition(where[i]);
     }
     // The player's label first, then the bots' nearest first: a farther label that would touch a
     // placed one is left out.
