@@ -17,14 +17,7 @@ find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(X11)
 find_package(ALSA)
 
-find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
-foreach(lib Recast Detour DetourCrowd DetourTileCache)
-  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
-endforeach()
-add_library(recast_all INTERFACE)
-target_include_directories(recast_all SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recast_all INTERFACE ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
-                      ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+include(${CMAKE_CURRENT_LIST_DIR}/RecastNavigation.cmake)
 
 if(SR_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)

@@ -46,14 +46,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 set(X11_FOUND OFF)
 set(ALSA_FOUND OFF)
 
-find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
-foreach(lib Recast Detour DetourCrowd DetourTileCache)
-  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
-endforeach()
-add_library(recast_all INTERFACE)
-target_include_directories(recast_all SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recast_all INTERFACE ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
-                      ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+include(${CMAKE_CURRENT_LIST_DIR}/RecastNavigation.cmake)
 
 if(SR_BUILD_BENCH)
   find_package(benchmark CONFIG REQUIRED)
