@@ -7,7 +7,11 @@
 #include "host/core/Math.h"
 #include "host/core/Ray.h"
 
+#include "host/core/Fresh.h"
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -66,6 +70,18 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
+    // The view the render system last culled against, and what it found of each box it tested
+    // (by the box's version): a still camera looking at still things sees the same again.
+    struct Culled {
+        bool valid = false;
+        Matrix4x4 viewProjection;
+        Vector3 eye, forward;
+        float curveStrength = 0;
+        std::vector<std::pair<uint64_t, bool>> seen; // by drawable, this frame's order
+    };
+    mutable Fresh<Culled> _culled;
+
     float _fieldOfView = 60;
     float _near = 0.3f;
     float _far = 1000;

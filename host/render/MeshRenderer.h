@@ -55,7 +55,8 @@ private:
         Ref<MeshFilter> filter; // where its mesh comes from, looked up again once it is gone
         uint64_t meshId = 0;    // a mesh made later may take a freed one's place in memory
         uint64_t meshVersion = 0;
-        uint64_t epoch = 0; // Transform::PoseEpoch() when it was last checked
+        uint64_t boundsVersion = 0; // a new one each time any renderer's bounds are worked out
+        uint64_t epoch = 0;         // Transform::PoseEpoch() when it was last checked
         Matrix4x4 world;
         Bounds bounds;
     };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -182,11 +183,12 @@ void RenderSystem::Prepare() {
             placed.bounds = placed.world.MultiplyBounds(mesh->GetBounds());
             placed.meshId = mesh->Id();
             placed.meshVersion = mesh->Version();
+            placed.boundsVersion = ++_boundsVersions;
             placed.valid = true;
         }
         placed.epoch = Transform::PoseEpoch();
-        _drawables.push_back(
-            {&r, mesh, material, &placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
+        _drawables.push_back({&r, mesh, material, &placed.world, placed.bounds, placed.boundsVersion,
+                              1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 
@@ -200,10 +202,29 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
     const float reach =
         camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
     const uint32_t mask = camera.CullingMask();
-    for (const Drawable& d : _drawables) {
+    // A box tested from this very view before is seen or not as it was.
+    Camera::Culled& memo = *camera._culled;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!memo.valid || !same(memo.viewProjection, viewProjection) || !same(memo.eye, eye) ||
+        !same(memo.forward, forward) || !same(memo.curveStrength, curveStrength)) {
+        memo.valid = true;
+        memo.viewProjection = viewProjection;
+        memo.eye = eye;
+        memo.forward = forward;
+        memo.curveStrength = curveStrength;
+        std::fill(memo.seen.begin(), memo.seen.end(), std::pair<uint64_t, bool>{0, false});
+    }
+    if (memo.seen.size() < _drawables.size()) memo.seen.resize(_drawables.size(), {0, false});
+    for (size_t i = 0; i < _drawables.size(); ++i) {
+        const Drawable& d = _drawables[i];
         if (!(mask & d.layerBit)) continue;
-        if (!InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds))
-            continue;
+        auto& [version, seen] = memo.seen[i];
+        if (version != d.boundsVersion) {
+            version = d.boundsVersion;
+            seen = InFrustum(clip,
+                             curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds);
+        }
+        if (!seen) continue;
         d.renderer->SetVisible(true);
         ++_stats.drawCalls;
         _stats.triangles += d.mesh->TriangleCount();
