@@ -103,6 +103,9 @@ void PhysicsWorld::Impl::AddStandalone(int index) {
     e.object->setUserIndex(index);
     e.object->setUserIndex2(TagCollider);
     world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Bullet's first bounds leave out the contact margin that every later update adds; level
+    // geometry asleep is not updated by the steps, so it gets its full bounds here.
+    world.updateSingleAabb(e.object.get());
     e.inWorld = true;
     BuildFlat(e);
 }

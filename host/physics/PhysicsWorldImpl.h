@@ -372,6 +372,17 @@ public:
     }
 
 protected:
+    // Bullet brings every object's bounds up to date each step. Solid level geometry has not
+    // moved unless the sync moved it, and the sync brings its bounds up to date then; left alone,
+    // its entries settle in the broadphase's tree of still things.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING) continue;
+            updateSingleAabb(o);
+        }
+    }
+
     void solveConstraints(btContactSolverInfo& info) override {
         if (getNumConstraints() > 0) {
             btDiscreteDynamicsWorld::solveConstraints(info);
