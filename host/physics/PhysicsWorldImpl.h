@@ -483,7 +483,9 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
-    uint64_t posesSynced = 0; // Transform::PoseEpoch() when the poses were last read
+    uint64_t posesSynced = 0;        // Transform::PoseEpoch() when the poses were last read
+    uint64_t physicsPosesSynced = 0; // Transform::PhysicsPoseEpoch() then
+    uint64_t layersSynced = 0;       // Runtime::layerEpoch when the layers were last compared
 
     struct Ordered {
         uint64_t key;
