@@ -76,12 +76,14 @@ public:
         return i < _parts.size() ? static_cast<T*>(_parts[i].object) : nullptr;
     }
 
-    // Read inline on hot paths; written only by host/core/Object.cpp, Scene.cpp and Transform.
+    // Read inline on hot paths; written only by host/core/Object.cpp, Scene.cpp and Transform (and
+    // renderVersions by the render system).
     detail::ObjectSlots objects;
     const detail::RefRemap* activeRemap = nullptr; // while a tree is copied (Scene::Instantiate)
     uint64_t poseEpoch = 1;                        // bumped whenever any pose changes
     uint64_t physicsPoseEpoch = 1; // bumped when a pose that a physics entry stands on changes
     uint64_t layerEpoch = 1;       // bumped whenever an object changes layer
+    uint64_t renderVersions = 0;   // the render systems' numbers for views and boxes, never reused
 
 private:
     struct PartEntry {

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace host {
 
@@ -71,14 +70,14 @@ public:
 
 private:
     friend class RenderSystem;
-    // The view the render system last culled against, and what it found of each box it tested
-    // (by the box's version): a still camera looking at still things sees the same again.
+    // The view the render system last culled against, and its version, a new one each time any
+    // camera's view changes: a still camera looking at still things sees the same again.
     struct Culled {
         bool valid = false;
         Matrix4x4 viewProjection;
         Vector3 eye, forward;
         float curveStrength = 0;
-        std::vector<std::pair<uint64_t, bool>> seen; // by drawable, this frame's order
+        uint64_t version = 0;
     };
     mutable Fresh<Culled> _culled;
 

@@ -9,6 +9,7 @@
 #include "host/render/Material.h"
 #include "host/render/MeshFilter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -59,6 +60,12 @@ private:
         uint64_t epoch = 0;         // Transform::PoseEpoch() when it was last checked
         Matrix4x4 world;
         Bounds bounds;
+        // What the last few views found of these bounds (by view and bounds version; 0: none).
+        struct Seen {
+            uint64_t view = 0, bounds = 0;
+            bool in = false;
+        };
+        std::array<Seen, 4> seen{};
     };
     Fresh<Run> _run;
 };

@@ -183,7 +183,7 @@ void RenderSystem::Prepare() {
             placed.bounds = placed.world.MultiplyBounds(mesh->GetBounds());
             placed.meshId = mesh->Id();
             placed.meshVersion = mesh->Version();
-            placed.boundsVersion = ++_boundsVersions;
+            placed.boundsVersion = ++Runtime::Current().renderVersions;
             placed.valid = true;
         }
         placed.epoch = Transform::PoseEpoch();
@@ -203,27 +203,33 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
     const uint32_t mask = camera.CullingMask();
     // A box tested from this very view before is seen or not as it was.
-    Camera::Culled& memo = *camera._culled;
+    Camera::Culled& view = *camera._culled;
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (!memo.valid || !same(memo.viewProjection, viewProjection) || !same(memo.eye, eye) ||
-        !same(memo.forward, forward) || !same(memo.curveStrength, curveStrength)) {
-        memo.valid = true;
-        memo.viewProjection = viewProjection;
-        memo.eye = eye;
-        memo.forward = forward;
-        memo.curveStrength = curveStrength;
-        std::fill(memo.seen.begin(), memo.seen.end(), std::pair<uint64_t, bool>{0, false});
+    if (!view.valid || !same(view.viewProjection, viewProjection) || !same(view.eye, eye) ||
+        !same(view.forward, forward) || !same(view.curveStrength, curveStrength)) {
+        view.valid = true;
+        view.viewProjection = viewProjection;
+        view.eye = eye;
+        view.forward = forward;
+        view.curveStrength = curveStrength;
+        view.version = ++Runtime::Current().renderVersions;
     }
-    if (memo.seen.size() < _drawables.size()) memo.seen.resize(_drawables.size(), {0, false});
-    for (size_t i = 0; i < _drawables.size(); ++i) {
-        const Drawable& d = _drawables[i];
+    for (const Drawable& d : _drawables) {
         if (!(mask & d.layerBit)) continue;
-        auto& [version, seen] = memo.seen[i];
-        if (version != d.boundsVersion) {
-            version = d.boundsVersion;
-            seen = InFrustum(clip,
-                             curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds);
+        auto& memo = d.renderer->_run->seen;
+        auto* slot = &memo[0];
+        for (auto& m : memo) {
+            if (m.view == view.version) {
+                slot = &m;
+                break;
+            }
+            if (m.view < slot->view) slot = &m; // else the oldest view's goes
         }
+        if (slot->view != view.version || slot->bounds != d.boundsVersion)
+            *slot = {view.version, d.boundsVersion,
+                     InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength)
+                                                        : d.bounds)};
+        const bool seen = slot->in;
         if (!seen) continue;
         d.renderer->SetVisible(true);
         ++_stats.drawCalls;

@@ -108,7 +108,6 @@ private:
     std::vector<uint8_t> _pixels;
     RenderStats _stats;
     uint64_t _frames = 0;
-    uint64_t _boundsVersions = 0;
 };
 
 } // namespace host
