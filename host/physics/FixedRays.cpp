@@ -49,8 +49,9 @@ void PhysicsWorld::Impl::Gather(FixedRays::Set& set) {
 
 // Whatever a member's test depends on: its pose, its leaf's volume, its shape.
 void PhysicsWorld::Impl::Compare(FixedRays::Set& set) {
-    const uint64_t epoch = Transform::PoseEpoch();
-    // Nothing moves a leaf but a sync of moved transforms, a step, or a change of the structure.
+    const uint64_t epoch = Transform::PhysicsPoseEpoch();
+    // Nothing moves a member or its leaf but a sync of moved transforms that carry physics, a step,
+    // or a change of the structure (which gathers the members afresh).
     if (set.checked && set.checkedEpoch == epoch && set.checkedSteps == steps) return;
     bool changed = !set.checked;
     for (FixedRays::Member& m : set.members) {

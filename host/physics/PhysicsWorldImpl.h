@@ -340,7 +340,7 @@ struct FixedRays {
         uint64_t structure = 0; // Impl::structureVersion when the members were gathered
         uint64_t state = 0;     // new whenever a member changed
         bool checked = false;
-        uint64_t checkedEpoch = 0, checkedSteps = 0; // when the members were last compared
+        uint64_t checkedEpoch = 0, checkedSteps = 0; // physics pose epoch and step at the last comparison
         std::vector<Member> members;
         Answer answers[Remembered];
         size_t next = 0;
