@@ -366,7 +366,9 @@ struct GameArena {
 
 // The same runners on bare Bullet and Detour, kept in step with the game's outline: the same live
 // view, the same starts after each start screen, the same runners dead. The bots head for a
-// random point of the view's box after the same kind of wait, with the same kind of avoidance.
+// random point of the view's box after the same kind of wait, with the same kind of avoidance,
+// and let their path go on arriving, as the game's bots do; they linger and the monster hunts in
+// play only, as the game's drivers run.
 struct BareArena {
     bench::BareWorld world;
     btRigidBody* player = nullptr;
