@@ -5,6 +5,7 @@
 #include "host/core/ObjectRemap.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace host {
 
@@ -323,16 +324,27 @@ template <class Send> void EachComponent(const std::vector<Component*>& list, Ad
 void Scene::SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unused) {
     if (moment.stale || moment.version != _componentsVersion) {
         moment.list.clear();
-        for (Component* c : _components)
-            if (!(c->_unused & unused)) moment.list.push_back(c);
+        for (Component* c : _components) {
+            if (c->_unused & unused) continue;
+            // What one of a kind was found to leave undone, all of that kind leave undone: an
+            // inactive copy in a pool never gets the call that would tell.
+            if (auto kind = _unusedKinds.find(std::type_index(typeid(*c))); kind != _unusedKinds.end()) {
+                c->_unused |= kind->second;
+                if (c->_unused & unused) continue;
+            }
+            moment.list.push_back(c);
+        }
         moment.version = _componentsVersion;
         moment.stale = false;
     }
     // A copy of the list as the moment began: one added meanwhile starts next frame.
-    EachComponent(moment.list, Added::Wait, [&moment, call, unused](Component& c) {
+    EachComponent(moment.list, Added::Wait, [this, &moment, call, unused](Component& c) {
         if (!(c._unused & unused) && c.IsActiveAndEnabled() && c.IsStarted()) {
             (c.*call)();
-            if (c._unused & unused) moment.stale = true;
+            if (c._unused & unused) {
+                moment.stale = true;
+                _unusedKinds[std::type_index(typeid(c))] |= unused;
+            }
         }
     });
 }

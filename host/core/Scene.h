@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -141,6 +143,7 @@ private:
     std::vector<Component*> _components;               // creation order, what the moments iterate
     uint64_t _componentsVersion = 1;                   // moves on when one comes or goes
     Moment _physicsStep, _update, _lateUpdate;
+    std::unordered_map<std::type_index, uint8_t> _unusedKinds; // moments a kind was found to leave undone
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     // The children being walked by GameObject::PropagateActive, nested calls stacked on top; kept
