@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 using host::Vector3;
 using host::Mathf::Deg2Rad;
@@ -68,6 +69,123 @@ Room FreeRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float 
         else
             room.gapRight = std::min(room.gapRight, left);
     }
+    return room;
+}
+
+// What measuring the room reads, in the order it reads it: for each element the poses and
+// rectangles above it (they place it and lay it out), then it and its children.
+template <class Visit> bool WalkTree(const host::Transform& t, Visit& visit) {
+    const int n = t.ChildCount();
+    if (!visit.Node(t, t.GetGameObject().GetComponent<host::RectTransform>(), n)) return false;
+    for (int i = 0; i < n; ++i)
+        if (!WalkTree(*t.GetChild(i), visit)) return false;
+    return true;
+}
+
+template <class Visit>
+bool WalkRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, Visit& visit) {
+    for (const host::Ref<host::RectTransform>& ref : overlay) {
+        const host::RectTransform* r = ref.Get();
+        if (!visit.Root(r)) return false;
+        if (!r) continue;
+        const host::Transform& t = r->GetTransform();
+        const host::RectTransform* up = t.GetGameObject().GetComponent<host::RectTransform>();
+        for (const host::Transform* p = t.Parent(); p; p = p->Parent()) {
+            up = up ? up->ParentRect() : nullptr;
+            if (!visit.Node(*p, up, -1)) return false;
+        }
+        if (!WalkTree(t, visit)) return false;
+    }
+    return true;
+}
+
+template <size_t N, class T> std::array<uint32_t, N> Bits(const T& v) {
+    static_assert(sizeof(T) == 4 * N);
+    std::array<uint32_t, N> b;
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+}
+
+std::array<uint32_t, 10> LayoutBits(const host::RectTransform& r) {
+    const std::array<uint32_t, 8> settings = Bits<8>(r.GetSettings());
+    const std::array<uint32_t, 2> kept = Bits<2>(r.KeptReference());
+    std::array<uint32_t, 10> b;
+    std::copy(settings.begin(), settings.end(), b.begin());
+    std::copy(kept.begin(), kept.end(), b.begin() + 8);
+    return b;
+}
+
+template <class Kept> Kept Keep(const host::RectTransform* r) {
+    return {r, host::Ref<host::RectTransform>(const_cast<host::RectTransform*>(r))};
+}
+
+template <class Kept> bool Same(const Kept& k, const host::RectTransform* r) {
+    return k.at == r && (!r || k.ref.Get() == r);
+}
+
+// Writes down what the measure read.
+template <class Memo> struct Record {
+    Memo& memo;
+    bool Root(const host::RectTransform* r) {
+        memo.roots.push_back(Keep<typename Memo::Kept>(r));
+        return true;
+    }
+    bool Node(const host::Transform& t, const host::RectTransform* rect, int children) {
+        // One going away is still measured by some lookups and not by others.
+        if (rect && rect->IsMarkedForDestroy()) return false;
+        typename Memo::Node& n = memo.nodes.emplace_back();
+        n.transform = &t;
+        n.slot = t.SlotId();
+        n.generation = t.Generation();
+        n.children = children;
+        n.rect = Keep<typename Memo::Kept>(rect);
+        n.pose = Bits<10>(t.GetSettings());
+        if (rect) {
+            n.parentRect = Keep<typename Memo::Kept>(rect->ParentRect());
+            n.layout = LayoutBits(*rect);
+        }
+        return true;
+    }
+};
+
+// Whether all of it is as written down. With the rectangles' kept reference points the same, the
+// syncs a measure runs move nothing.
+template <class Memo> struct Check {
+    const Memo& memo;
+    size_t root = 0, node = 0;
+    bool Root(const host::RectTransform* r) { return root < memo.roots.size() && Same(memo.roots[root++], r); }
+    bool Node(const host::Transform& t, const host::RectTransform* rect, int children) {
+        if (node >= memo.nodes.size()) return false;
+        const typename Memo::Node& n = memo.nodes[node++];
+        if (n.transform != &t || n.slot != t.SlotId() || n.generation != t.Generation() ||
+            n.children != children || !Same(n.rect, rect) || n.pose != Bits<10>(t.GetSettings()))
+            return false;
+        return !rect || (!rect->IsMarkedForDestroy() && Same(n.parentRect, rect->ParentRect()) &&
+                         n.layout == LayoutBits(*rect));
+    }
+    bool End() const { return root == memo.roots.size() && node == memo.nodes.size(); }
+};
+
+// The room as last measured while nothing it reads has changed since; measured afresh otherwise.
+template <class Memo>
+Room KeptRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float width, float height, Memo& memo) {
+    if (memo.valid && memo.width == width && memo.height == height) {
+        Check<Memo> check{memo};
+        if (WalkRoom(overlay, check) && check.End()) return {memo.room[0], memo.room[1], memo.room[2]};
+    }
+    const uint64_t epoch = host::Transform::PoseEpoch();
+    const Room room = FreeRoom(overlay, width, height);
+    memo.valid = false;
+    memo.roots.clear();
+    memo.nodes.clear();
+    // A sync during the measure moved something, perhaps after an element under it was measured:
+    // only a measure that moved nothing is kept.
+    if (host::Transform::PoseEpoch() != epoch) return room;
+    Record<Memo> record{memo};
+    memo.valid = WalkRoom(overlay, record);
+    memo.width = width;
+    memo.height = height;
+    memo.room = {room.band, room.gapLeft, room.gapRight};
     return room;
 }
 
@@ -222,7 +340,7 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     const float height = static_cast<float>(std::max(1, camera.PixelHeight()));
     const float tanV = std::tan(camera.FieldOfView() * 0.5f * Deg2Rad);
     const float tanH = tanV * width / height;
-    const Room room = FreeRoom(overlay, width, height);
+    const Room room = KeptRoom(overlay, width, height, *_room);
     const float m = std::clamp(margin, 0.0f, 0.9f);
     const Limits all{-1 + m, 1 - m, -1 + m, 1 - m};
     // Below the interface across the whole width, or up between its left and right groups.
