@@ -72,13 +72,13 @@ Room FreeRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float 
     return room;
 }
 
-// What measuring the room reads, in the order it reads it: for each element the poses and
-// rectangles above it (they place it and lay it out), then it and its children.
-template <class Visit> bool WalkTree(const host::Transform& t, Visit& visit) {
-    const int n = t.ChildCount();
-    if (!visit.Node(t, t.GetGameObject().GetComponent<host::RectTransform>(), n)) return false;
-    for (int i = 0; i < n; ++i)
-        if (!WalkTree(*t.GetChild(i), visit)) return false;
+// What measuring the room reads, in the order it reads it: each element with its rectangle, and
+// under each element of the list the poses and rectangles above it (they place it and lay it out).
+template <class Visit> bool WalkChildren(const host::Transform& t, Visit& visit) {
+    for (int i = 0, n = t.ChildCount(); i < n; ++i) {
+        const host::Transform& c = *t.GetChild(i);
+        if (!visit.Element(c) || !WalkChildren(c, visit)) return false;
+    }
     return true;
 }
 
@@ -89,12 +89,13 @@ bool WalkRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, Visit&
         if (!visit.Root(r)) return false;
         if (!r) continue;
         const host::Transform& t = r->GetTransform();
-        const host::RectTransform* up = t.GetGameObject().GetComponent<host::RectTransform>();
+        if (!visit.Element(t)) return false;
+        const host::RectTransform* up = visit.rect;
         for (const host::Transform* p = t.Parent(); p; p = p->Parent()) {
             up = up ? up->ParentRect() : nullptr;
-            if (!visit.Node(*p, up, -1)) return false;
+            if (!visit.Ancestor(*p, up)) return false;
         }
-        if (!WalkTree(t, visit)) return false;
+        if (!WalkChildren(t, visit)) return false;
     }
     return true;
 }
@@ -106,13 +107,9 @@ template <size_t N, class T> std::array<uint32_t, N> Bits(const T& v) {
     return b;
 }
 
-std::array<uint32_t, 10> LayoutBits(const host::RectTransform& r) {
-    const std::array<uint32_t, 8> settings = Bits<8>(r.GetSettings());
-    const std::array<uint32_t, 2> kept = Bits<2>(r.KeptReference());
-    std::array<uint32_t, 10> b;
-    std::copy(settings.begin(), settings.end(), b.begin());
-    std::copy(kept.begin(), kept.end(), b.begin() + 8);
-    return b;
+template <size_t N, class T> bool SameBits(const std::array<uint32_t, N>& bits, const T& v) {
+    static_assert(sizeof(T) == 4 * N);
+    return std::memcmp(bits.data(), &v, sizeof v) == 0;
 }
 
 template <class Kept> Kept Keep(const host::RectTransform* r) {
@@ -126,24 +123,42 @@ template <class Kept> bool Same(const Kept& k, const host::RectTransform* r) {
 // Writes down what the measure read.
 template <class Memo> struct Record {
     Memo& memo;
+    const host::RectTransform* rect = nullptr; // the last element's
+
     bool Root(const host::RectTransform* r) {
         memo.roots.push_back(Keep<typename Memo::Kept>(r));
         return true;
     }
-    bool Node(const host::Transform& t, const host::RectTransform* rect, int children) {
-        // One going away is still measured by some lookups and not by others.
-        if (rect && rect->IsMarkedForDestroy()) return false;
+    typename Memo::Node& Add(const host::Transform& t, const host::RectTransform* r, int children) {
         typename Memo::Node& n = memo.nodes.emplace_back();
         n.transform = &t;
         n.slot = t.SlotId();
         n.generation = t.Generation();
         n.children = children;
-        n.rect = Keep<typename Memo::Kept>(rect);
+        n.rect = Keep<typename Memo::Kept>(r);
         n.pose = Bits<10>(t.GetSettings());
-        if (rect) {
-            n.parentRect = Keep<typename Memo::Kept>(rect->ParentRect());
-            n.layout = LayoutBits(*rect);
+        if (r) {
+            n.layout = Bits<8>(r->GetSettings());
+            n.kept = Bits<2>(r->KeptReference());
         }
+        return n;
+    }
+    bool Element(const host::Transform& t) {
+        const host::GameObject& object = t.GetGameObject();
+        rect = object.GetComponent<host::RectTransform>();
+        // One going away is still found by some lookups and not by others.
+        if (rect && rect->IsMarkedForDestroy()) return false;
+        typename Memo::Node& n = Add(t, rect, t.ChildCount());
+        if (rect) {
+            while (&object.ComponentAt(n.rectAt) != rect)
+                ++n.rectAt;
+            n.parentRect = Keep<typename Memo::Kept>(rect->ParentRect());
+        }
+        return true;
+    }
+    bool Ancestor(const host::Transform& t, const host::RectTransform* r) {
+        if (r && r->IsMarkedForDestroy()) return false;
+        Add(t, r, -1);
         return true;
     }
 };
@@ -152,16 +167,35 @@ template <class Memo> struct Record {
 // syncs a measure runs move nothing.
 template <class Memo> struct Check {
     const Memo& memo;
+    const host::RectTransform* rect = nullptr; // the last element's
     size_t root = 0, node = 0;
+
     bool Root(const host::RectTransform* r) { return root < memo.roots.size() && Same(memo.roots[root++], r); }
-    bool Node(const host::Transform& t, const host::RectTransform* rect, int children) {
-        if (node >= memo.nodes.size()) return false;
+    const typename Memo::Node* Next(const host::Transform& t, int children) {
+        if (node >= memo.nodes.size()) return nullptr;
         const typename Memo::Node& n = memo.nodes[node++];
         if (n.transform != &t || n.slot != t.SlotId() || n.generation != t.Generation() ||
-            n.children != children || !Same(n.rect, rect) || n.pose != Bits<10>(t.GetSettings()))
-            return false;
-        return !rect || (!rect->IsMarkedForDestroy() && Same(n.parentRect, rect->ParentRect()) &&
-                         n.layout == LayoutBits(*rect));
+            n.children != children || !SameBits(n.pose, t.GetSettings()))
+            return nullptr;
+        return &n;
+    }
+    static bool SameRect(const typename Memo::Node& n, const host::RectTransform& r) {
+        return !r.IsMarkedForDestroy() && SameBits(n.layout, r.GetSettings()) && SameBits(n.kept, r.KeptReference());
+    }
+    bool Element(const host::Transform& t) {
+        const typename Memo::Node* n = Next(t, t.ChildCount());
+        if (!n) return false;
+        const host::GameObject& object = t.GetGameObject();
+        rect = n->rect.at;
+        if (!rect) return !object.GetComponent<host::RectTransform>();
+        // Components are only added at the end and taken out: the same one in the same place has
+        // the same ones before it, none of them a rectangle.
+        return n->rectAt < object.ComponentCount() && &object.ComponentAt(n->rectAt) == rect &&
+               n->rect.ref.Get() == rect && SameRect(*n, *rect) && Same(n->parentRect, rect->ParentRect());
+    }
+    bool Ancestor(const host::Transform& t, const host::RectTransform* r) {
+        const typename Memo::Node* n = Next(t, -1);
+        return n && Same(n->rect, r) && (!r || SameRect(*n, *r));
     }
     bool End() const { return root == memo.roots.size() && node == memo.nodes.size(); }
 };
@@ -194,120 +228,160 @@ struct Fit {
     float side = 0;  // metres right of the designers' position
 };
 
+// Four lanes of single floats: each lane's arithmetic is the scalar arithmetic, rounded alike.
+using Floats = float __attribute__((vector_size(16)));
+using Masks = int __attribute__((vector_size(16)));
+constexpr int Lanes = 4, Groups = (std::tuple_size_v<Points> + Lanes - 1) / Lanes;
+using Slab = std::array<Floats, Groups>;
+
+// The screen's corners keep one of two limits: below the interface or between its groups.
+constexpr int Below = 0, Between = 1;
+
 class Solver {
 public:
-    Solver(const Points& points, float tanV, float tanH, float pitch)
-        : _p(points), _tanV(tanV), _tanH(tanH), _pitch(pitch) {}
+    Solver(const Points& points, float tanV, float tanH, float pitch, Limits all, Limits below,
+           Limits between)
+        : _p(points), _pitch(pitch) {
+        const Limits screens[2] = {below, between};
+        for (int k = 0; k < 2; ++k) {
+            _bottom[k] = {std::atan(all.bottom * tanV), std::atan(screens[k].bottom * tanV)};
+            _top[k] = {std::atan(all.top * tanV), std::atan(screens[k].top * tanV)};
+        }
+        // The lanes past the last point repeat the first, which changes no bound.
+        for (int i = 0; i < Groups * Lanes; ++i) {
+            const Point& p = _p[i < Count ? i : 0];
+            _x[i / Lanes][i % Lanes] = p.at.x;
+            _y[i / Lanes][i % Lanes] = p.at.y;
+            _z[i] = p.at.z;
+            for (int k = 0; k < 2; ++k) {
+                const Limits& l = p.screen ? screens[k] : all;
+                _right[k][i / Lanes][i % Lanes] = l.right * tanH;
+                _left[k][i / Lanes][i % Lanes] = l.left * tanH;
+            }
+        }
+    }
 
-    // Whether the points fit from `back` metres behind the designers' position with these limits
-    // for the screen's corners (the runner's keep `all`); the fit itself only where `out` asks for
-    // it (the search for the distance needs only the answer).
-    bool Try(float back, Limits all, Limits screen, Fit* out) const {
-        Set(back, all, screen);
+    // Whether the points fit from `back` metres behind the designers' position with the screen's
+    // corners below the interface or between its groups (the runner's keep their own limits); the
+    // fit itself only where `out` asks for it (the search for the distance needs only the answer).
+    bool Try(float back, int screen, Fit* out) {
+        At(back);
         // Up and down depend only on the pitch: tan(elevation + pitch) is the point's height in the
         // picture, whatever the sideways slide.
         float lo = -1e9f, hi = 1e9f;
-        Range(lo, hi);
+        Range(screen, lo, hi);
         if (lo > hi) return false;
         const float near = std::clamp(_pitch, lo, hi);
         float pitch = near;
-        if (Slack(near) < 0) {
+        if (Slack(screen, near) < 0) {
             // Sideways room is greatest looking at the middle of what must be seen; take the pitch
             // nearest the designers' one that leaves room.
             float a = lo, b = hi;
             for (int i = 0; i < 24; ++i) {
                 const float m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
-                if (Slack(m1) < Slack(m2))
+                if (Slack(screen, m1) < Slack(screen, m2))
                     a = m1;
                 else
                     b = m2;
             }
             const float best = (a + b) / 2;
-            if (Slack(best) < 0) return false;
+            if (Slack(screen, best) < 0) return false;
             if (!out) return true;
             float bad = near, good = best;
             for (int i = 0; i < 24; ++i) {
                 const float mid = (bad + good) / 2;
-                (Slack(mid) >= 0 ? good : bad) = mid;
+                (Slack(screen, mid) >= 0 ? good : bad) = mid;
             }
             pitch = good;
         }
         if (!out) return true;
         float sideLo = 0, sideHi = 0;
-        Slack(pitch, &sideLo, &sideHi);
+        Slack(screen, pitch, &sideLo, &sideHi);
         out->pitch = pitch;
         out->side = std::clamp(0.0f, sideLo, sideHi);
         return true;
     }
 
     // The best it can do where nothing fits: the middle of what is asked.
-    Fit Closest(float back, Limits all, Limits screen) const {
-        Set(back, all, screen);
+    Fit Closest(float back, int screen) {
+        At(back);
         float lo = -1e9f, hi = 1e9f;
-        Range(lo, hi);
+        Range(screen, lo, hi);
         Fit f;
         f.pitch = lo <= hi ? std::clamp(_pitch, lo, hi) : (lo + hi) / 2;
         float sideLo = 0, sideHi = 0;
-        Slack(f.pitch, &sideLo, &sideHi);
+        Slack(screen, f.pitch, &sideLo, &sideHi);
         f.side = sideLo <= sideHi ? std::clamp(0.0f, sideLo, sideHi) : (sideLo + sideHi) / 2;
         return f;
     }
 
 private:
-    // The pitches at which every point is within its limits up and down.
-    void Range(float& lo, float& hi) const {
-        // The limits' angles are the same for every point that keeps them.
-        const float bottom[2] = {std::atan(_all.bottom * _tanV), std::atan(_screen.bottom * _tanV)};
-        const float top[2] = {std::atan(_all.top * _tanV), std::atan(_screen.top * _tanV)};
-        for (const Point& p : _p) {
-            const float elevation = std::atan2(p.at.y, p.at.z + _back);
-            lo = std::max(lo, bottom[p.screen] - elevation);
-            hi = std::min(hi, top[p.screen] - elevation);
-        }
+    // What every try at this distance shares, worked out once: both limits are tried at each.
+    void At(float back) {
+        uint32_t bits;
+        std::memcpy(&bits, &back, sizeof bits);
+        if (_atValid && bits == _atBits) return;
+        _atValid = true;
+        _atBits = bits;
+        for (int i = 0; i < Groups * Lanes; ++i)
+            _ahead[i / Lanes][i % Lanes] = _z[i] + back;
+        for (int i = 0; i < Count; ++i)
+            _elevation[i] = std::atan2(_p[i].at.y, _p[i].at.z + back);
     }
 
-    // What every slack at this distance shares, worked out once: the search asks dozens of times.
-    void Set(float back, Limits all, Limits screen) const {
-        _back = back;
-        _all = all;
-        _screen = screen;
-        for (size_t i = 0; i < Count; ++i) {
-            const Point& p = _p[i];
-            const Limits& l = p.screen ? _screen : _all;
-            _x[i] = p.at.x;
-            _y[i] = p.at.y;
-            _ahead[i] = p.at.z + back;
-            _right[i] = l.right * _tanH;
-            _left[i] = l.left * _tanH;
+    // The pitches at which every point is within its limits up and down.
+    void Range(int screen, float& lo, float& hi) const {
+        // The limits' angles are the same for every point that keeps them.
+        const std::array<float, 2>& bottom = _bottom[screen];
+        const std::array<float, 2>& top = _top[screen];
+        for (int i = 0; i < Count; ++i) {
+            const bool s = _p[i].screen;
+            lo = std::max(lo, bottom[s] - _elevation[i]);
+            hi = std::min(hi, top[s] - _elevation[i]);
         }
     }
 
     // The room left for the sideways slide at this pitch (negative: none); the slide's range.
-    float Slack(float pitch, float* from = nullptr, float* to = nullptr) const {
+    float Slack(int screen, float pitch, float* from = nullptr, float* to = nullptr) const {
         const float c = std::cos(pitch), s = std::sin(pitch);
-        std::array<float, Count> depth;
-        bool behind = false;
-        for (size_t i = 0; i < Count; ++i) {
-            depth[i] = _ahead[i] * c - _y[i] * s;
-            behind |= depth[i] <= 0.01f;
+        Slab depth;
+        Masks behind{};
+        for (int g = 0; g < Groups; ++g) {
+            depth[g] = _ahead[g] * c - _y[g] * s;
+            behind |= depth[g] <= 0.01f;
         }
-        if (behind) return -1e9f;
+        for (int j = 0; j < Lanes; ++j)
+            if (behind[j]) return -1e9f;
+        // The bounds as the points taken one by one give them: a bound that is not a number is
+        // passed over. Which of two equal zeros is kept changes no answer.
+        const Slab& right = _right[screen];
+        const Slab& left = _left[screen];
+        Floats lanesLo = {-1e9f, -1e9f, -1e9f, -1e9f}, lanesHi = {1e9f, 1e9f, 1e9f, 1e9f};
+        for (int g = 0; g < Groups; ++g) {
+            const Floats l = _x[g] - right[g] * depth[g];
+            const Floats h = _x[g] - left[g] * depth[g];
+            lanesLo = lanesLo < l ? l : lanesLo;
+            lanesHi = h < lanesHi ? h : lanesHi;
+        }
         float lo = -1e9f, hi = 1e9f;
-        for (size_t i = 0; i < Count; ++i) {
-            lo = std::max(lo, _x[i] - _right[i] * depth[i]);
-            hi = std::min(hi, _x[i] - _left[i] * depth[i]);
+        for (int j = 0; j < Lanes; ++j) {
+            lo = std::max(lo, lanesLo[j]);
+            hi = std::min(hi, lanesHi[j]);
         }
         if (from) *from = lo;
         if (to) *to = hi;
         return hi - lo;
     }
 
-    static constexpr size_t Count = std::tuple_size_v<Points>;
+    static constexpr int Count = std::tuple_size_v<Points>;
     const Points& _p;
-    float _tanV, _tanH, _pitch;
-    mutable float _back = 0;
-    mutable Limits _all, _screen;
-    mutable std::array<float, Count> _x{}, _y{}, _ahead{}, _right{}, _left{};
+    float _pitch;
+    std::array<float, 2> _bottom[2], _top[2]; // for the runner's points and the screen's, per limit
+    Slab _x, _y, _ahead, _right[2], _left[2];
+    std::array<float, Groups * Lanes> _z;
+    std::array<float, Count> _elevation;
+    bool _atValid = false;
+    uint32_t _atBits = 0;
 };
 
 } // namespace
@@ -374,11 +448,9 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     static_assert(std::tuple_size_v<Memo::Key> == 4 * std::tuple_size_v<Points> + 8 + 12);
     if (_memo.valid && _memo.key == key) return _memo.pose;
 
-    const Solver solver(points, tanV, tanH, pitch * Deg2Rad);
+    Solver solver(points, tanV, tanH, pitch * Deg2Rad, all, below, between);
     Fit fit;
-    auto fits = [&](float b, Fit* out) {
-        return solver.Try(b, all, below, out) || solver.Try(b, all, between, out);
-    };
+    auto fits = [&](float b, Fit* out) { return solver.Try(b, Below, out) || solver.Try(b, Between, out); };
     Pose pose;
     float distance = 0;
     if (fits(0, &fit)) {
@@ -394,7 +466,7 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
         pose.fits = true;
     } else {
         distance = std::max(0.0f, maxPullBack);
-        fit = solver.Closest(distance, all, below);
+        fit = solver.Closest(distance, Below);
     }
     pose.position = base + turn * Vector3{fit.side, 0, -distance};
     pose.pitch = fit.pitch * Rad2Deg;
