@@ -170,7 +170,9 @@ template <class Memo> struct Check {
     const host::RectTransform* rect = nullptr; // the last element's
     size_t root = 0, node = 0;
 
-    bool Root(const host::RectTransform* r) { return root < memo.roots.size() && Same(memo.roots[root++], r); }
+    bool Root(const host::RectTransform* r) {
+        return root < memo.roots.size() && Same(memo.roots[root++], r);
+    }
     const typename Memo::Node* Next(const host::Transform& t, int children) {
         if (node >= memo.nodes.size()) return nullptr;
         const typename Memo::Node& n = memo.nodes[node++];
@@ -180,7 +182,8 @@ template <class Memo> struct Check {
         return &n;
     }
     static bool SameRect(const typename Memo::Node& n, const host::RectTransform& r) {
-        return !r.IsMarkedForDestroy() && SameBits(n.layout, r.GetSettings()) && SameBits(n.kept, r.KeptReference());
+        return !r.IsMarkedForDestroy() && SameBits(n.layout, r.GetSettings()) &&
+               SameBits(n.kept, r.KeptReference());
     }
     bool Element(const host::Transform& t) {
         const typename Memo::Node* n = Next(t, t.ChildCount());
@@ -202,7 +205,8 @@ template <class Memo> struct Check {
 
 // The room as last measured while nothing it reads has changed since; measured afresh otherwise.
 template <class Memo>
-Room KeptRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float width, float height, Memo& memo) {
+Room KeptRoom(const std::vector<host::Ref<host::RectTransform>>& overlay, float width, float height,
+              Memo& memo) {
     if (memo.valid && memo.width == width && memo.height == height) {
         Check<Memo> check{memo};
         if (WalkRoom(overlay, check) && check.End()) return {memo.room[0], memo.room[1], memo.room[2]};

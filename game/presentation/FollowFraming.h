@@ -72,10 +72,10 @@ private:
         struct Node {
             const host::Transform* transform = nullptr;
             uint32_t slot = 0, generation = 0;
-            int children = -1;   // -1: an ancestor of an element, which it is placed and laid out by
-            Kept rect;           // an element's: the first on its object; an ancestor's: its child's parent
-            size_t rectAt = 0;   // an element's rectangle's place among its object's components
-            Kept parentRect;     // an element's rectangle's parent
+            int children = -1; // -1: an ancestor of an element, which it is placed and laid out by
+            Kept rect;         // an element's: the first on its object; an ancestor's: its child's parent
+            size_t rectAt = 0; // an element's rectangle's place among its object's components
+            Kept parentRect;   // an element's rectangle's parent
             std::array<uint32_t, 10> pose{};  // local position, rotation and scale
             std::array<uint32_t, 8> layout{}; // anchors, pivot and size
             std::array<uint32_t, 2> kept{};   // where the element was last kept against its parent

@@ -159,7 +159,6 @@ TEST(FollowFraming, OnlyAScreenThatDoesNotFitMovesTheCamera) {
     }
 }
 
-
 // The top bar is measured again whenever anything it is measured from has changed, so each answer
 // is, bit for bit, the one a framing that never measured before gives; and each change below does
 // move the picture.
@@ -196,8 +195,16 @@ TEST(FollowFraming, ChangesToTheInterfaceReachThePicture) {
     };
     const Change changes[] = {
         {"as it was", [] {}, false},
-        {"the bar grows", [&] { barRect.SetSizeDelta({1000, 300}); }, true},
-        {"the bar moves up", [&] { barRect.SetAnchoredPosition({0, 40}); }, true},
+        {"the bar grows",
+         [&] {
+             barRect.SetSizeDelta({1000, 300});
+         },
+         true},
+        {"the bar moves up",
+         [&] {
+             barRect.SetAnchoredPosition({0, 40});
+         },
+         true},
         // Nothing is as it was but where the bar was last kept against its parent.
         {"its parent changes and changes back, the bar put back by hand",
          [&] {
@@ -209,7 +216,11 @@ TEST(FollowFraming, ChangesToTheInterfaceReachThePicture) {
              bar.GetTransform().SetLocalPosition(at);
          },
          true},
-        {"its parent gives up room at the top", [&] { holderRect.SetOffsetMax({0, -200}); }, true},
+        {"its parent gives up room at the top",
+         [&] {
+             holderRect.SetOffsetMax({0, -200});
+         },
+         true},
         {"a child hangs below it, listed first",
          [&] {
              hanging = &UiFactory::CreateElement(bar.GetTransform(), "Hanging",
@@ -218,9 +229,17 @@ TEST(FollowFraming, ChangesToTheInterfaceReachThePicture) {
          },
          true},
         // The bar follows when it is measured, after the child was: measured once more, in place.
-        {"its parent takes the room back", [&] { holderRect.SetOffsetMax({0, 0}); }, true},
+        {"its parent takes the room back",
+         [&] {
+             holderRect.SetOffsetMax({0, 0});
+         },
+         true},
         {"the child goes", [&] { w.GetScene().Destroy(*hanging); }, true},
-        {"its parent is scaled", [&] { holder.GetTransform().SetLocalScale({1, 0.8f, 1}); }, true},
+        {"its parent is scaled",
+         [&] {
+             holder.GetTransform().SetLocalScale({1, 0.8f, 1});
+         },
+         true},
         {"the window is wider", [] { Screen::SetSize(720, 960); }, true},
         {"it frames without the bar", [&] { framing.overlay.clear(); }, true},
     };
