@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <emmintrin.h>
+#endif
+
 using host::Vector3;
 using host::Mathf::Deg2Rad;
 using host::Mathf::Rad2Deg;
@@ -238,6 +242,45 @@ using Masks = int __attribute__((vector_size(16)));
 constexpr int Lanes = 4, Groups = (std::tuple_size_v<Points> + Lanes - 1) / Lanes;
 using Slab = std::array<Floats, Groups>;
 
+// Lane by lane, `kept < v ? v : kept` and `v < kept ? v : kept`: a lane of v that is not a number
+// is passed over, as std::max and std::min pass over their second argument.
+#if defined(__SSE__)
+Floats Larger(Floats kept, Floats v) {
+    return _mm_max_ps(v, kept);
+}
+Floats Smaller(Floats kept, Floats v) {
+    return _mm_min_ps(v, kept);
+}
+bool Any(Masks m) {
+    return _mm_movemask_ps(_mm_castsi128_ps(__m128i(m))) != 0;
+}
+// Of lanes that are all numbers.
+float Largest(Floats v) {
+    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_f32(_mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2))));
+}
+float Smallest(Floats v) {
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_f32(_mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2))));
+}
+#else
+Floats Larger(Floats kept, Floats v) {
+    return kept < v ? v : kept;
+}
+Floats Smaller(Floats kept, Floats v) {
+    return v < kept ? v : kept;
+}
+bool Any(Masks m) {
+    return m[0] | m[1] | m[2] | m[3];
+}
+float Largest(Floats v) {
+    return std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+}
+float Smallest(Floats v) {
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
+#endif
+
 // The screen's corners keep one of two limits: below the interface or between its groups.
 constexpr int Below = 0, Between = 1;
 
@@ -354,24 +397,17 @@ private:
             depth[g] = _ahead[g] * c - _y[g] * s;
             behind |= depth[g] <= 0.01f;
         }
-        for (int j = 0; j < Lanes; ++j)
-            if (behind[j]) return -1e9f;
+        if (Any(behind)) return -1e9f;
         // The bounds as the points taken one by one give them: a bound that is not a number is
         // passed over. Which of two equal zeros is kept changes no answer.
         const Slab& right = _right[screen];
         const Slab& left = _left[screen];
         Floats lanesLo = {-1e9f, -1e9f, -1e9f, -1e9f}, lanesHi = {1e9f, 1e9f, 1e9f, 1e9f};
         for (int g = 0; g < Groups; ++g) {
-            const Floats l = _x[g] - right[g] * depth[g];
-            const Floats h = _x[g] - left[g] * depth[g];
-            lanesLo = lanesLo < l ? l : lanesLo;
-            lanesHi = h < lanesHi ? h : lanesHi;
+            lanesLo = Larger(lanesLo, _x[g] - right[g] * depth[g]);
+            lanesHi = Smaller(lanesHi, _x[g] - left[g] * depth[g]);
         }
-        float lo = -1e9f, hi = 1e9f;
-        for (int j = 0; j < Lanes; ++j) {
-            lo = std::max(lo, lanesLo[j]);
-            hi = std::min(hi, lanesHi[j]);
-        }
+        const float lo = Largest(lanesLo), hi = Smallest(lanesHi);
         if (from) *from = lo;
         if (to) *to = hi;
         return hi - lo;
