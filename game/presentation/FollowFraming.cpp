@@ -427,28 +427,48 @@ private:
 } // namespace
 
 FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& camera) const {
-    const host::Quaternion turn = host::Quaternion::Euler(0, heading, 0);
+    Placed& placed = *_placed;
+    const std::array<uint32_t, 3> turnedFor = {Bits<1>(heading)[0], Bits<1>(targetHeight)[0],
+                                               Bits<1>(floorAround)[0]};
+    if (!placed.turned || placed.turnedFor != turnedFor) {
+        placed.turned = true;
+        placed.turnedFor = turnedFor;
+        placed.turn = host::Quaternion::Euler(0, heading, 0);
+        const Vector3 around[RunnerPoints] = {{0, 0, 0},
+                                              {0, targetHeight, 0},
+                                              {floorAround, 0, 0},
+                                              {-floorAround, 0, 0},
+                                              {0, 0, floorAround},
+                                              {0, 0, -floorAround},
+                                              {0, targetHeight, -floorAround}};
+        for (int i = 0; i < RunnerPoints; ++i)
+            placed.around[i] = placed.turn * around[i];
+    }
+    const host::Quaternion turn = placed.turn;
     const host::Quaternion back = host::Quaternion::Inverse(turn);
     const Vector3 base = target + offset;
     Points points;
     int n = 0;
     if (const host::Transform* s = screen.Get()) {
-        for (float x : {-0.5f, 0.5f})
-            for (float y : {-0.5f, 0.5f})
-                points[n++] = {back * (s->TransformPoint({x, y, -0.5f}) - base), true};
+        if (placed.screen != s || placed.slot != s->SlotId() || placed.generation != s->Generation() ||
+            s->MovedSince(placed.epoch)) {
+            placed.screen = s;
+            placed.slot = s->SlotId();
+            placed.generation = s->Generation();
+            placed.epoch = host::Transform::PoseEpoch();
+            int c = 0;
+            for (float x : {-0.5f, 0.5f})
+                for (float y : {-0.5f, 0.5f})
+                    placed.corners[c++] = s->TransformPoint({x, y, -0.5f});
+        }
+        for (const Vector3& corner : placed.corners)
+            points[n++] = {back * (corner - base), true};
     } else {
         for (int i = 0; i < ScreenCorners; ++i) // no screen: the runner's feet stand in for it
             points[n++] = {back * (target - base), false};
     }
-    const Vector3 around[RunnerPoints] = {{0, 0, 0},
-                                          {0, targetHeight, 0},
-                                          {floorAround, 0, 0},
-                                          {-floorAround, 0, 0},
-                                          {0, 0, floorAround},
-                                          {0, 0, -floorAround},
-                                          {0, targetHeight, -floorAround}};
-    for (const Vector3& a : around)
-        points[n++] = {back * (target + turn * a - base), false};
+    for (const Vector3& a : placed.around)
+        points[n++] = {back * (target + a - base), false};
 
     const float width = static_cast<float>(std::max(1, camera.PixelWidth()));
     const float height = static_cast<float>(std::max(1, camera.PixelHeight()));

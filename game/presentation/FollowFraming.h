@@ -87,6 +87,19 @@ private:
         std::array<float, 3> room{};
     };
     mutable host::Fresh<RoomMemo> _room;
+    // What seldom moves, worked out again only when it has: the screen's corners in the world, and
+    // the runner's points turned to the heading.
+    struct Placed {
+        const host::Transform* screen = nullptr;
+        uint32_t slot = 0, generation = 0;
+        uint64_t epoch = 0; // the poses' count when the corners were found
+        std::array<host::Vector3, 4> corners;
+        bool turned = false;
+        std::array<uint32_t, 3> turnedFor{}; // heading, head height and floor around, bit for bit
+        host::Quaternion turn;
+        std::array<host::Vector3, 7> around;
+    };
+    mutable host::Fresh<Placed> _placed;
     float _pitchNow = 0;
     bool _started = false;
 };
