@@ -80,6 +80,8 @@ public:
     detail::ObjectSlots objects;
     const detail::RefRemap* activeRemap = nullptr; // while a tree is copied (Scene::Instantiate)
     uint64_t poseEpoch = 1;                        // bumped whenever any pose changes
+    uint64_t physicsPoseEpoch = 1; // bumped when a pose that a physics entry stands on changes
+    uint64_t layerEpoch = 1;       // bumped whenever an object changes layer
 
 private:
     struct PartEntry {
