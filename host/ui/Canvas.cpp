@@ -9,8 +9,17 @@
 #include "host/ui/UiSystem.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace host {
+
+namespace {
+template <class T> bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
 
 void Canvas::SetReferenceResolution(Vector2 r) {
     if (r.x > 0 && r.y > 0) _settings.referenceResolution = r;
@@ -69,9 +78,17 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
     // The canvas's own space is the screen in canvas units, its world space screen pixels.
     Vector3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vector3::one();
     auto safe = [](float v) { return std::fabs(v) > 1e-6f ? v : 1.0f; };
-    t.SetLocalScale({s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)});
-    t.SetRotation(Quaternion::identity());
-    t.SetPosition({screenWidth * 0.5f, screenHeight * 0.5f, 0});
+    // A pose set again unchanged would still count as a move, and everything kept for the
+    // interface's world corners would be worked out again every frame.
+    const Vector3 scale{s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)};
+    if (!SameBits(scale, t.LocalScale())) t.SetLocalScale(scale);
+    const Quaternion world = Quaternion::identity().Normalized();
+    const Quaternion rotation =
+        t.Parent() ? (Quaternion::Inverse(t.Parent()->Rotation()) * world).Normalized() : world;
+    if (!SameBits(rotation, t.LocalRotation())) t.SetRotation(Quaternion::identity());
+    const Vector3 centre{screenWidth * 0.5f, screenHeight * 0.5f, 0};
+    const Vector3 position = t.Parent() ? t.Parent()->InverseTransformPoint(centre) : centre;
+    if (!SameBits(position, t.LocalPosition())) t.SetPosition(centre);
 }
 
 void Canvas::OnCreate() {

@@ -1,6 +1,7 @@
 #include "host/ui/RectTransform.h"
 
 #include "host/core/GameObject.h"
+#include "host/core/Runtime.h"
 #include "host/core/Transform.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -8,12 +9,26 @@
 #include "host/ui/RectMask.h"
 #include "host/ui/Selectable.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace host {
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
+
+// Vector2's == forgives rounding; a kept result must be exactly what a fresh one would be.
+template <class T> bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Versions of laid-out rectangles, unique within a run.
+struct LayoutVersions {
+    uint64_t last = 0;
+};
 } // namespace
 
 // Copies lay themselves out afresh against their own parents.
@@ -66,38 +81,68 @@ Rect RectTransform::ParentRectangle() const {
     return {};
 }
 
-Rect RectTransform::GetRect() const {
-    Vector2 parentSize = ParentRectangle().Size();
-    Vector2 size = Mul(_settings.anchorMax - _settings.anchorMin, parentSize) + _settings.sizeDelta;
-    return {-_settings.pivot.x * size.x, -_settings.pivot.y * size.y, size.x, size.y};
+const Rect& RectTransform::ParentLaid(const RectTransform* parent, const RectTransform* laidParent) const {
+    static constexpr Rect none;
+    if (!parent) return none;
+    return parent == laidParent ? parent->_run->rect : parent->Laid();
 }
 
-Vector2 RectTransform::ReferencePoint() const {
-    Rect pr = ParentRectangle();
+const Rect& RectTransform::Laid(const RectTransform* laidParent) const {
+    const RectTransform* parent = ParentRect();
+    const Vector2 parentSize = ParentLaid(parent, laidParent).Size();
+    const uint64_t parentVersion = parent ? parent->_run->rectVersion : 0;
+    Run& run = *_run;
+    if (run.rectVersion != 0 && run.rectParent == parent && run.rectParentVersion == parentVersion &&
+        SameBits(run.rectSettings, _settings))
+        return run.rect;
+    Vector2 size = Mul(_settings.anchorMax - _settings.anchorMin, parentSize) + _settings.sizeDelta;
+    const Rect rect{-_settings.pivot.x * size.x, -_settings.pivot.y * size.y, size.x, size.y};
+    if (run.rectVersion == 0 || !SameBits(rect, run.rect))
+        run.rectVersion = ++Runtime::Current().Part<LayoutVersions>().last;
+    run.rect = rect;
+    run.rectSettings = _settings;
+    run.rectParent = parent;
+    run.rectParentVersion = parentVersion;
+    return run.rect;
+}
+
+Vector2 RectTransform::ReferencePoint(const Rect& pr) const {
     Vector2 aMin = pr.Min() + Mul(pr.Size(), _settings.anchorMin);
     Vector2 aMax = pr.Min() + Mul(pr.Size(), _settings.anchorMax);
     return aMin + Mul(aMax - aMin, _settings.pivot);
 }
 
-void RectTransform::SyncWithParent() const {
+void RectTransform::SyncWithParent(const RectTransform* laidParent) const {
     Transform& t = GetTransform();
     Transform* parent = t.Parent();
     uint32_t slot = parent ? parent->SlotId() : 0;
     uint32_t generation = parent ? parent->Generation() : 0;
-    Vector2 reference = ReferencePoint();
+    const RectTransform* parentRect = ParentRect();
+    const Rect& pr = ParentLaid(parentRect, laidParent);
+    const uint64_t parentVersion = parentRect ? parentRect->_run->rectVersion : 0;
+    Run& run = *_run;
+    // The same parent's rectangle and the same anchors and pivot give the same reference point.
+    if (run.referenceValid && slot == run.referenceParentSlot && generation == run.referenceParentGeneration &&
+        run.referenceRect == parentRect && run.referenceRectVersion == parentVersion &&
+        SameBits(run.referenceSettings, _settings))
+        return;
+    Vector2 reference = ReferencePoint(pr);
     // A new parent keeps the position the re-parenting gave the Transform; only a parent that
     // changed shape moves its children.
-    if (_run->referenceValid && slot == _run->referenceParentSlot &&
-        generation == _run->referenceParentGeneration && !(reference == _run->reference)) {
+    if (run.referenceValid && slot == run.referenceParentSlot && generation == run.referenceParentGeneration &&
+        !(reference == run.reference)) {
         Vector3 p = t.LocalPosition();
-        p.x += reference.x - _run->reference.x;
-        p.y += reference.y - _run->reference.y;
+        p.x += reference.x - run.reference.x;
+        p.y += reference.y - run.reference.y;
         t.SetLocalPosition(p);
     }
-    _run->reference = reference;
-    _run->referenceParentSlot = slot;
-    _run->referenceParentGeneration = generation;
-    _run->referenceValid = true;
+    run.reference = reference;
+    run.referenceParentSlot = slot;
+    run.referenceParentGeneration = generation;
+    run.referenceValid = true;
+    run.referenceRect = parentRect;
+    run.referenceRectVersion = parentVersion;
+    run.referenceSettings = _settings;
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -164,10 +209,17 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     SyncWithParent();
-    Rect r = GetRect();
+    const Rect& r = Laid();
     const Transform& t = GetTransform();
-    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
-            t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
+    Run& run = *_run;
+    if (run.cornersEpoch != 0 && run.cornersRectVersion == run.rectVersion && !t.MovedSince(run.cornersEpoch))
+        return run.corners;
+    run.corners = {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+                   t.TransformPoint({r.x + r.width, r.y + r.height, 0}),
+                   t.TransformPoint({r.x + r.width, r.y, 0})};
+    run.cornersRectVersion = run.rectVersion;
+    run.cornersEpoch = Transform::PoseEpoch();
+    return run.corners;
 }
 
 } // namespace host

@@ -64,16 +64,17 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
         Inherited root;
         root.pixelsPerUnit = c->ScaleFactorFor(screenWidth, screenHeight);
         root.world = c->IsWorldSpace();
-        CollectTree(c->GetTransform(), root);
+        CollectTree(c->GetTransform(), root, nullptr);
     }
 }
 
-void UiSystem::CollectTree(Transform& t, Inherited state) {
+void UiSystem::CollectTree(Transform& t, Inherited state, const RectTransform* laidParent) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
     RectTransform* rt = FindExact<RectTransform>(object);
     if (rt) {
-        rt->SyncWithParent();
+        rt->SyncWithParent(laidParent);
+        rt->Laid(laidParent);
         const RectTransform::Parts& parts = rt->UiParts();
         if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled())
             return;
@@ -115,7 +116,7 @@ void UiSystem::CollectTree(Transform& t, Inherited state) {
         }
     }
     for (int i = 0, n = t.ChildCount(); i < n; ++i)
-        CollectTree(*t.GetChild(i), state);
+        CollectTree(*t.GetChild(i), state, rt);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {

@@ -19,6 +19,7 @@ namespace host {
 class Canvas;
 class Graphic;
 class InputField;
+class RectTransform;
 class Scene;
 class Selectable;
 class Transform;
@@ -79,7 +80,8 @@ private:
         bool clipped = false;
         Rect clip;
     };
-    void CollectTree(Transform& t, Inherited state);
+    // `laidParent`: the RectTransform above, laid out earlier in this walk.
+    void CollectTree(Transform& t, Inherited state, const RectTransform* laidParent);
     void DeliverPointer();
 
     Scene& _scene;
