@@ -108,6 +108,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _run->parent = parent;
     Moved();
+    ++Runtime::Current().treeEpoch;
     SiblingList().push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -163,6 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
+    ++Runtime::Current().treeEpoch;
 }
 
 void Transform::SetAsLastSibling() {

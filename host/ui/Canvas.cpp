@@ -9,24 +9,17 @@
 #include "host/ui/UiSystem.h"
 
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 namespace host {
 
-namespace {
-template <class T> bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-} // namespace
+using detail::SameBits;
 
 void Canvas::SetReferenceResolution(Vector2 r) {
-    if (r.x > 0 && r.y > 0) _settings.referenceResolution = r;
+    if (r.x > 0 && r.y > 0) SetUiSetting(_settings.referenceResolution, r);
 }
 
 void Canvas::SetConstantScaleFactor(float s) {
-    if (s > 0) _settings.constantScale = s;
+    if (s > 0) SetUiSetting(_settings.constantScale, s);
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {

@@ -8,6 +8,7 @@
 #include "host/core/Component.h"
 #include "host/core/Fresh.h"
 #include "host/core/Math.h"
+#include "host/ui/UiEpoch.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ public:
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     Vector2 SizeDelta() const { return _settings.sizeDelta; }
-    void SetSizeDelta(Vector2 s) { _settings.sizeDelta = s; }
+    void SetSizeDelta(Vector2 s) { SetUiSetting(_settings.sizeDelta, s); }
     // Distances of the rectangle's corners from the anchors' corners.
     Vector2 OffsetMin() const;
     Vector2 OffsetMax() const;
@@ -126,6 +127,8 @@ private:
         const RectTransform* referenceRect = nullptr;
         uint64_t referenceRectVersion = 0;
         Settings referenceSettings;
+        uint64_t referenceTree = 0; // Runtime::treeEpoch and UiEpoch() at the last look
+        uint64_t referenceUi = 0;
         // The parent's RectTransform as last found, and for which parent Transform.
         Ref<RectTransform> parentRect;
         uint32_t parentRectSlot = 0;
@@ -141,6 +144,8 @@ private:
         const RectTransform* rectParent = nullptr;
         uint64_t rectParentVersion = 0;
         uint64_t rectVersion = 0; // 0 until first laid out
+        uint64_t rectTree = 0;    // Runtime::treeEpoch and UiEpoch() at the last look
+        uint64_t rectUi = 0;
         // The world corners as last worked out: for that rectangle, at that pose epoch.
         std::array<Vector3, 4> corners;
         uint64_t cornersRectVersion = 0;
