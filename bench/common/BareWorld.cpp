@@ -16,15 +16,16 @@ namespace {
 using host::Vector3;
 
 // The host's pair rules as broadphase groups: nothing pairs two things that cannot move, a
-// kinematic agent meets the others only through triggers and dynamic bodies, and a moving
-// trigger (a view probe) sees everything, the level's static geometry included.
+// kinematic agent meets the others only through triggers and dynamic bodies, a moving trigger (a
+// water probe) sees everything, the level's static geometry included, and a view probe and a
+// view surface meet each other alone.
 constexpr int StaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr int DynamicGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int AgentGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int TriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int ProbeGroup = btBroadphaseProxy::CharacterFilter;
 constexpr int ViewProbeGroup = 1 << 6;
-constexpr int Probes = ProbeGroup | ViewProbeGroup;
+constexpr int Probes = ProbeGroup;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -218,7 +219,7 @@ btCollisionShape* BareWorld::AddProbe(btRigidBody* body, Vector3 offset, float r
         AddObject(o.get(), TriggerGroup, DynamicGroup | AgentGroup | Probes);
     else
         AddObject(o.get(), kind == ProbeKind::View ? ViewProbeGroup : ProbeGroup,
-                  btBroadphaseProxy::AllFilter);
+                  kind == ProbeKind::View ? TriggerGroup : btBroadphaseProxy::AllFilter);
     int agent = -1;
     for (size_t i = 0; i < _agentBodies.size(); ++i)
         if (_agentBodies[i] == body) agent = static_cast<int>(i);

@@ -20,12 +20,15 @@ void Define() {
         {18, "ViewProbe"},
     };
     host::Layers::Define(table);
-    // A view surface is read by the runners' view probes alone: nothing else pays for pairing
-    // with it.
+    // A view surface is read by the runners' view probes alone, and a view probe reads nothing
+    // else (the runner's body meets the hazards): nothing pays for pairs no one listens to.
     const int view = host::Layers::NameToLayer("FOV"), probe = host::Layers::NameToLayer("ViewProbe");
-    for (int layer = 0; layer < host::Layers::Count; ++layer)
+    for (int layer = 0; layer < host::Layers::Count; ++layer) {
         if (host::Physics::GetIgnoreLayerCollision(view, layer) != (layer != probe))
             host::Physics::IgnoreLayerCollision(view, layer, layer != probe);
+        if (host::Physics::GetIgnoreLayerCollision(probe, layer) != (layer != view))
+            host::Physics::IgnoreLayerCollision(probe, layer, layer != view);
+    }
 }
 
 } // namespace GameLayers

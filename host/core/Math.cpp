@@ -108,7 +108,25 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
+    // AngleAxis about y, x and z, written out: the axes are unit already, and an angle of zero
+    // (most of a posed figure's) has sine and cosine known, the same as the library returns.
+    auto turn = [](float degrees, float& sine, float& cosine) {
+        const float half = degrees * Mathf::Deg2Rad * 0.5f;
+        if (half == 0) {
+            sine = half; // keeps the sign of a negative zero, as sin does
+            cosine = 1;
+        } else {
+            sine = std::sin(half);
+            cosine = std::cos(half);
+        }
+    };
+    float sx, cx, sy, cy, sz, cz;
+    turn(x, sx, cx);
+    turn(y, sy, cy);
+    turn(z, sz, cz);
+    const Quaternion qy{0.0f * sy, sy, 0.0f * sy, cy}, qx{sx, 0.0f * sx, 0.0f * sx, cx},
+        qz{0.0f * sz, 0.0f * sz, sz, cz};
+    return qy * qx * qz;
 }
 
 static Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
@@ -161,12 +179,6 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Quaternion Quaternion::Normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     float cosTheta = Dot(a, b);
@@ -199,15 +211,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     float angle = Angle(from, to);
     if (angle < 1e-6f) return to;
     return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    float x2 = x * 2, y2 = y * 2, z2 = z * 2;
-    float xx = x * x2, yy = y * y2, zz = z * z2, xy = x * y2, xz = x * z2, yz = y * z2;
-    float wx = w * x2, wy = w * y2, wz = w * z2;
-    return {(1 - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1 - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1 - (xx + yy)) * v.z};
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -245,28 +248,6 @@ Color Color::Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
-    Matrix4x4 out;
-    Vector3 cx = r * Vector3(s.x, 0, 0), cy = r * Vector3(0, s.y, 0), cz = r * Vector3(0, 0, s.z);
-    out.m[0][0] = cx.x;
-    out.m[0][1] = cx.y;
-    out.m[0][2] = cx.z;
-    out.m[0][3] = 0;
-    out.m[1][0] = cy.x;
-    out.m[1][1] = cy.y;
-    out.m[1][2] = cy.z;
-    out.m[1][3] = 0;
-    out.m[2][0] = cz.x;
-    out.m[2][1] = cz.y;
-    out.m[2][2] = cz.z;
-    out.m[2][3] = 0;
-    out.m[3][0] = t.x;
-    out.m[3][1] = t.y;
-    out.m[3][2] = t.z;
-    out.m[3][3] = 1;
-    return out;
-}
-
 Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float n, float f) {
     Matrix4x4 out;
     float c = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
@@ -292,47 +273,10 @@ Matrix4x4 Matrix4x4::Ortho(float l, float r, float b, float t, float n, float f)
     return out;
 }
 
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
-    Matrix4x4 out;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += m[k][r] * o.m[c][k];
-            out.m[c][r] = s;
-        }
-    return out;
-}
-
-Vector4 Matrix4x4::Multiply(Vector4 v) const {
-    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
-            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
-            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
-            m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
-}
-
 Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     Vector4 r = Multiply({p.x, p.y, p.z, 1});
     float w = std::fabs(r.w) < 1e-12f ? 1e-12f : r.w;
     return {r.x / w, r.y / w, r.z / w};
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
-    Vector4 r = Multiply({p.x, p.y, p.z, 1});
-    return {r.x, r.y, r.z};
-}
-
-Bounds Matrix4x4::MultiplyBounds(const Bounds& local) const {
-    const Vector3 e = local.extents;
-    auto spread = [&](int row) {
-        return std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y + std::fabs(m[2][row]) * e.z;
-    };
-    return Bounds(MultiplyPoint3x4(local.center), Vector3{spread(0), spread(1), spread(2)} * 2.0f);
-}
-
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    Vector4 r = Multiply({v.x, v.y, v.z, 0});
-    return {r.x, r.y, r.z};
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {

@@ -205,6 +205,25 @@ struct Quaternion {
     // Euler angles in degrees, each in [0, 360), matching Euler().
     Vector3 EulerAngles() const;
 
+    // The rotation as a 3x3 matrix, whose Apply gives the same bits as `*this * v`: for a rotation
+    // that turns many points, worked out once.
+    struct Matrix3 {
+        Vector3 row[3];
+        Vector3 Apply(Vector3 v) const {
+            return {row[0].x * v.x + row[0].y * v.y + row[0].z * v.z,
+                    row[1].x * v.x + row[1].y * v.y + row[1].z * v.z,
+                    row[2].x * v.x + row[2].y * v.y + row[2].z * v.z};
+        }
+    };
+    Matrix3 ToMatrix3() const {
+        const float x2 = x * 2, y2 = y * 2, z2 = z * 2;
+        const float xx = x * x2, yy = y * y2, zz = z * z2, xy = x * y2, xz = x * z2, yz = y * z2;
+        const float wx = w * x2, wy = w * y2, wz = w * z2;
+        return {{{1 - (yy + zz), xy - wz, xz + wy},
+                 {xy + wz, 1 - (xx + zz), yz - wx},
+                 {xz - wy, yz + wx, 1 - (xx + yy)}}};
+    }
+
     Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
@@ -288,6 +307,7 @@ struct Matrix4x4 {
 
     static Matrix4x4 Identity() { return {}; }
     static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    static Matrix4x4 TRS(Vector3 t, const Quaternion::Matrix3& r, Vector3 s);
     // Left-handed perspective looking down +z; depth mapped to [-1, 1].
     static Matrix4x4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
@@ -302,5 +322,79 @@ struct Matrix4x4 {
     Matrix4x4 Inverse() const;
     const float* Data() const { return &m[0][0]; }
 };
+
+// The hot ones are defined here, where callers can inline them; results are the same bit for bit
+// wherever they are computed (no contraction or reassociation is allowed).
+inline Quaternion Quaternion::Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    return ToMatrix3().Apply(v);
+}
+
+inline Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
+    return TRS(t, r.ToMatrix3(), s);
+}
+
+inline Matrix4x4 Matrix4x4::TRS(Vector3 t, const Quaternion::Matrix3& r, Vector3 s) {
+    Matrix4x4 out;
+    const Vector3 cx = r.Apply({s.x, 0, 0}), cy = r.Apply({0, s.y, 0}), cz = r.Apply({0, 0, s.z});
+    out.m[0][0] = cx.x;
+    out.m[0][1] = cx.y;
+    out.m[0][2] = cx.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[1][2] = cy.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = cz.x;
+    out.m[2][1] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
+    return out;
+}
+
+inline Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    // Each entry summed from 0 in k's order; written column by column so the rows go side by side.
+    Matrix4x4 out;
+    for (int c = 0; c < 4; ++c) {
+        const float b0 = o.m[c][0], b1 = o.m[c][1], b2 = o.m[c][2], b3 = o.m[c][3];
+        for (int r = 0; r < 4; ++r)
+            out.m[c][r] = (((0.0f + m[0][r] * b0) + m[1][r] * b1) + m[2][r] * b2) + m[3][r] * b3;
+    }
+    return out;
+}
+
+inline Vector4 Matrix4x4::Multiply(Vector4 v) const {
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
+            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
+            m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
+}
+
+inline Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+    Vector4 r = Multiply({p.x, p.y, p.z, 1});
+    return {r.x, r.y, r.z};
+}
+
+inline Bounds Matrix4x4::MultiplyBounds(const Bounds& local) const {
+    const Vector3 e = local.extents;
+    auto spread = [&](int row) {
+        return std::fabs(m[0][row]) * e.x + std::fabs(m[1][row]) * e.y + std::fabs(m[2][row]) * e.z;
+    };
+    return Bounds(MultiplyPoint3x4(local.center), Vector3{spread(0), spread(1), spread(2)} * 2.0f);
+}
+
+inline Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+    Vector4 r = Multiply({v.x, v.y, v.z, 0});
+    return {r.x, r.y, r.z};
+}
 
 } // namespace host

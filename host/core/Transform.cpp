@@ -16,8 +16,15 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _run->parent ? (_run->parent->Rotation() * _settings.localRotation).Normalized()
-                        : _settings.localRotation;
+    Run& run = *_run;
+    if (!run.parent) return _settings.localRotation;
+    const uint64_t epoch = PoseEpoch();
+    if (run.rotationEpoch != epoch) {
+        if (run.rotationEpoch == 0 || MovedSince(run.rotationEpoch))
+            run.rotation = (run.parent->Rotation() * _settings.localRotation).Normalized();
+        run.rotationEpoch = epoch;
+    }
+    return run.rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -39,10 +46,21 @@ Vector3 Transform::LossyScale() const {
     return s;
 }
 
+const Quaternion::Matrix3& Transform::LocalTurn() const {
+    Run& run = *_run;
+    if (run.turnEpoch == 0 || run.movedAt > run.turnEpoch) {
+        run.turn = _settings.localRotation.ToMatrix3();
+        run.turnEpoch = PoseEpoch();
+    }
+    return run.turn;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p =
-        _settings.localPosition + _settings.localRotation * Vector3::Scale(local, _settings.localScale);
-    return _run->parent ? _run->parent->TransformPoint(p) : p;
+    // Through each parent in turn, as the nesting of local spaces says.
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->_run->parent)
+        p = t->_settings.localPosition + t->LocalTurn().Apply(Vector3::Scale(p, t->_settings.localScale));
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -53,13 +71,20 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             d.z * safe(_settings.localScale.z)};
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    const uint64_t epoch = Runtime::Current().poseEpoch;
-    if (_run->worldEpoch == epoch) return _run->world;
-    Matrix4x4 local = Matrix4x4::TRS(_settings.localPosition, _settings.localRotation, _settings.localScale);
-    _run->world = _run->parent ? _run->parent->LocalToWorldMatrix() * local : local;
-    _run->worldEpoch = epoch;
-    return _run->world;
+const Matrix4x4& Transform::WorldMatrix() const {
+    Run& run = *_run;
+    const uint64_t epoch = PoseEpoch();
+    if (run.worldEpoch == epoch) return run.world;
+    if (run.worldEpoch == 0 || MovedSince(run.worldEpoch)) {
+        // A part that only turns with its parent keeps its own matrix.
+        if (run.localEpoch == 0 || run.movedAt > run.localEpoch) {
+            run.local = Matrix4x4::TRS(_settings.localPosition, LocalTurn(), _settings.localScale);
+            run.localEpoch = epoch;
+        }
+        run.world = run.parent ? run.parent->WorldMatrix() * run.local : run.local;
+    }
+    run.worldEpoch = epoch;
+    return run.world;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

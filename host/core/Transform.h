@@ -68,9 +68,9 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
-    // Kept until any transform changes, so that the objects under one parent, drawn in one pass,
-    // share the parent's matrix.
-    Matrix4x4 LocalToWorldMatrix() const;
+    // Kept while neither it nor an ancestor moved, so that the objects under one parent share the
+    // parent's matrix and a still object is not worked out again when others move.
+    Matrix4x4 LocalToWorldMatrix() const { return WorldMatrix(); }
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
     Transform* Parent() const { return _run->parent; }
@@ -103,17 +103,23 @@ private:
     friend class GameObject;
     friend class Scene;
     std::vector<Transform*>& SiblingList() const;
+    const Matrix4x4& WorldMatrix() const;
+    const Quaternion::Matrix3& LocalTurn() const; // of the local rotation, kept while it stays
     // This pose changed, and so every kept matrix is stale. Scenes are driven from one thread.
     void Moved() { _run->movedAt = ++Runtime::Current().poseEpoch; }
 
     Settings _settings;
     // The scene links a copy into its tree itself; its world pose is worked out afresh.
+    // Each kept value carries the epoch it was last known good at (0: never worked out); it is
+    // good while MovedSince that epoch is false, and is the same to the bit as worked out afresh.
     struct Run {
         Transform* parent = nullptr;
         std::vector<Transform*> children;
-        Matrix4x4 world;
-        uint64_t worldEpoch = 0;
         uint64_t movedAt = 0; // the epoch its own local pose or parent last changed at
+        uint64_t worldEpoch = 0, localEpoch = 0, rotationEpoch = 0, turnEpoch = 0;
+        Matrix4x4 world, local; // local: TRS of the settings, kept while they stay
+        Quaternion rotation;    // world rotation, when it has a parent
+        Quaternion::Matrix3 turn;
     };
     mutable Fresh<Run> _run; // the world pose is kept by const readers
 };

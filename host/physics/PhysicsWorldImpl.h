@@ -14,6 +14,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,7 +82,13 @@ inline bool SameRotation(Quaternion a, Quaternion b) {
 // and on again (the shards of a pane) costs no allocation. The entry goes for good in Forget.
 class ParkingBroadphase final : public btDbvtBroadphase {
 public:
-    explicit ParkingBroadphase(btOverlappingPairCache* pairCache) : btDbvtBroadphase(pairCache) {}
+    explicit ParkingBroadphase(btOverlappingPairCache* pairCache) : btDbvtBroadphase(pairCache) {
+        // Bullet looks over a tenth of the pairs a step for ones whose bounds parted, so a parted
+        // pair lingers for as long as its place in the list says, and a lingering pair with a
+        // moving solid keeps waking what it touched. Every pair is looked at each step instead: a
+        // pair goes the step its bounds part, whatever else pairs.
+        m_cupdates = 100;
+    }
     ~ParkingBroadphase() override {
         while (_parked) {
             btDbvtProxy* p = _parked;
@@ -386,6 +393,31 @@ private:
         body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
     }
 
+    // The solver's result depends on the order it meets the contacts in. Bullet's order follows
+    // its manifold list and island numbers, which shift whenever any pair comes or goes, a
+    // trigger's too: a coin or a view probe touching something would nudge the runners' bodies.
+    // Solving in an order of the objects' own slots makes the result depend only on what touches.
+    static uint64_t SlotKey(const btCollisionObject* o) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(o->getUserIndex2())) << 32) |
+               static_cast<uint32_t>(o->getUserIndex());
+    }
+    static void InSolvingOrder(btPersistentManifold** m, int n) {
+        std::sort(m, m + n, [](const btPersistentManifold* x, const btPersistentManifold* y) {
+            const uint64_t x0 = SlotKey(x->getBody0()), y0 = SlotKey(y->getBody0());
+            if (x0 != y0) return x0 < y0;
+            const uint64_t x1 = SlotKey(x->getBody1()), y1 = SlotKey(y->getBody1());
+            if (x1 != y1) return x1 < y1;
+            // Parts of a compound each keep a manifold of their own.
+            if (x->getNumContacts() == 0 || y->getNumContacts() == 0)
+                return x->getNumContacts() < y->getNumContacts();
+            const btManifoldPoint &p = x->getContactPoint(0), &q = y->getContactPoint(0);
+            if (p.m_index0 != q.m_index0) return p.m_index0 < q.m_index0;
+            if (p.m_index1 != q.m_index1) return p.m_index1 < q.m_index1;
+            if (p.m_partId0 != q.m_partId0) return p.m_partId0 < q.m_partId0;
+            return p.m_partId1 < q.m_partId1;
+        });
+    }
+
     struct Islands final : btSimulationIslandManager::IslandCallback {
         btContactSolverInfo* info = nullptr;
         btConstraintSolver* solver = nullptr;
@@ -397,6 +429,7 @@ private:
         void processIsland(btCollisionObject** b, int nb, btPersistentManifold** m, int nm,
                            int island) override {
             if (island < 0 || info->m_minimumSolverBatchSize <= 1) {
+                InSolvingOrder(m, nm);
                 solver->solveGroup(b, nb, m, nm, nullptr, 0, *info, debug, dispatcher);
                 return;
             }
@@ -407,6 +440,7 @@ private:
             if (bodies.size() + manifolds.size() > info->m_minimumSolverBatchSize) Solve();
         }
         void Solve() {
+            if (manifolds.size()) InSolvingOrder(&manifolds[0], manifolds.size());
             solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
                                manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(), nullptr, 0,
                                *info, debug, dispatcher);

@@ -33,6 +33,7 @@ template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) 
 // (clip x < -w, x > w, y < -w, y > w, z < -w, z > w).
 struct ClipPlanes {
     Vector4 planes[6];
+    Vector3 spans[6]; // the normals' absolute values, by which a box's half size reaches across
     explicit ClipPlanes(const Matrix4x4& viewProjection) {
         auto row = [&](int j) {
             const auto& m = viewProjection.m;
@@ -48,6 +49,8 @@ struct ClipPlanes {
         planes[3] = add(w, y, -1);
         planes[4] = add(w, z, 1);
         planes[5] = add(w, z, -1);
+        for (int k = 0; k < 6; ++k)
+            spans[k] = {std::fabs(planes[k].x), std::fabs(planes[k].y), std::fabs(planes[k].z)};
     }
 };
 
@@ -55,9 +58,11 @@ struct ClipPlanes {
 // that is when even its corner furthest along the plane's normal does.
 bool InFrustum(const ClipPlanes& clip, const Bounds& b) {
     const Vector3 c = b.center, e = b.extents;
-    for (const Vector4& p : clip.planes) {
+    for (int k = 0; k < 6; ++k) {
+        const Vector4& p = clip.planes[k];
+        const Vector3& a = clip.spans[k];
         const float atCentre = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
-        const float reach = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+        const float reach = a.x * e.x + a.y * e.y + a.z * e.z;
         if (atCentre + reach < 0) return false;
     }
     return true;
@@ -67,10 +72,14 @@ bool InFrustum(const ClipPlanes& clip, const Bounds& b) {
 // down by the drop of its furthest corner and up to the drop of its nearest.
 Bounds Curved(const Bounds& b, Vector3 eye, Vector3 forward, float curve) {
     const Vector3 mn = b.Min(), mx = b.Max();
+    // Dot(corner - eye, forward) summed as Dot sums it, from the two values each axis's term takes.
+    const float ax[2] = {(mn.x - eye.x) * forward.x, (mx.x - eye.x) * forward.x};
+    const float ay[2] = {(mn.y - eye.y) * forward.y, (mx.y - eye.y) * forward.y};
+    const float az[2] = {(mn.z - eye.z) * forward.z, (mx.z - eye.z) * forward.z};
+    const float axy[4] = {ax[0] + ay[0], ax[1] + ay[0], ax[0] + ay[1], ax[1] + ay[1]};
     float nearest = 0, furthest = 0;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
-        const float ahead = std::max(0.0f, Vector3::Dot(corner - eye, forward));
+        const float ahead = std::max(0.0f, axy[i & 3] + az[i >> 2]);
         nearest = i == 0 ? ahead : std::min(nearest, ahead);
         furthest = std::max(furthest, ahead);
     }
@@ -177,7 +186,7 @@ void RenderSystem::Prepare() {
         }
         placed.epoch = Transform::PoseEpoch();
         _drawables.push_back(
-            {&r, mesh, material, placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
+            {&r, mesh, material, &placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 
@@ -190,15 +199,16 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
     const float tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
     const float reach =
         camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
+    const uint32_t mask = camera.CullingMask();
     for (const Drawable& d : _drawables) {
-        if (!(camera.CullingMask() & d.layerBit)) continue;
+        if (!(mask & d.layerBit)) continue;
         if (!InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds))
             continue;
         d.renderer->SetVisible(true);
         ++_stats.drawCalls;
         _stats.triangles += d.mesh->TriangleCount();
         if (!lists) continue;
-        DrawItem item{d.mesh, d.material, d.world, Vector3::Distance(eye, d.bounds.center)};
+        DrawItem item{d.mesh, d.material, *d.world, Vector3::Distance(eye, d.bounds.center)};
         // Glass shows its far side through the near one.
         item.backFacesHidden = !d.material->IsTransparent() && d.mesh->IsClosed() &&
                                Vector3::Distance(eye, d.bounds.ClosestPoint(eye)) > reach * 1.01f;

@@ -94,7 +94,7 @@ private:
         MeshRenderer* renderer;
         const Mesh* mesh;
         const Material* material;
-        Matrix4x4 world;
+        const Matrix4x4* world; // kept by the renderer, which lives through the frame
         Bounds bounds;
         uint32_t layerBit;
     };

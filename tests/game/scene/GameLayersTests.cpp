@@ -24,10 +24,12 @@ TEST(GameLayers, TheSceneNamesTheGameLayersAndASecondBuildChangesNothing) {
         EXPECT_EQ(Layers::LayerToName(l), name);
     }
     EXPECT_EQ(Layers::GetMask({"FOV", "Nope"}), 1u << Layers::NameToLayer("FOV"));
-    // A view surface meets the view probes and nothing else.
+    // A view surface and the view probes meet each other and nothing else.
     EXPECT_EQ(host::Physics::LayerCollisionMask(Layers::NameToLayer("FOV")), Layers::GetMask({"ViewProbe"}));
-    EXPECT_TRUE(host::Physics::LayerCollisionMask(Layers::NameToLayer("ViewProbe")) &
-                Layers::GetMask({"Character Controller", "SeaTrigger", "Laser", "Wall"}));
+    EXPECT_EQ(host::Physics::LayerCollisionMask(Layers::NameToLayer("ViewProbe")), Layers::GetMask({"FOV"}));
+    // The others still meet as before.
+    EXPECT_TRUE(host::Physics::LayerCollisionMask(Layers::NameToLayer("Character Controller")) &
+                Layers::GetMask({"Character Controller", "SeaTrigger", "Laser", "Wall", "Default"}));
     const int errors = w.Logs().Count(host::LogLevel::Error);
     GameLayers::Define();
     EXPECT_EQ(w.Logs().Count(host::LogLevel::Error), errors);

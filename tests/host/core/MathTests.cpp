@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace host;
 
 namespace {
@@ -27,6 +29,22 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     EXPECT_EQ(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
     // z first: roll 90 sends right to up; then yaw 90 leaves up alone.
     EXPECT_EQ(Quaternion::Euler(0, 90, 90) * Vector3::right(), Vector3::up());
+}
+
+TEST(Quaternion, EulerIsTheProductOfItsThreeTurnsToTheBit) {
+    // Posed figures and level cameras go through Euler every frame; what it returns reaches the
+    // trace, so its short cuts must change no bit of the plain product.
+    const Vector3 cases[] = {{0, 0, 0},          {-0.0f, 0, -0.0f},    {90, 0, 0},     {0, -42.5f, 0},
+                             {0, 0, 1e-40f},     {-80, 0, 8},          {38.4f, 0, -8}, {359.9f, 720, -1080},
+                             {1e-7f, -1e-7f, 0}, {150, -20.25f, 33.3f}};
+    for (Vector3 e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
+        const Quaternion plain = Quaternion::AngleAxis(e.y, Vector3::up()) *
+                                 Quaternion::AngleAxis(e.x, Vector3::right()) *
+                                 Quaternion::AngleAxis(e.z, Vector3::forward());
+        const Quaternion fast = Quaternion::Euler(e);
+        EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0);
+    }
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
