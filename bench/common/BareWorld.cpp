@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace bench {
 
@@ -508,6 +509,8 @@ void BareWorld::Arrive(int i) {
     Walk& w = _walks[static_cast<size_t>(i)];
     w.motion = Motion::Arrived;
     w.stoppedAt = {ag->npos[0], ag->npos[1], ag->npos[2]};
+    const float* end = ag->corridor.getTarget();
+    w.end = {end[0], end[1], end[2]};
 }
 
 void BareWorld::UpdateAgents(float frameSeconds) {
@@ -569,6 +572,35 @@ bool BareWorld::Arrived(int i, float stoppingDistance) const {
            dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= stoppingDistance;
 }
 
+bool BareWorld::HasPath(int i) const {
+    const Walk& w = _walks[static_cast<size_t>(i)];
+    if (w.motion == Motion::Arrived) return AgentActive(i);
+    if (w.motion != Motion::Moving) return false;
+    const dtCrowdAgent* ag = _crowd->getAgent(i);
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+           (ag->targetReplan && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+            ag->targetState != DT_CROWDAGENT_TARGET_NONE);
+}
+
+float BareWorld::RemainingDistance(int i) const {
+    const Walk& w = _walks[static_cast<size_t>(i)];
+    if (w.motion == Motion::Idle || !AgentActive(i)) return 0;
+    const dtCrowdAgent* ag = _crowd->getAgent(i);
+    const Vector3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
+    if (w.motion == Motion::Arrived) return Vector3::Distance(at, w.end);
+    if (!ag->targetReplan && PathPending(i)) return std::numeric_limits<float>::infinity();
+    if (ag->corridor.getPathCount() == 0) return 0;
+    float along = 0;
+    const float* prev = ag->npos;
+    for (int k = 0; k < ag->ncorners; ++k) {
+        along += dtVdist(prev, &ag->cornerVerts[k * 3]);
+        prev = &ag->cornerVerts[k * 3];
+    }
+    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        along += dtVdist(prev, ag->corridor.getTarget());
+    return along;
+}
+
 bool BareWorld::RequestMove(int i, Vector3 target) {
     float p[3];
     dtPolyRef ref = Place(target, p);
@@ -598,7 +630,12 @@ bool BareWorld::RequestMove(int i, Vector3 target) {
 }
 
 void BareWorld::ResetMove(int i) {
+    // As the host's ResetPath: the agent stands at once.
     _crowd->resetMoveTarget(i);
+    dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
     _walks[static_cast<size_t>(i)].motion = Motion::Idle;
 }
 

@@ -124,10 +124,17 @@ public:
     bool PathPending(int i) const;
     // Has a valid target and has come within `stoppingDistance` of the end of its path.
     bool Arrived(int i, float stoppingDistance) const;
+    // As the host's NavMeshAgent::HasPath: on its way, or arrived and not reset since.
+    bool HasPath(int i) const;
+    // As the host's NavMeshAgent::RemainingDistance: 0 without a destination, unbounded while the
+    // path is planned, to the end once arrived, else along the corners the crowd steers by (with
+    // the straight line on from the last of them while the end is not among them).
+    float RemainingDistance(int i) const;
     // To the nearest point of the mesh; false when there is none near. As the host's agents: a
     // target less than 1 m from the last one of an agent on its way slides the end of the path
     // along instead of planning anew, and an agent stops on arriving (walking back when pushed off).
     bool RequestMove(int i, host::Vector3 target);
+    // Lets the path go, as the host's ResetPath: the agent stands where it is.
     void ResetMove(int i);
     // Sets the agent's avoidance as the host's NavMeshAgent::SetObstacleAvoidanceQuality does.
     void SetAvoidance(int i, int quality);
@@ -187,7 +194,7 @@ private:
     enum class Motion { Idle, Moving, Arrived };
     struct Walk {
         Motion motion = Motion::Idle;
-        host::Vector3 destination, stoppedAt;
+        host::Vector3 destination, stoppedAt, end; // end: of the path arrived at
     };
     std::vector<Walk> _walks;
     void Arrive(int i);

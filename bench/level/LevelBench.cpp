@@ -366,7 +366,9 @@ struct GameArena {
 
 // The same runners on bare Bullet and Detour, kept in step with the game's outline: the same live
 // view, the same starts after each start screen, the same runners dead. The bots head for a
-// random point of the view's box after the same kind of wait, with the same kind of avoidance.
+// random point of the view's box after the same kind of wait, with the same kind of avoidance,
+// and let their path go on arriving, as the game's bots do; they linger and the monster hunts in
+// play only, as the game's drivers run.
 struct BareArena {
     bench::BareWorld world;
     btRigidBody* player = nullptr;
@@ -374,7 +376,8 @@ struct BareArena {
     host::Pcg32 random;
     std::vector<float> waits; // s until each bot heads for the view; below 0 once it has
     // As the game's bots: one standing still for a second picks a new spot after a wait, short
-    // out of view and long in it.
+    // out of view and long in it. Timed in play only, and never started again: the game's keep
+    // theirs from one level to the next.
     struct Linger {
         Vector3 last;
         float still = 0, delay = 0;
@@ -382,10 +385,12 @@ struct BareArena {
     std::vector<Linger> lingers = std::vector<Linger>(kBots);
     std::vector<bool> inView = std::vector<bool>(kBots, false); // the game's judgement, followed
     float speed;
+    float stoppingDistance = 0; // the bots' agents'
     Vector3 playerTarget;
     host::Bounds viewBox;
     btSphereShape* zone = nullptr; // the monster's
     int prey = -1;                 // what the monster chases: 0 the player, 1.. a bot; -1 none
+    std::vector<int> zoneList;     // the runners in its zone, as prey is numbered
 
     // The hazards' bodies from the same layout, switched in and out as the game's are: the
     // obstacles the level keeps (dynamic, cut out of the nav mesh), the panes' triggers and their
@@ -517,6 +522,7 @@ struct BareArena {
         std::vector<bench::BareAgent> agents;
         for (int i = 1; i < kRunners; ++i) {
             const host::NavMeshAgent& a = *game.runners[static_cast<size_t>(i)]->NavigationAgent;
+            stoppingDistance = a.StoppingDistance();
             agents.push_back({Foot(game, i),
                               a.Speed(),
                               a.Radius(),
@@ -542,6 +548,7 @@ struct BareArena {
         for (int i = 0; i < kBots; ++i)
             world.AddAgentProbe(i, {0, seaProbe, 0}, seaProbe);
         zone = static_cast<btSphereShape*>(world.AddAgentProbe(kBots, {}, 1, 0, bench::ProbeKind::Still));
+        zoneList.reserve(kRunners);
         world.SetAgentActive(kBots, false);
     }
     static Vector3 Foot(const GameArena& game, int i) {
@@ -626,12 +633,12 @@ struct BareArena {
         for (int i = 0; i < kBots; ++i) {
             world.SetAgentActive(i, true, Foot(game, i + 1));
             waits[static_cast<size_t>(i)] = -1;
-            lingers[static_cast<size_t>(i)] = {Foot(game, i + 1), 0, 0};
         }
         // From level 3 the monster is let in, at one of its starts, its zone as wide as the level's.
         const host::GameObject* hunter = game.Hunter();
         world.SetAgentActive(kBots, false);
         prey = -1;
+        zoneList.clear();
         if (hunter->ActiveInHierarchy()) {
             zone->setUnscaledRadius(hunter->GetTransform()
                                         .GetChild(0)
@@ -641,8 +648,8 @@ struct BareArena {
             world.SetAgentActive(kBots, true, hunter->GetTransform().Position());
         }
     }
-    // As the monster hunts: the runner it chases while that stays in its zone, else the first one
-    // in it, followed every frame; none, and it stands.
+    // As the monster hunts: once a runner is in its zone it chases the first one that came in,
+    // followed every frame while anyone is in the zone; with none, it stands.
     void Hunt() {
         if (!world.AgentActive(kBots)) return;
         const Vector3 at = world.AgentPosition(kBots);
@@ -659,18 +666,26 @@ struct BareArena {
             d.y = 0;
             return d.Magnitude() < zone->getRadius() + kRunnerRadius;
         };
-        if (prey < 0 || !inZone(prey)) {
-            const int was = prey;
+        // The zone's list as its trigger keeps it: in the order the runners came in, each gone
+        // when it leaves or is caught.
+        std::erase_if(zoneList, [&](int r) { return !inZone(r); });
+        for (int r = 0; r < kRunners; ++r)
+            if (inZone(r) && std::find(zoneList.begin(), zoneList.end(), r) == zoneList.end())
+                zoneList.push_back(r);
+        if (zoneList.empty()) {
+            if (prey >= 0) world.ResetMove(kBots);
             prey = -1;
-            for (int r = 0; r < kRunners && prey < 0; ++r)
-                if (inZone(r)) prey = r;
-            if (prey < 0 && was >= 0) world.ResetMove(kBots);
+            return;
         }
-        if (prey >= 0) world.RequestMove(kBots, position(prey));
+        // The prey is chased while anyone is in the zone, even once it has left it.
+        if (prey < 0 || (prey > 0 && !world.AgentActive(prey - 1))) prey = zoneList.front();
+        world.RequestMove(kBots, position(prey));
     }
     void Died(int bot) { world.SetAgentActive(bot, false); }
 
-    void Frame() {
+    // `inPlay`: the game's frame began in play, where its bots and monster steer; outside it only
+    // the waits already begun run out.
+    void Frame(bool inPlay) {
         for (size_t i = 0; i < fists.size(); ++i)
             bench::BareWorld::MoveKinematic(fists[i], fistPoses[i]);
         // As the game's frame: the player's velocity is set in the frame, before the steps due.
@@ -679,11 +694,14 @@ struct BareArena {
         const btVector3 v = d.length() > 0.5f ? d.normalized() * speed : btVector3(0, 0, 0);
         player->setLinearVelocity(btVector3(v.x(), player->getLinearVelocity().y(), v.z()));
         world.StepPhysics(kFrame);
-        for (int i = 0; i < kBots; ++i) {
+        for (int i = 0; inPlay && i < kBots; ++i) {
             if (!world.AgentActive(i)) continue;
+            // Arrived: the path is let go, so a bot pushed off its spot stays where it is pushed.
+            if (world.HasPath(i) && world.RemainingDistance(i) <= stoppingDistance) world.ResetMove(i);
             Linger& l = lingers[static_cast<size_t>(i)];
             const Vector3 now = world.AgentPosition(i);
-            if (Vector3::Distance(now, l.last) < 0.01f) {
+            const float moved = Vector3::Distance(now, l.last);
+            if (moved < 0.01f) {
                 l.still += kFrame;
                 l.delay -= kFrame;
                 if (l.delay <= -0.5f && l.still > 1) {
@@ -692,6 +710,8 @@ struct BareArena {
                     l.still = 0;
                     waits[static_cast<size_t>(i)] = l.delay;
                 }
+            } else if (moved < 5) {
+                l.still = 0; // running; a longer jump is a placing and changes nothing
             }
             l.last = now;
         }
@@ -704,7 +724,7 @@ struct BareArena {
             world.RequestMove(i, {random.Range(mn.x + 4, mx.x - 4), 0, random.Range(mn.z + 4, mx.z - 4)});
             world.SetAvoidance(i, random.Range(0, 4));
         }
-        Hunt();
+        if (inPlay) Hunt();
         world.UpdateAgents(kFrame);
     }
 };
@@ -718,15 +738,26 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     BareArena bare(Arena(), game);
     int liveCamera = -1;
-    // The bare side stands still while the game's time does (the album open), as the game does.
-    bool running = true;
+    // What the coming game frame is, for the bare side to do the same: the game's time runs (the
+    // bare side stands still while the album is open, as the game does), and it is in play, where
+    // the game's bots and monster steer.
+    bool running = true, inPlay = false;
+    auto coming = [&] {
+        running = host::Time::TimeScale() > 0;
+        inPlay = game.State() == "GameInProgress";
+    };
     std::string lastState;
+    long plays = 0;
+    bool wrongLevel = false;
     std::vector<bool> alive(kBots, true);
     // Keeps the bare world's outline as the game's: run before each frame pair, outside the timing.
     auto follow = [&] {
         if (game.State() != lastState) {
             lastState = game.State();
             if (lastState == "GameInProgress") {
+                // Each start is of the case's level, however the last one ended.
+                ++plays;
+                wrongLevel |= QVEngine::Scripts::Managers::DataManager::CurrentLevel() != startLevel;
                 bare.Placed(game);
                 alive.assign(kBots, true);
                 liveCamera = -1;
@@ -752,9 +783,9 @@ void BM_LevelFrame(benchmark::State& state) {
     while (game.shots < 1) {
         game.Prepare();
         follow();
-        running = host::Time::TimeScale() > 0;
+        coming();
         game.Frame();
-        if (running) bare.Frame();
+        if (running) bare.Frame(inPlay);
     }
     double gameTime = 0, bareTime = 0, bots = 0, hunted = 0;
     double pairsGame = 0, pairsBare = 0, pathsGame = 0, pathsBare = 0;
@@ -764,33 +795,37 @@ void BM_LevelFrame(benchmark::State& state) {
     long allocs = 0, frames = 0, startAllocs = 0, countdowns = 0, sinceStart = 0;
     long eventAllocs = 0, events = 0;
     for (auto _ : state) {
-        if (!game.Prepare()) {
+        const bool prepared = game.Prepare();
+        follow();
+        if (wrongLevel) {
+            state.SkipWithError("a level other than the case's was started");
+            break;
+        }
+        if (!prepared) {
             sinceStart = 0;
-            follow();
-            running = host::Time::TimeScale() > 0;
+            coming();
             game.Frame();
-            if (running) bare.Frame();
+            if (running) bare.Frame(inPlay);
             continue;
         }
-        follow();
         // A countdown's first frames bake the new view's collider into Bullet and drop the runners
         // the last shot eliminated: counted apart, and not timed.
         if (sinceStart++ < kCountdownStartFrames) {
             countdowns += sinceStart == 1;
             const long before = bench::HeapAllocations();
-            running = host::Time::TimeScale() > 0;
+            coming();
             game.Frame();
             startAllocs += bench::HeapAllocations() - before;
-            if (running) bare.Frame();
+            if (running) bare.Frame(inPlay);
             continue;
         }
         const int runnersIn = game.RunnersIn();
         const uint64_t pathsBefore = navigation.PathsPlanned();
         const long barePathsBefore = bare.world.PathsPlanned();
+        coming();
         const long before = bench::HeapAllocations();
         const double c0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        running = host::Time::TimeScale() > 0;
         game.Frame();
         const auto t1 = std::chrono::steady_clock::now();
         const double c1 = ThreadSeconds();
@@ -800,12 +835,12 @@ void BM_LevelFrame(benchmark::State& state) {
         if (game.RunnersIn() != runnersIn || game.State() != "GameInProgress") {
             eventAllocs += made;
             ++events;
-            if (running) bare.Frame();
+            if (running) bare.Frame(inPlay);
             continue;
         }
         allocs += made;
         const double c2 = ThreadSeconds();
-        if (running) bare.Frame();
+        if (running) bare.Frame(inPlay);
         const auto t2 = std::chrono::steady_clock::now();
         gameCpu += c1 - c0;
         bareCpu += ThreadSeconds() - c2;
@@ -836,6 +871,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["event_frames"] = static_cast<double>(events);
     state.counters["shots"] = game.shots;
     state.counters["levels"] = game.levels;
+    state.counters["plays"] = static_cast<double>(plays); // levels started, the first included
     state.counters["bots_alive"] = bots / f;
     state.counters["hunter_share"] = hunted / f; // of the frames, those with the monster in (level 3 on)
     // Both sides should carry the same things: the colliders in the game's physics world and the

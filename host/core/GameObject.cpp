@@ -90,6 +90,7 @@ void GameObject::SetLayer(int layer) {
         Log::Warning("A layer must be between 0 and 31; " + std::to_string(layer) + " was ignored.");
         return;
     }
+    if (_layer != layer) ++Runtime::Current().layerEpoch;
     _layer = layer;
 }
 
@@ -99,6 +100,7 @@ bool GameObject::SetLayer(std::string_view layerName) {
         Log::Warning("There is no layer named " + std::string(layerName));
         return false;
     }
+    if (_layer != layer) ++Runtime::Current().layerEpoch;
     _layer = layer;
     return true;
 }

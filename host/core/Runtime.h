@@ -81,6 +81,8 @@ public:
     detail::ObjectSlots objects;
     const detail::RefRemap* activeRemap = nullptr; // while a tree is copied (Scene::Instantiate)
     uint64_t poseEpoch = 1;                        // bumped whenever any pose changes
+    uint64_t physicsPoseEpoch = 1; // bumped when a pose that a physics entry stands on changes
+    uint64_t layerEpoch = 1;       // bumped whenever an object changes layer
     // Bumped whenever an object joins or leaves the tree, changes parent or sibling order, is
     // switched on or off, or a component is added, switched on or off, or marked for destroying.
     uint64_t treeEpoch = 1;

@@ -132,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _run->parent = parent;
+    if (_run->carriesPhysics && parent) parent->NoteCarriesPhysics();
     Moved();
     ++Runtime::Current().treeEpoch;
     SiblingList().push_back(this);

@@ -92,6 +92,16 @@ public:
             if (t->_run->movedAt > epoch) return true;
         return false;
     }
+    // Like PoseEpoch, but it moves on only when a transform that carries physics (one with a
+    // collider or body, or above one) moves: the physics world's queries need not look over its
+    // bodies while only labels, cameras and the interface moved.
+    static uint64_t PhysicsPoseEpoch() { return Runtime::Current().physicsPoseEpoch; }
+    // Told by the physics world when a collider or body on this transform joins it. Kept for good:
+    // at worst a later move looks over the bodies for nothing.
+    void NoteCarriesPhysics() {
+        for (Transform* t = this; t && !t->_run->carriesPhysics; t = t->_run->parent)
+            t->_run->carriesPhysics = true;
+    }
 
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -106,7 +116,11 @@ private:
     const Matrix4x4& WorldMatrix() const;
     const Quaternion::Matrix3& LocalTurn() const; // of the local rotation, kept while it stays
     // This pose changed, and so every kept matrix is stale. Scenes are driven from one thread.
-    void Moved() { _run->movedAt = ++Runtime::Current().poseEpoch; }
+    void Moved() {
+        Runtime& rt = Runtime::Current();
+        _run->movedAt = ++rt.poseEpoch;
+        if (_run->carriesPhysics) ++rt.physicsPoseEpoch;
+    }
 
     Settings _settings;
     // The scene links a copy into its tree itself; its world pose is worked out afresh.
@@ -120,6 +134,7 @@ private:
         Matrix4x4 world, local; // local: TRS of the settings, kept while they stay
         Quaternion rotation;    // world rotation, when it has a parent
         Quaternion::Matrix3 turn;
+        bool carriesPhysics = false; // it or one below it has a collider or body (see NoteCarriesPhysics)
     };
     mutable Fresh<Run> _run; // the world pose is kept by const readers
 };

@@ -103,6 +103,9 @@ void PhysicsWorld::Impl::AddStandalone(int index) {
     e.object->setUserIndex(index);
     e.object->setUserIndex2(TagCollider);
     world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Bullet's first bounds leave out the contact margin that every later update adds; level
+    // geometry asleep is not updated by the steps, so it gets its full bounds here.
+    world.updateSingleAabb(e.object.get());
     e.inWorld = true;
     BuildFlat(e);
 }
@@ -287,18 +290,24 @@ void PhysicsWorld::Impl::Place(int i) {
 // fast they moved.
 void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
     bool rebuild = false;
-    // Nothing has moved since the last sync (queries one after another): only a changed layer
-    // has work to do.
-    if (!inStep && Transform::PoseEpoch() == posesSynced) {
-        for (auto& e : colliders)
-            if (e.live && e.owner->GetGameObject().Layer() != e.layer) {
-                e.dirty = true;
-                structureDirty = rebuild = true;
-            }
+    // Nothing this world stands on has moved since the last sync (queries one after another,
+    // with labels and cameras moved between them): only a changed layer has work to do.
+    if (!inStep && Transform::PhysicsPoseEpoch() == physicsPosesSynced) {
+        const uint64_t layers = Runtime::Current().layerEpoch;
+        if (layers != layersSynced)
+            for (auto& e : colliders)
+                if (e.live && e.owner->GetGameObject().Layer() != e.layer) {
+                    e.dirty = true;
+                    structureDirty = rebuild = true;
+                }
+        layersSynced = layers;
+        // What moved since stood on no collider or body: none needs reading again later.
+        posesSynced = Transform::PoseEpoch();
         if (rebuild) SyncStructure();
         WakeSleepersIfAsked();
         return;
     }
+    layersSynced = Runtime::Current().layerEpoch;
     // Only transforms that moved since the last sync are read again: the others are where this
     // world last saw them.
     const uint64_t since = posesSynced;
@@ -372,6 +381,7 @@ void PhysicsWorld::Impl::SyncPoses(bool inStep, float dt) {
     // Moved level geometry (a trap door) wakes the sleepers, which may now rest on nothing.
     if (movedSolid) wakeSleepers = true;
     posesSynced = Transform::PoseEpoch();
+    physicsPosesSynced = Transform::PhysicsPoseEpoch();
     if (rebuild) SyncStructure();
     WakeSleepersIfAsked();
 }
@@ -397,6 +407,7 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider._run->entry >= 0) return;
+    collider.GetTransform().NoteCarriesPhysics();
     Impl& w = *_impl;
     int i = collider._run->kept;
     if (i >= 0) {
@@ -463,6 +474,7 @@ void PhysicsWorld::Changed(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
     if (body._run->entry >= 0) return;
+    body.GetTransform().NoteCarriesPhysics();
     Impl& w = *_impl;
     int i = body._run->kept;
     if (i >= 0) {

@@ -372,6 +372,17 @@ public:
     }
 
 protected:
+    // Bullet brings every object's bounds up to date each step. Solid level geometry has not
+    // moved unless the sync moved it, and the sync brings its bounds up to date then; left alone,
+    // its entries settle in the broadphase's tree of still things.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING) continue;
+            updateSingleAabb(o);
+        }
+    }
+
     void solveConstraints(btContactSolverInfo& info) override {
         if (getNumConstraints() > 0) {
             btDiscreteDynamicsWorld::solveConstraints(info);
@@ -472,7 +483,9 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
-    uint64_t posesSynced = 0; // Transform::PoseEpoch() when the poses were last read
+    uint64_t posesSynced = 0;        // Transform::PoseEpoch() when the poses were last read
+    uint64_t physicsPosesSynced = 0; // Transform::PhysicsPoseEpoch() then
+    uint64_t layersSynced = 0;       // Runtime::layerEpoch when the layers were last compared
 
     struct Ordered {
         uint64_t key;

@@ -722,6 +722,61 @@ TEST(PhysicsRaycast, SeesObjectsMovedSinceTheLastStepAndIgnoresDisabledOnes) {
     EXPECT_FALSE(s.wall->GetComponent<BoxCollider>()->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
 }
 
+// Queries one after another skip looking over the bodies while only things without physics moved
+// between them; a move that reaches a collider from above, through a new parent or by a layer must
+// still show at the next query.
+TEST(PhysicsRaycast, SeesAColliderMovedFromAboveBetweenQueries) {
+    struct Case {
+        const char* name;
+        void (*change)(RayScene& s, GameObject& holder, GameObject& label);
+        float distance; // to the wall; 0 when the wall is not hit
+    };
+    const Case cases[] = {
+        {"a label moved",
+         [](RayScene&, GameObject&, GameObject& label) {
+             label.GetTransform().SetPosition({3, 3, 3});
+         },
+         9.5f},
+        {"its parent moved",
+         [](RayScene& s, GameObject& holder, GameObject&) {
+             s.wall->GetTransform().SetParent(&holder.GetTransform(), true);
+             s.w.Step(1);
+             holder.GetTransform().SetPosition({0, 0, 4});
+         },
+         13.5f},
+        {"its grandparent turned",
+         [](RayScene& s, GameObject& holder, GameObject& label) {
+             label.GetTransform().SetParent(&holder.GetTransform(), false);
+             s.wall->GetTransform().SetParent(&label.GetTransform(), true);
+             s.w.Step(1);
+             holder.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+         },
+         0},
+        {"put under a label that then moved",
+         [](RayScene& s, GameObject&, GameObject& label) {
+             s.wall->GetTransform().SetParent(&label.GetTransform(), true);
+             label.GetTransform().SetPosition({0, 0, 2});
+         },
+         11.5f},
+        {"its layer changed", [](RayScene& s, GameObject&, GameObject&) { s.wall->SetLayer("Default"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayScene s;
+        GameObject& holder = s.w.Create("Holder");
+        GameObject& label = s.w.Create("Label");
+        s.w.Step(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Wall"})));
+        c.change(s, holder, label);
+        const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Wall"}));
+        ASSERT_EQ(any, c.distance > 0);
+        if (any) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+    }
+}
+
 // A collider switched off keeps its Bullet shape for its return; what changed while it was away
 // must show when it comes back.
 TEST(PhysicsRaycast, ColliderBackFromAwaySeesWhatChangedMeanwhile) {
