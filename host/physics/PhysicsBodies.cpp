@@ -217,6 +217,7 @@ void PhysicsWorld::Impl::RebuildBody(int index) {
 void PhysicsWorld::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
+    ++structureVersion;
     for (size_t i = 0; i < colliders.size(); ++i)
         Reattach(static_cast<int>(i));
     for (size_t i = 0; i < colliders.size(); ++i)
@@ -242,6 +243,7 @@ void PhysicsWorld::Impl::SetBody(int collider, int body) {
 }
 
 void PhysicsWorld::Impl::SyncOnly(std::vector<int>& colliderIndices, std::vector<int>& bodyIndices) {
+    ++structureVersion;
     std::sort(colliderIndices.begin(), colliderIndices.end());
     std::sort(bodyIndices.begin(), bodyIndices.end());
     for (int i : colliderIndices)

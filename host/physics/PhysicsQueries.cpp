@@ -36,9 +36,14 @@ bool PhysicsWorld::Impl::Limits(const Ray& ray, float maxDistance, btVector3& fr
 
 void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btCollisionWorld::ClosestRayResultCallback& cb,
                                  float length, Collider* collider) {
-    hit.point = Host(cb.m_hitPointWorld);
-    hit.normal = Host(cb.m_hitNormalWorld).Normalized();
-    hit.distance = cb.m_closestHitFraction * length;
+    FillHit(hit, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction, length, collider);
+}
+
+void PhysicsWorld::Impl::FillHit(RaycastHit& hit, const btVector3& point, const btVector3& normal,
+                                 float fraction, float length, Collider* collider) {
+    hit.point = Host(point);
+    hit.normal = Host(normal).Normalized();
+    hit.distance = fraction * length;
     hit.collider = collider;
 }
 
@@ -82,6 +87,11 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     if (!Impl::Limits(ray, maxDistance, from, to, length)) return false;
     bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::QueriesHitTriggers());
+    if (FixedRays::Answer a; w.FixedRaycast(from, to, layerMask, hitTriggers, a)) {
+        if (!a.hit) return false;
+        Impl::FillHit(hit, a.point, a.normal, a.fraction, length, w.colliders[a.collider].owner);
+        return true;
+    }
     Impl::RayCallback cb(&w, from, to, layerMask, hitTriggers);
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit() || cb.collider < 0) return false;

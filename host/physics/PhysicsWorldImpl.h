@@ -3,7 +3,8 @@
 // split by stage, one file each: PhysicsShapes.cpp makes a collider's Bullet shape,
 // PhysicsBodies.cpp keeps Bullet's objects and poses up to date with the components,
 // PhysicsContacts.cpp decides what pairs, steps and reports the touching pairs, and
-// PhysicsQueries.cpp answers ray casts. PhysicsWorld.cpp holds the world itself.
+// PhysicsQueries.cpp answers ray casts (FixedRays.cpp those against a few fixed colliders).
+// PhysicsWorld.cpp holds the world itself.
 
 #include "host/physics/PhysicsWorld.h"
 
@@ -149,9 +150,35 @@ public:
         btAlignedFree(p);
     }
 
+    // A ray test that knows the few leaves it may meet: it is handed Bullet's own ray (inverse
+    // direction, signs, length) in place of the walk over the trees.
+    struct RayHook {
+        virtual void Test(const btVector3& from, const btBroadphaseRayCallback& ray, const btVector3& aabbMin,
+                          const btVector3& aabbMax) = 0;
+
+    protected:
+        ~RayHook() = default;
+    };
+    RayHook* rayHook = nullptr;
+
+    // The trees' own test of one leaf: a leaf it passes is one the walk reaches, since every node
+    // above it holds its volume.
+    static bool RayMeetsLeaf(const btBroadphaseProxy& p, const btVector3& from,
+                             const btBroadphaseRayCallback& ray, const btVector3& aabbMin,
+                             const btVector3& aabbMax) {
+        const btDbvtVolume& volume = static_cast<const btDbvtProxy&>(p).leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        btScalar tmin = 1.f;
+        return btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0.f, ray.m_lambda_max);
+    }
+
     // Parked entries stay in the trees; queries must not see them.
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                  const btVector3& aabbMin, const btVector3& aabbMax) override {
+        if (rayHook) {
+            rayHook->Test(from, callback, aabbMin, aabbMax);
+            return;
+        }
         SkipParkedRay skip(callback);
         btDbvtBroadphase::rayTest(from, to, skip, aabbMin, aabbMax);
     }
@@ -283,6 +310,44 @@ struct BodyEntry {
     bool hasMoveRot = false;
     Vector3 movePos;
     Quaternion moveRot;
+};
+
+// Ray casts against layers held only by colliders that stand alone in the world (the walls, and
+// no body's part) test those colliders one by one instead of walking the arena's whole tree. An
+// answer is kept while the ray and those colliders' poses, leaves and shapes stay as they were.
+struct FixedRays {
+    static constexpr size_t MaxColliders = 64; // more, and the tree is walked as usual
+    static constexpr size_t Remembered = 16;   // answers kept for each mask
+    struct Member {
+        int collider = -1;
+        const btCollisionShape* shape = nullptr;
+        btTransform pose = btTransform::getIdentity();
+        btVector3 min{0, 0, 0}, max{0, 0, 0}; // its broadphase leaf
+    };
+    struct Answer {
+        uint64_t state = 0; // of the set when it was found; 0: none
+        btVector3 from{0, 0, 0}, to{0, 0, 0};
+        bool hit = false;
+        int collider = -1;
+        float fraction = 1;
+        btVector3 point{0, 0, 0}, normal{0, 0, 0};
+    };
+    struct Set {
+        bool used = false;
+        uint32_t mask = 0;
+        bool triggers = false;
+        bool usable = false;
+        uint64_t structure = 0; // Impl::structureVersion when the members were gathered
+        uint64_t state = 0;     // new whenever a member changed
+        bool checked = false;
+        uint64_t checkedEpoch = 0, checkedSteps = 0; // physics pose epoch and step at the last comparison
+        std::vector<Member> members;
+        Answer answers[Remembered];
+        size_t next = 0;
+    };
+    Set sets[4];
+    size_t nextSet = 0;
+    uint64_t states = 0;
 };
 
 struct Pair {
@@ -481,7 +546,8 @@ struct PhysicsWorld::Impl {
     size_t keptColliders = 0;
     size_t keptBodies = 0;
     bool structureDirty = false;
-    bool wakeSleepers = false; // solid geometry moved or went: resting bodies must look again
+    uint64_t structureVersion = 0; // moves on whenever Bullet's set of objects may have changed
+    bool wakeSleepers = false;     // solid geometry moved or went: resting bodies must look again
     uint64_t steps = 0;
     uint64_t posesSynced = 0;        // Transform::PoseEpoch() when the poses were last read
     uint64_t physicsPosesSynced = 0; // Transform::PhysicsPoseEpoch() then
@@ -505,6 +571,7 @@ struct PhysicsWorld::Impl {
         float x, z, separation;
     };
     std::vector<FlatTouch> flatTouches;
+    FixedRays fixedRays;
 
     struct Filter : btOverlapFilterCallback {
         Impl* impl = nullptr;
@@ -638,8 +705,19 @@ struct PhysicsWorld::Impl {
 
     static bool Limits(const Ray& ray, float maxDistance, btVector3& from, btVector3& to, float& length);
 
+    // The world's answer for a ray against a few fixed colliders (FixedRays.cpp); false when the
+    // layers asked for hold others, or two of them are met at the same distance (the tree's walk
+    // decides which is first), and the tree must be walked.
+    bool FixedRaycast(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers,
+                      FixedRays::Answer& answer);
+    FixedRays::Set& FixedSet(uint32_t mask, bool triggers);
+    void Gather(FixedRays::Set& set);
+    void Compare(FixedRays::Set& set);
+
     static void FillHit(RaycastHit& hit, const btCollisionWorld::ClosestRayResultCallback& cb, float length,
                         Collider* collider);
+    static void FillHit(RaycastHit& hit, const btVector3& point, const btVector3& normal, float fraction,
+                        float length, Collider* collider);
 };
 
 } // namespace host

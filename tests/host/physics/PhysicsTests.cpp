@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -823,6 +824,182 @@ TEST(PhysicsRaycast, ColliderBackFromAwaySeesWhatChangedMeanwhile) {
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         ASSERT_TRUE(box->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
+// Rays against layers of fixed colliders alone keep their answers while nothing they can meet
+// changes: the same ray cast again must see every change made since.
+TEST(PhysicsRaycast, TheSameRayAgainSeesWhatChangedSince) {
+    struct Case {
+        const char* name;
+        void (*change)(RayScene& s);
+        const char* hit; // nullptr: nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {"nothing", [](RayScene&) {}, "Wall", 9.5f},
+        {"moved",
+         [](RayScene& s) {
+             s.wall->GetTransform().SetPosition({0, 0, 20});
+         },
+         "Wall", 19.5f},
+        {"moved, then a step",
+         [](RayScene& s) {
+             s.wall->GetTransform().SetPosition({0, 0, 20});
+             s.w.Step(1);
+         },
+         "Wall", 19.5f},
+        {"turned",
+         [](RayScene& s) {
+             s.wall->GetTransform().SetEulerAngles({0, 90, 0});
+         },
+         "Wall", 8.0f},
+        {"grown",
+         [](RayScene& s) {
+             s.wall->GetComponent<BoxCollider>()->SetSize({4, 4, 3});
+         },
+         "Wall", 8.5f},
+        {"switched off", [](RayScene& s) { s.wall->GetComponent<BoxCollider>()->SetEnabled(false); }, nullptr,
+         0},
+        {"another layer", [](RayScene& s) { s.wall->SetLayer("Default"); }, nullptr, 0},
+        {"a trigger now", [](RayScene& s) { s.wall->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+         nullptr, 0},
+        {"a nearer wall",
+         [](RayScene& s) {
+             GameObject& near = s.w.Create("Near");
+             near.SetLayer("Wall");
+             near.GetTransform().SetPosition({0, 0, 4});
+             near.AddComponent<BoxCollider>();
+         },
+         "Near", 3.5f},
+        {"carried by a body, then moved",
+         [](RayScene& s) {
+             s.wall->AddComponent<Rigidbody>().SetIsKinematic(true);
+             s.w.Step(1);
+             s.wall->GetTransform().SetPosition({0, 0, 12});
+         },
+         "Wall", 11.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayScene s;
+        const uint32_t walls = Layers::GetMask({"Wall"});
+        s.w.Step(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, walls, QueryTriggerInteraction::Ignore));
+        c.change(s);
+        const bool any =
+            Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, walls, QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(any, c.hit != nullptr);
+        if (!c.hit) continue;
+        EXPECT_EQ(hit.collider->GetGameObject().Name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
+// A layer that a body's collider shares is cast against through the whole tree; one of fixed
+// colliders alone is not. Both must give the same answers to the bit, rays that graze an edge
+// included, with the walls' leaves as tight as they come in and as loose as steps leave them.
+TEST(PhysicsRaycast, FixedWallsAnswerAsTheWholeTreeDoes) {
+    World w(OneStepFrames());
+    NameTestLayers();
+    struct Wall {
+        Vector3 at, size;
+        float heading;
+    };
+    const Wall layout[] = {
+        {{0, 1, 6}, {8, 2, 0.5f}, 0},      {{-5, 1, 0}, {0.5f, 2, 9}, 0},   {{5, 1.5f, -1}, {0.4f, 3, 7}, 17},
+        {{1, 0.5f, -6}, {6, 1, 0.3f}, 45}, {{-2, 2, -2}, {1, 4, 1}, 71.5f}, {{3, 1, 3}, {1.5f, 2, 1.5f}, -30},
+    };
+    std::vector<GameObject*> made;
+    for (const Wall& l : layout) {
+        GameObject& go = w.Create("Wall " + std::to_string(made.size()));
+        go.SetLayer("Wall");
+        go.GetTransform().SetPosition(l.at);
+        go.GetTransform().SetEulerAngles({0, l.heading, 0});
+        go.AddComponent<BoxCollider>().SetSize(l.size);
+        made.push_back(&go);
+    }
+    GameObject& sensor = w.Create("Sensor");
+    sensor.SetLayer("Wall");
+    sensor.AddComponent<BoxCollider>().SetIsTrigger(true);
+    GameObject& ball = w.Create("Ball"); // in the tree, on another layer
+    ball.GetTransform().SetPosition({0, 1, 2});
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
+    ball.AddComponent<SphereCollider>();
+
+    // Rays from around the room at the walls' corners, each a millimetre or two off, and at random.
+    uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    struct Cast {
+        Vector3 from, direction;
+        float reach;
+    };
+    std::vector<Cast> casts;
+    for (int i = 0; i < 600; ++i) {
+        const Vector3 from{next(-8, 8), next(0.1f, 4), next(-8, 8)};
+        Vector3 target{next(-8, 8), next(0, 3), next(-8, 8)};
+        if (i % 2 == 0) {
+            const Wall& l = layout[static_cast<size_t>(i / 2) % std::size(layout)];
+            const Vector3 corner{(i & 4 ? 0.5f : -0.5f) * l.size.x, (i & 8 ? 0.5f : -0.5f) * l.size.y,
+                                 (i & 16 ? 0.5f : -0.5f) * l.size.z};
+            target = l.at + Quaternion::Euler(0, l.heading, 0) * corner +
+                     Vector3(next(-2e-3f, 2e-3f), next(-2e-3f, 2e-3f), next(-2e-3f, 2e-3f));
+        }
+        const Vector3 d = target - from;
+        if (d.Magnitude() < 0.1f) continue;
+        casts.push_back({from, d.Normalized(), i % 3 == 0 ? d.Magnitude() : 30.0f});
+    }
+    struct Answer {
+        bool any;
+        const Collider* collider;
+        RaycastHit hit;
+    };
+    auto castAll = [&](std::vector<Answer>& out) {
+        out.clear();
+        for (const Cast& c : casts) {
+            Answer a{};
+            a.any = Physics::Raycast(c.from, c.direction, a.hit, c.reach, Layers::GetMask({"Wall"}),
+                                     QueryTriggerInteraction::Ignore);
+            a.collider = a.hit.collider;
+            out.push_back(a);
+        }
+    };
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto sameVector = [&](Vector3 a, Vector3 b) {
+        return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "leaves as they came in" : "after steps");
+        std::vector<Answer> fixed, tree;
+        castAll(fixed);
+        castAll(fixed); // again: the answers kept
+        // A body's collider on the same layer, far from every ray: the tree is walked.
+        GameObject& carrier = w.Create("Carrier");
+        carrier.SetLayer("Wall");
+        carrier.GetTransform().SetPosition({0, 100, 0});
+        carrier.AddComponent<Rigidbody>().SetIsKinematic(true);
+        carrier.AddComponent<SphereCollider>();
+        castAll(tree);
+        int hits = 0;
+        for (size_t i = 0; i < casts.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(fixed[i].any, tree[i].any);
+            if (!fixed[i].any) continue;
+            ++hits;
+            EXPECT_EQ(fixed[i].collider, tree[i].collider);
+            EXPECT_TRUE(same(fixed[i].hit.distance, tree[i].hit.distance));
+            EXPECT_TRUE(sameVector(fixed[i].hit.point, tree[i].hit.point));
+            EXPECT_TRUE(sameVector(fixed[i].hit.normal, tree[i].hit.normal));
+        }
+        EXPECT_GT(hits, static_cast<int>(casts.size()) / 4);
+        EXPECT_LT(hits, static_cast<int>(casts.size()));
+        w.GetScene().Destroy(carrier);
+        w.Step(3);
     }
 }
 
