@@ -71,8 +71,10 @@ public:
 private:
     friend class RenderSystem;
     // The view the render system last culled against, and its version, a new one each time any
-    // camera's view changes: a still camera looking at still things sees the same again.
+    // camera's view changes: a still camera looking at still things sees the same again. Slot:
+    // where in each renderer it notes what it saw (cameras may share one: each then tests afresh).
     struct Culled {
+        int slot = -1;
         bool valid = false;
         Matrix4x4 viewProjection;
         Vector3 eye, forward;

@@ -47,6 +47,7 @@ public:
 
 private:
     friend class RenderSystem;
+    static constexpr size_t SeenSlots = 4;
     Settings _settings;
     struct Run {
         bool visible = false; // a copy has not been drawn yet
@@ -60,12 +61,13 @@ private:
         uint64_t epoch = 0;         // Transform::PoseEpoch() when it was last checked
         Matrix4x4 world;
         Bounds bounds;
-        // What the last few views found of these bounds (by view and bounds version; 0: none).
+        // What a few cameras' last views found of these bounds (by view and bounds version; 0:
+        // none), in the cameras' slots.
         struct Seen {
             uint64_t view = 0, bounds = 0;
             bool in = false;
         };
-        std::array<Seen, 4> seen{};
+        std::array<Seen, SeenSlots> seen{};
     };
     Fresh<Run> _run;
 };

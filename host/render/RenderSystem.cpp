@@ -214,17 +214,10 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
         view.curveStrength = curveStrength;
         view.version = ++Runtime::Current().renderVersions;
     }
+    if (view.slot < 0) view.slot = static_cast<int>(_cameraSlots++ % MeshRenderer::SeenSlots);
     for (const Drawable& d : _drawables) {
         if (!(mask & d.layerBit)) continue;
-        auto& memo = d.renderer->_run->seen;
-        auto* slot = &memo[0];
-        for (auto& m : memo) {
-            if (m.view == view.version) {
-                slot = &m;
-                break;
-            }
-            if (m.view < slot->view) slot = &m; // else the oldest view's goes
-        }
+        auto* slot = &d.renderer->_run->seen[view.slot];
         if (slot->view != view.version || slot->bounds != d.boundsVersion)
             *slot = {view.version, d.boundsVersion,
                      InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength)

@@ -108,6 +108,7 @@ private:
     std::vector<uint8_t> _pixels;
     RenderStats _stats;
     uint64_t _frames = 0;
+    uint32_t _cameraSlots = 0; // handed out in turn to the cameras as they are first culled
 };
 
 } // namespace host
