@@ -11,10 +11,12 @@
 // the follower aims at from the next frame on and turns the camera where the follower put it).
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -59,6 +61,45 @@ private:
         Pose pose;
     };
     mutable Memo _memo;
+    // The interface's free room as last measured, with everything the measure read, bit for bit:
+    // the top bar is walked every frame and seldom changes.
+    struct RoomMemo {
+        // A rectangle by address and identity: a new one in the old one's place is another.
+        struct Kept {
+            const host::RectTransform* at = nullptr;
+            host::Ref<host::RectTransform> ref;
+        };
+        struct Node {
+            const host::Transform* transform = nullptr;
+            uint32_t slot = 0, generation = 0;
+            int children = -1; // -1: an ancestor of an element, which it is placed and laid out by
+            Kept rect;         // an element's: the first on its object; an ancestor's: its child's parent
+            size_t rectAt = 0; // an element's rectangle's place among its object's components
+            Kept parentRect;   // an element's rectangle's parent
+            std::array<uint32_t, 10> pose{};  // local position, rotation and scale
+            std::array<uint32_t, 8> layout{}; // anchors, pivot and size
+            std::array<uint32_t, 2> kept{};   // where the element was last kept against its parent
+        };
+        bool valid = false;
+        float width = 0, height = 0;
+        std::vector<Kept> roots;
+        std::vector<Node> nodes;
+        std::array<float, 3> room{};
+    };
+    mutable host::Fresh<RoomMemo> _room;
+    // What seldom moves, worked out again only when it has: the screen's corners in the world, and
+    // the runner's points turned to the heading.
+    struct Placed {
+        const host::Transform* screen = nullptr;
+        uint32_t slot = 0, generation = 0;
+        uint64_t epoch = 0; // the poses' count when the corners were found
+        std::array<host::Vector3, 4> corners;
+        bool turned = false;
+        std::array<uint32_t, 3> turnedFor{}; // heading, head height and floor around, bit for bit
+        host::Quaternion turn;
+        std::array<host::Vector3, 7> around;
+    };
+    mutable host::Fresh<Placed> _placed;
     float _pitchNow = 0;
     bool _started = false;
 };

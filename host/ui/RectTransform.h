@@ -85,6 +85,9 @@ public:
     // Carries the Transform along when the parent's rectangle changed since the last look.
     // The interface runs it every frame; the accessors above run it too.
     void SyncWithParent() const;
+    // The anchor reference point the Transform was last kept against: a reader that keeps what it
+    // measured knows from it that the next sync moves nothing.
+    Vector2 KeptReference() const { return _run->reference; }
 
     // The interface parts on this object, found again only when its components change (the
     // pointers are checked against the components' identities before every use).

@@ -14,11 +14,15 @@
 #include "host/render/Camera.h"
 #include "host/render/Screen.h"
 #include "host/testing/World.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/UiFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -151,6 +155,119 @@ TEST(FollowFraming, OnlyAScreenThatDoesNotFitMovesTheCamera) {
         } else {
             EXPECT_LT(pose.position.z, designers.z - 1);
             EXPECT_NEAR(pose.position.y, designers.y, 1e-4f);
+        }
+    }
+}
+
+// The top bar is measured again whenever anything it is measured from has changed, so each answer
+// is, bit for bit, the one a framing that never measured before gives; and each change below does
+// move the picture.
+TEST(FollowFraming, ChangesToTheInterfaceReachThePicture) {
+    ScreenSize size(540, 960);
+    host::testing::World w;
+    GameObject& screen = w.Create("Screen");
+    screen.GetTransform().SetPosition({0, 9, 22});
+    screen.GetTransform().SetLocalScale({16, 9, 0.2f});
+    auto frame = [&](GameObject& eye) -> FollowFraming& {
+        eye.AddComponent<Camera>().SetFieldOfView(60);
+        FollowFraming& f = eye.AddComponent<FollowFraming>();
+        f.offset = {0, 8, -12};
+        f.pitch = 25;
+        f.maxPullBack = 40;
+        f.screen = screen.GetTransform();
+        return f;
+    };
+    GameObject& eye = w.Create("Eye");
+    FollowFraming& framing = frame(eye);
+    Canvas& canvas = UiFactory::CreateCanvas(w.GetScene());
+    GameObject& holder = UiFactory::CreateElement(canvas.GetTransform(), "Holder", UiLayout::Stretch());
+    GameObject& bar = UiFactory::CreateElement(holder.GetTransform(), "Bar",
+                                               {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 150}});
+    RectTransform& barRect = *bar.GetComponent<RectTransform>();
+    framing.overlay = {&barRect};
+    RectTransform& holderRect = *holder.GetComponent<RectTransform>();
+    GameObject* hanging = nullptr;
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool moves;
+    };
+    const Change changes[] = {
+        {"as it was", [] {}, false},
+        {"the bar grows",
+         [&] {
+             barRect.SetSizeDelta({1000, 300});
+         },
+         true},
+        {"the bar moves up",
+         [&] {
+             barRect.SetAnchoredPosition({0, 40});
+         },
+         true},
+        // Nothing is as it was but where the bar was last kept against its parent.
+        {"its parent changes and changes back, the bar put back by hand",
+         [&] {
+             const Vector2 kept = holderRect.SizeDelta();
+             const Vector3 at = bar.GetTransform().LocalPosition();
+             holderRect.SetSizeDelta(kept + Vector2{0, -200});
+             (void)barRect.AnchoredPosition();
+             holderRect.SetSizeDelta(kept);
+             bar.GetTransform().SetLocalPosition(at);
+         },
+         true},
+        {"its parent gives up room at the top",
+         [&] {
+             holderRect.SetOffsetMax({0, -200});
+         },
+         true},
+        {"a child hangs below it, listed first",
+         [&] {
+             hanging = &UiFactory::CreateElement(bar.GetTransform(), "Hanging",
+                                                 UiLayout::At({0.5f, 0}, {0, -100}, {200, 200}));
+             framing.overlay = {hanging->GetComponent<RectTransform>(), &barRect};
+         },
+         true},
+        // The bar follows when it is measured, after the child was: measured once more, in place.
+        {"its parent takes the room back",
+         [&] {
+             holderRect.SetOffsetMax({0, 0});
+         },
+         true},
+        {"the child goes", [&] { w.GetScene().Destroy(*hanging); }, true},
+        {"its parent is scaled",
+         [&] {
+             holder.GetTransform().SetLocalScale({1, 0.8f, 1});
+         },
+         true},
+        {"the window is wider", [] { Screen::SetSize(720, 960); }, true},
+        {"it frames without the bar", [&] { framing.overlay.clear(); }, true},
+    };
+    auto same = [](const FollowFraming::Pose& a, const FollowFraming::Pose& b) {
+        return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+               std::memcmp(&a.pitch, &b.pitch, sizeof a.pitch) == 0 && a.fits == b.fits;
+    };
+    const Camera& camera = *eye.GetComponent<Camera>();
+    w.Step();
+    FollowFraming::Pose last = framing.Solve({0, 0, 0}, camera);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        // Right after the change, and after the interface has laid itself out again. Right after
+        // it, the first look may lay the interface out under it, as the interface itself would.
+        for (int step = 0; step < 2; ++step) {
+            if (step) w.Step();
+            FollowFraming::Pose pose = framing.Solve({0, 0, 0}, camera);
+            if (!step) pose = framing.Solve({0, 0, 0}, camera);
+            GameObject& other = w.Create("Fresh");
+            FollowFraming& fresh = frame(other);
+            fresh.overlay = framing.overlay;
+            EXPECT_TRUE(same(pose, fresh.Solve({0, 0, 0}, *other.GetComponent<Camera>()))) << "step " << step;
+            w.GetScene().Destroy(other);
+            if (step) {
+                EXPECT_EQ(!same(pose, last), c.moves);
+                last = pose;
+            }
         }
     }
 }
