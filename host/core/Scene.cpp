@@ -5,6 +5,7 @@
 #include "host/core/ObjectRemap.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace host {
 
@@ -25,6 +26,8 @@ Routine DestroyLater(Ref<GameObject> target, float seconds) {
 Scene::Scene() {
     _objects.reserve(256);
     _components.reserve(1024);
+    for (Moment* m : {&_physicsStep, &_update, &_lateUpdate})
+        m->list.reserve(1024);
     _pendingStart.reserve(256);
     MakeCurrent();
 }
@@ -77,6 +80,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 void Scene::RegisterComponent(Component* c) {
     _components.push_back(c);
+    ++_componentsVersion;
 }
 
 void Scene::ActivateComponent(Component* c) {
@@ -272,6 +276,7 @@ void Scene::FlushDestroyed() {
         // Then removal.
         auto gone = [](Component* c) { return c->_destroyed; };
         _components.erase(std::remove_if(_components.begin(), _components.end(), gone), _components.end());
+        ++_componentsVersion;
         _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), gone),
                             _pendingStart.end());
         for (Component* c : components) {
@@ -316,9 +321,31 @@ template <class Send> void EachComponent(const std::vector<Component*>& list, Ad
 
 } // namespace
 
-void Scene::SendToStarted(const std::vector<Component*>& list, void (Component::*moment)(), uint8_t unused) {
-    EachComponent(list, Added::Wait, [moment, unused](Component& c) {
-        if (!(c._unused & unused) && c.IsActiveAndEnabled() && c.IsStarted()) (c.*moment)();
+void Scene::SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unused) {
+    if (moment.stale || moment.version != _componentsVersion) {
+        moment.list.clear();
+        for (Component* c : _components) {
+            if (c->_unused & unused) continue;
+            // What one of a kind was found to leave undone, all of that kind leave undone: an
+            // inactive copy in a pool never gets the call that would tell.
+            if (auto kind = _unusedKinds.find(std::type_index(typeid(*c))); kind != _unusedKinds.end()) {
+                c->_unused |= kind->second;
+                if (c->_unused & unused) continue;
+            }
+            moment.list.push_back(c);
+        }
+        moment.version = _componentsVersion;
+        moment.stale = false;
+    }
+    // A copy of the list as the moment began: one added meanwhile starts next frame.
+    EachComponent(moment.list, Added::Wait, [this, &moment, call, unused](Component& c) {
+        if (!(c._unused & unused) && c.IsActiveAndEnabled() && c.IsStarted()) {
+            (c.*call)();
+            if (c._unused & unused) {
+                moment.stale = true;
+                _unusedKinds[std::type_index(typeid(c))] |= unused;
+            }
+        }
     });
 }
 
@@ -365,15 +392,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::CallPhysicsStep() {
-    SendToStarted(_components, &Component::OnPhysicsStep, Component::UnusedPhysicsStep);
+    SendToStarted(_physicsStep, &Component::OnPhysicsStep, Component::UnusedPhysicsStep);
 }
 
 void Scene::CallUpdate() {
-    SendToStarted(_components, &Component::OnUpdate, Component::UnusedUpdate);
+    SendToStarted(_update, &Component::OnUpdate, Component::UnusedUpdate);
 }
 
 void Scene::CallLateUpdate() {
-    SendToStarted(_components, &Component::OnLateUpdate, Component::UnusedLateUpdate);
+    SendToStarted(_lateUpdate, &Component::OnLateUpdate, Component::UnusedLateUpdate);
 }
 
 void Destroy(GameObject& object) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -95,10 +97,18 @@ public:
     }
 
 private:
+    // The components a frame moment may reach, in creation order: all but those whose kind was
+    // found to leave it as Component has it. Made again when components come or go, or when a
+    // call finds one more that does nothing, so a moment does not look over every component of
+    // the scene (most have no part in most moments).
+    struct Moment {
+        std::vector<Component*> list;
+        uint64_t version = 0; // of `_components` when made
+        bool stale = true;
+    };
     // A frame moment to every started, active component, skipping those whose kind leaves it as
     // Component has it.
-    static void SendToStarted(const std::vector<Component*>& list, void (Component::*moment)(),
-                              uint8_t unused);
+    void SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unused);
     friend class Frame;
     friend class GameObject;
     friend class Component;
@@ -131,6 +141,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects; // creation order
     std::vector<Transform*> _roots;                    // sibling order of the top level
     std::vector<Component*> _components;               // creation order, what the moments iterate
+    uint64_t _componentsVersion = 1;                   // moves on when one comes or goes
+    Moment _physicsStep, _update, _lateUpdate;
+    std::unordered_map<std::type_index, uint8_t> _unusedKinds; // moments a kind was found to leave undone
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     // The children being walked by GameObject::PropagateActive, nested calls stacked on top; kept

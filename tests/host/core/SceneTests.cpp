@@ -336,3 +336,69 @@ TEST(Scene, PauseAndQuitReachActiveObjects) {
 }
 
 } // namespace
+
+namespace {
+
+// Updates only, and on its first update adds an updater beside itself and destroys `victim`.
+class Spawner : public Component {
+public:
+    Spawner(Calls* c, GameObject* v) : calls(c), victim(v) {}
+    Calls* calls;
+    GameObject* victim;
+    bool spawned = false;
+    void OnUpdate() override;
+};
+
+class Silent : public Component {};
+
+class Updater : public Component {
+public:
+    Updater(Calls* c, std::string t) : calls(c), tag(std::move(t)) {}
+    Calls* calls;
+    std::string tag;
+    void OnUpdate() override { calls->push_back(tag); }
+};
+
+void Spawner::OnUpdate() {
+    calls->push_back("spawner");
+    if (spawned) return;
+    spawned = true;
+    GetGameObject().AddComponent<Updater>(calls, "spawned");
+    host::Destroy(*victim);
+}
+
+} // namespace
+
+// Each moment keeps the components it may reach; components that come and go, and kinds that
+// turn out to do nothing in it, must leave the order and the first-frame rules as they were.
+TEST(Scene, MomentsFollowComponentsThatComeAndGoInCreationOrder) {
+    World w;
+    Calls calls;
+    GameObject& first = w.Create("First");
+    first.AddComponent<Updater>(&calls, "first");
+    GameObject& quiet = w.Create("Quiet");
+    quiet.AddComponent<Silent>(); // no moments of its own
+    GameObject& victim = w.Create("Victim");
+    victim.AddComponent<Updater>(&calls, "victim");
+    GameObject& spawner = w.Create("Spawner");
+    spawner.AddComponent<Spawner>(&calls, &victim);
+    GameObject& last = w.Create("Last");
+    last.AddComponent<Updater>(&calls, "last");
+
+    w.Step(1);
+    // The victim still updates in the frame it is destroyed; the spawned one waits a frame.
+    EXPECT_EQ(calls, (Calls{"first", "victim", "spawner", "last"}));
+    calls.clear();
+    w.Step(1);
+    EXPECT_EQ(calls, (Calls{"first", "spawner", "last", "spawned"}));
+    calls.clear();
+    // One made between frames goes last; one switched off and on again keeps its place.
+    w.Create("Later").AddComponent<Updater>(&calls, "later");
+    first.SetActive(false);
+    w.Step(1);
+    EXPECT_EQ(calls, (Calls{"spawner", "last", "spawned", "later"}));
+    calls.clear();
+    first.SetActive(true);
+    w.Step(1);
+    EXPECT_EQ(calls, (Calls{"first", "spawner", "last", "spawned", "later"}));
+}
