@@ -444,23 +444,43 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
         for (int i = 0; i < RunnerPoints; ++i)
             placed.around[i] = placed.turn * around[i];
     }
+    const host::Transform* s = screen.Get();
+    if (s && (placed.screen != s || placed.slot != s->SlotId() || placed.generation != s->Generation() ||
+              s->MovedSince(placed.epoch))) {
+        placed.screen = s;
+        placed.slot = s->SlotId();
+        placed.generation = s->Generation();
+        placed.epoch = host::Transform::PoseEpoch();
+        int c = 0;
+        for (float x : {-0.5f, 0.5f})
+            for (float y : {-0.5f, 0.5f})
+                placed.corners[c++] = s->TransformPoint({x, y, -0.5f});
+    }
+    const float width = static_cast<float>(std::max(1, camera.PixelWidth()));
+    const float height = static_cast<float>(std::max(1, camera.PixelHeight()));
+    const float fieldOfView = camera.FieldOfView();
+    const Room room = KeptRoom(overlay, width, height, *_room);
+
+    // The same question as last time has the same answer: the runner standing, the interface still.
+    Memo::Asked asked{};
+    size_t k = 0;
+    auto ask = [&](float v) { asked[k++] = Bits<1>(v)[0]; };
+    for (float v : {target.x, target.y, target.z, offset.x, offset.y, offset.z, heading, targetHeight,
+                    floorAround, pitch, margin, maxPullBack, fieldOfView, width, height, room.band,
+                    room.gapLeft, room.gapRight, s ? 1.0f : 0.0f})
+        ask(v);
+    for (const Vector3& c : placed.corners)
+        for (float v : {c.x, c.y, c.z})
+            ask(s ? v : 0.0f);
+    static_assert(std::tuple_size_v<Memo::Asked> == 19 + 3 * std::tuple_size_v<decltype(placed.corners)>);
+    if (_memo.valid && _memo.asked == asked) return _memo.pose;
+
     const host::Quaternion turn = placed.turn;
     const host::Quaternion back = host::Quaternion::Inverse(turn);
     const Vector3 base = target + offset;
     Points points;
     int n = 0;
-    if (const host::Transform* s = screen.Get()) {
-        if (placed.screen != s || placed.slot != s->SlotId() || placed.generation != s->Generation() ||
-            s->MovedSince(placed.epoch)) {
-            placed.screen = s;
-            placed.slot = s->SlotId();
-            placed.generation = s->Generation();
-            placed.epoch = host::Transform::PoseEpoch();
-            int c = 0;
-            for (float x : {-0.5f, 0.5f})
-                for (float y : {-0.5f, 0.5f})
-                    placed.corners[c++] = s->TransformPoint({x, y, -0.5f});
-        }
+    if (s) {
         for (const Vector3& corner : placed.corners)
             points[n++] = {back * (corner - base), true};
     } else {
@@ -470,11 +490,8 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     for (const Vector3& a : placed.around)
         points[n++] = {back * (target + a - base), false};
 
-    const float width = static_cast<float>(std::max(1, camera.PixelWidth()));
-    const float height = static_cast<float>(std::max(1, camera.PixelHeight()));
-    const float tanV = std::tan(camera.FieldOfView() * 0.5f * Deg2Rad);
+    const float tanV = std::tan(fieldOfView * 0.5f * Deg2Rad);
     const float tanH = tanV * width / height;
-    const Room room = KeptRoom(overlay, width, height, *_room);
     const float m = std::clamp(margin, 0.0f, 0.9f);
     const Limits all{-1 + m, 1 - m, -1 + m, 1 - m};
     // Below the interface across the whole width, or up between its left and right groups.
@@ -484,10 +501,9 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     between.left = std::max(all.left, room.gapLeft + m);
     between.right = std::min(all.right, room.gapRight - m);
 
-    // The same question as last time has the same answer: the runner standing, the interface still.
     Memo::Key key{};
-    size_t k = 0;
-    auto put = [&](float v) { key[k++] = v; };
+    k = 0;
+    auto put = [&](float v) { key[k++] = Bits<1>(v)[0]; };
     auto putLimits = [&](const Limits& l) {
         put(l.left);
         put(l.right);
@@ -506,7 +522,10 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     putLimits(below);
     putLimits(between);
     static_assert(std::tuple_size_v<Memo::Key> == 4 * std::tuple_size_v<Points> + 8 + 12);
-    if (_memo.valid && _memo.key == key) return _memo.pose;
+    if (_memo.valid && _memo.key == key) {
+        _memo.asked = asked;
+        return _memo.pose;
+    }
 
     Solver solver(points, tanV, tanH, pitch * Deg2Rad, all, below, between);
     Fit fit;
@@ -530,7 +549,7 @@ FollowFraming::Pose FollowFraming::Solve(Vector3 target, const host::Camera& cam
     }
     pose.position = base + turn * Vector3{fit.side, 0, -distance};
     pose.pitch = fit.pitch * Rad2Deg;
-    _memo = {true, key, pose};
+    _memo = {true, asked, key, pose};
     return pose;
 }
 
@@ -549,5 +568,12 @@ void FollowFraming::OnLateUpdate() {
         _pitchNow =
             host::Mathf::Lerp(_pitchNow, pose.pitch, host::Time::DeltaTime() * f->FollowPositionSpeed);
     _started = true;
-    GetTransform().SetRotation(host::Quaternion::Euler(_pitchNow, heading, 0));
+    Placed& placed = *_placed;
+    const std::array<uint32_t, 2> turnedToFor = {Bits<1>(_pitchNow)[0], Bits<1>(heading)[0]};
+    if (!placed.turnedTo || placed.turnedToFor != turnedToFor) {
+        placed.turnedTo = true;
+        placed.turnedToFor = turnedToFor;
+        placed.rotation = host::Quaternion::Euler(_pitchNow, heading, 0);
+    }
+    GetTransform().SetRotation(placed.rotation);
 }

@@ -53,10 +53,14 @@ public:
     void OnLateUpdate() override;
 
 private:
-    // The last question and its answer: what the points and limits were, exactly.
+    // The last question and its answer, bit for bit: what it is asked from (the runner, the
+    // settings, the screen, the camera and the interface's room), and the points and limits worked
+    // out from that, which are often the same when the runner has barely moved.
     struct Memo {
-        using Key = std::array<float, 4 * 11 + 8 + 12>;
+        using Asked = std::array<uint32_t, 19 + 12>;
+        using Key = std::array<uint32_t, 4 * 11 + 8 + 12>;
         bool valid = false;
+        Asked asked{};
         Key key{};
         Pose pose;
     };
@@ -98,6 +102,9 @@ private:
         std::array<uint32_t, 3> turnedFor{}; // heading, head height and floor around, bit for bit
         host::Quaternion turn;
         std::array<host::Vector3, 7> around;
+        bool turnedTo = false;
+        std::array<uint32_t, 2> turnedToFor{}; // the pitch now and the heading, bit for bit
+        host::Quaternion rotation;
     };
     mutable host::Fresh<Placed> _placed;
     float _pitchNow = 0;
