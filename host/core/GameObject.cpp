@@ -30,6 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
     c->_gameObject = this;
     c->_cloner = cloner;
     _components.push_back(std::move(component));
+    ++Runtime::Current().treeEpoch;
     _scene->RegisterComponent(c);
     if (!_scene->_loading && _activeInHierarchy && !_destroyMarked) _scene->ActivateComponent(c);
 }
@@ -55,6 +56,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActive(bool active) {
     _activeInHierarchy = active;
+    ++Runtime::Current().treeEpoch;
     if (!_scene->_loading) {
         // Components may be added by the moments we call; they are handled by Attach.
         size_t n = _components.size();

@@ -64,6 +64,7 @@ void Scene::Register(std::unique_ptr<GameObject> object, Transform* parent) {
     Transform& t = go.GetTransform();
     t._run->parent = parent;
     t.Moved();
+    ++Runtime::Current().treeEpoch;
     if (parent)
         parent->_run->children.push_back(&t);
     else
@@ -93,6 +94,7 @@ void Scene::ActivateComponent(Component* c) {
     }
     if (c->_enabled && !c->_enableCalled && go._activeInHierarchy && !c->_destroyMarked) {
         c->_enableCalled = true;
+        ++Runtime::Current().treeEpoch;
         if (!c->_started && !c->_startQueued) {
             c->_startQueued = true;
             _pendingStart.push_back(c);
@@ -105,6 +107,7 @@ void Scene::DeactivateComponent(Component* c, bool endRoutines) {
     if (c->_destroyed) return;
     if (c->_enableCalled) {
         c->_enableCalled = false;
+        ++Runtime::Current().treeEpoch;
         c->OnDisable();
     }
     if (endRoutines) _routines.StopAllOf(c, true, false);
@@ -193,6 +196,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Qua
 }
 
 void Scene::MarkTree(GameObject& object) {
+    ++Runtime::Current().treeEpoch;
     object._destroyMarked = true;
     for (size_t i = 0; i < object._components.size(); ++i)
         object._components[i]->_destroyMarked = true;
@@ -212,6 +216,7 @@ void Scene::Destroy(Component& component) {
         return;
     }
     if (component._destroyMarked) return;
+    ++Runtime::Current().treeEpoch;
     component._destroyMarked = true;
     _destroyComponents.push_back(&component);
 }
@@ -241,6 +246,7 @@ void Scene::UnloadAllButPersistent() {
 
 void Scene::FlushDestroyed() {
     for (int pass = 0; pass < 16 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++pass) {
+        ++Runtime::Current().treeEpoch;
         std::vector<GameObject*> objects;
         std::vector<Component*> components;
         objects.swap(_destroyObjects);

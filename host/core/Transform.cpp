@@ -134,6 +134,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _run->parent = parent;
     if (_run->carriesPhysics && parent) parent->NoteCarriesPhysics();
     Moved();
+    ++Runtime::Current().treeEpoch;
     SiblingList().push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -189,6 +190,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
+    ++Runtime::Current().treeEpoch;
 }
 
 void Transform::SetAsLastSibling() {

@@ -12,12 +12,14 @@
 
 namespace host {
 
+using detail::SameBits;
+
 void Canvas::SetReferenceResolution(Vector2 r) {
-    if (r.x > 0 && r.y > 0) _settings.referenceResolution = r;
+    if (r.x > 0 && r.y > 0) SetUiSetting(_settings.referenceResolution, r);
 }
 
 void Canvas::SetConstantScaleFactor(float s) {
-    if (s > 0) _settings.constantScale = s;
+    if (s > 0) SetUiSetting(_settings.constantScale, s);
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
@@ -69,9 +71,17 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
     // The canvas's own space is the screen in canvas units, its world space screen pixels.
     Vector3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vector3::one();
     auto safe = [](float v) { return std::fabs(v) > 1e-6f ? v : 1.0f; };
-    t.SetLocalScale({s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)});
-    t.SetRotation(Quaternion::identity());
-    t.SetPosition({screenWidth * 0.5f, screenHeight * 0.5f, 0});
+    // A pose set again unchanged would still count as a move, and everything kept for the
+    // interface's world corners would be worked out again every frame.
+    const Vector3 scale{s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)};
+    if (!SameBits(scale, t.LocalScale())) t.SetLocalScale(scale);
+    const Quaternion world = Quaternion::identity().Normalized();
+    const Quaternion rotation =
+        t.Parent() ? (Quaternion::Inverse(t.Parent()->Rotation()) * world).Normalized() : world;
+    if (!SameBits(rotation, t.LocalRotation())) t.SetRotation(Quaternion::identity());
+    const Vector3 centre{screenWidth * 0.5f, screenHeight * 0.5f, 0};
+    const Vector3 position = t.Parent() ? t.Parent()->InverseTransformPoint(centre) : centre;
+    if (!SameBits(position, t.LocalPosition())) t.SetPosition(centre);
 }
 
 void Canvas::OnCreate() {

@@ -13,6 +13,7 @@
 #include "host/core/Component.h"
 #include "host/core/Fresh.h"
 #include "host/core/Math.h"
+#include "host/ui/UiEpoch.h"
 
 #include <cstdint>
 
@@ -51,20 +52,20 @@ public:
     const Settings& GetSettings() const { return _settings; }
 
     RenderMode GetRenderMode() const { return _settings.renderMode; }
-    void SetRenderMode(RenderMode mode) { _settings.renderMode = mode; }
+    void SetRenderMode(RenderMode mode) { SetUiSetting(_settings.renderMode, mode); }
     bool IsWorldSpace() const { return _settings.renderMode == RenderMode::WorldSpace; }
 
     int SortingOrder() const { return _settings.sortingOrder; }
-    void SetSortingOrder(int order) { _settings.sortingOrder = order; }
+    void SetSortingOrder(int order) { SetUiSetting(_settings.sortingOrder, order); }
 
     ScaleMode GetScaleMode() const { return _settings.scaleMode; }
-    void SetScaleMode(ScaleMode mode) { _settings.scaleMode = mode; }
+    void SetScaleMode(ScaleMode mode) { SetUiSetting(_settings.scaleMode, mode); }
     ScreenMatch GetScreenMatch() const { return _settings.screenMatch; }
-    void SetScreenMatch(ScreenMatch match) { _settings.screenMatch = match; }
+    void SetScreenMatch(ScreenMatch match) { SetUiSetting(_settings.screenMatch, match); }
     Vector2 ReferenceResolution() const { return _settings.referenceResolution; }
     void SetReferenceResolution(Vector2 r);
     float MatchWidthOrHeight() const { return _settings.match; }
-    void SetMatchWidthOrHeight(float m) { _settings.match = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) { SetUiSetting(_settings.match, Mathf::Clamp01(m)); }
     // With ConstantPixelSize, the scale itself; with ScaleWithScreenSize it is computed. A
     // world-space canvas rasterises its texts at this many pixels per canvas unit.
     float ConstantScaleFactor() const { return _settings.constantScale; }

@@ -5,6 +5,7 @@
 
 #include "host/core/Component.h"
 #include "host/core/Math.h"
+#include "host/ui/UiEpoch.h"
 
 namespace host {
 
@@ -14,14 +15,14 @@ public:
     CanvasGroup(const CanvasGroup&) = default;
 
     float Alpha() const { return _alpha; }
-    void SetAlpha(float a) { _alpha = Mathf::Clamp01(a); }
+    void SetAlpha(float a) { SetUiSetting(_alpha, Mathf::Clamp01(a)); }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool v) { _interactable = v; }
+    void SetInteractable(bool v) { SetUiSetting(_interactable, v); }
     // False: the pointer passes through the subtree to what lies below it.
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v) { SetUiSetting(_blocksRaycasts, v); }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool v) { _ignoreParentGroups = v; }
+    void SetIgnoreParentGroups(bool v) { SetUiSetting(_ignoreParentGroups, v); }
 
 private:
     float _alpha = 1;

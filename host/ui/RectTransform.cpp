@@ -1,12 +1,14 @@
 #include "host/ui/RectTransform.h"
 
 #include "host/core/GameObject.h"
+#include "host/core/Runtime.h"
 #include "host/core/Transform.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Selectable.h"
+#include "host/ui/UiEpoch.h"
 
 namespace host {
 
@@ -14,6 +16,13 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
+
+using detail::SameBits;
+
+// Versions of laid-out rectangles, unique within a run.
+struct LayoutVersions {
+    uint64_t last = 0;
+};
 } // namespace
 
 // Copies lay themselves out afresh against their own parents.
@@ -66,38 +75,82 @@ Rect RectTransform::ParentRectangle() const {
     return {};
 }
 
-Rect RectTransform::GetRect() const {
-    Vector2 parentSize = ParentRectangle().Size();
-    Vector2 size = Mul(_settings.anchorMax - _settings.anchorMin, parentSize) + _settings.sizeDelta;
-    return {-_settings.pivot.x * size.x, -_settings.pivot.y * size.y, size.x, size.y};
+const Rect& RectTransform::ParentLaid(const RectTransform* parent, const RectTransform* laidParent) const {
+    static constexpr Rect none;
+    if (!parent) return none;
+    return parent == laidParent && detail::keepUiLayouts ? parent->_run->rect : parent->Laid();
 }
 
-Vector2 RectTransform::ReferencePoint() const {
-    Rect pr = ParentRectangle();
+const Rect& RectTransform::Laid(const RectTransform* laidParent) const {
+    Run& run = *_run;
+    // Nothing in the tree or in any layout setting changed since the last look.
+    const uint64_t tree = Runtime::Current().treeEpoch, settings = UiEpoch();
+    const bool keep = detail::keepUiLayouts;
+    if (keep && run.rectVersion != 0 && run.rectTree == tree && run.rectUi == settings) return run.rect;
+    run.rectTree = tree;
+    run.rectUi = settings;
+    const RectTransform* parent = ParentRect();
+    const Vector2 parentSize = ParentLaid(parent, laidParent).Size();
+    const uint64_t parentVersion = parent ? parent->_run->rectVersion : 0;
+    if (keep && run.rectVersion != 0 && run.rectParent == parent && run.rectParentVersion == parentVersion &&
+        SameBits(run.rectSettings, _settings))
+        return run.rect;
+    Vector2 size = Mul(_settings.anchorMax - _settings.anchorMin, parentSize) + _settings.sizeDelta;
+    const Rect rect{-_settings.pivot.x * size.x, -_settings.pivot.y * size.y, size.x, size.y};
+    if (run.rectVersion == 0 || !SameBits(rect, run.rect))
+        run.rectVersion = ++Runtime::Current().Part<LayoutVersions>().last;
+    run.rect = rect;
+    run.rectSettings = _settings;
+    run.rectParent = parent;
+    run.rectParentVersion = parentVersion;
+    return run.rect;
+}
+
+Vector2 RectTransform::ReferencePoint(const Rect& pr) const {
     Vector2 aMin = pr.Min() + Mul(pr.Size(), _settings.anchorMin);
     Vector2 aMax = pr.Min() + Mul(pr.Size(), _settings.anchorMax);
     return aMin + Mul(aMax - aMin, _settings.pivot);
 }
 
-void RectTransform::SyncWithParent() const {
+void RectTransform::SyncWithParent(const RectTransform* laidParent) const {
+    Run& run = *_run;
+    const uint64_t tree = Runtime::Current().treeEpoch, settings = UiEpoch();
+    const bool keep = detail::keepUiLayouts;
+    if (keep && run.referenceValid && run.referenceTree == tree && run.referenceUi == settings) return;
     Transform& t = GetTransform();
     Transform* parent = t.Parent();
     uint32_t slot = parent ? parent->SlotId() : 0;
     uint32_t generation = parent ? parent->Generation() : 0;
-    Vector2 reference = ReferencePoint();
+    const RectTransform* parentRect = ParentRect();
+    const Rect& pr = ParentLaid(parentRect, laidParent);
+    const uint64_t parentVersion = parentRect ? parentRect->_run->rectVersion : 0;
+    // The same parent's rectangle and the same anchors and pivot give the same reference point.
+    if (keep && run.referenceValid && slot == run.referenceParentSlot &&
+        generation == run.referenceParentGeneration && run.referenceRect == parentRect &&
+        run.referenceRectVersion == parentVersion && SameBits(run.referenceSettings, _settings)) {
+        run.referenceTree = tree;
+        run.referenceUi = settings;
+        return;
+    }
+    Vector2 reference = ReferencePoint(pr);
     // A new parent keeps the position the re-parenting gave the Transform; only a parent that
     // changed shape moves its children.
-    if (_run->referenceValid && slot == _run->referenceParentSlot &&
-        generation == _run->referenceParentGeneration && !(reference == _run->reference)) {
+    if (run.referenceValid && slot == run.referenceParentSlot &&
+        generation == run.referenceParentGeneration && !(reference == run.reference)) {
         Vector3 p = t.LocalPosition();
-        p.x += reference.x - _run->reference.x;
-        p.y += reference.y - _run->reference.y;
+        p.x += reference.x - run.reference.x;
+        p.y += reference.y - run.reference.y;
         t.SetLocalPosition(p);
     }
-    _run->reference = reference;
-    _run->referenceParentSlot = slot;
-    _run->referenceParentGeneration = generation;
-    _run->referenceValid = true;
+    run.reference = reference;
+    run.referenceParentSlot = slot;
+    run.referenceParentGeneration = generation;
+    run.referenceValid = true;
+    run.referenceRect = parentRect;
+    run.referenceRectVersion = parentVersion;
+    run.referenceSettings = _settings;
+    run.referenceTree = tree;
+    run.referenceUi = settings;
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -122,15 +175,15 @@ void RectTransform::SetAnchorMax(Vector2 a) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 anchored = AnchoredPosition();
-    _settings.anchorMin = min;
-    _settings.anchorMax = max;
+    SetUiSetting(_settings.anchorMin, min);
+    SetUiSetting(_settings.anchorMax, max);
     _run->referenceValid = false;
     SetAnchoredPosition(anchored);
 }
 
 void RectTransform::SetPivot(Vector2 p) {
     Vector2 anchored = AnchoredPosition();
-    _settings.pivot = p;
+    SetUiSetting(_settings.pivot, p);
     _run->referenceValid = false;
     SetAnchoredPosition(anchored);
 }
@@ -144,30 +197,40 @@ Vector2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
-    _settings.sizeDelta -= offset;
+    SetUiSetting(_settings.sizeDelta, _settings.sizeDelta - offset);
     SetAnchoredPosition(AnchoredPosition() + Mul(offset, Vector2::one() - _settings.pivot));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
-    _settings.sizeDelta += offset;
+    SetUiSetting(_settings.sizeDelta, _settings.sizeDelta + offset);
     SetAnchoredPosition(AnchoredPosition() + Mul(offset, _settings.pivot));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 parentSize = ParentRectangle().Size();
+    Vector2 sizeDelta = _settings.sizeDelta;
     if (axis == Axis::Horizontal)
-        _settings.sizeDelta.x = size - parentSize.x * (_settings.anchorMax.x - _settings.anchorMin.x);
+        sizeDelta.x = size - parentSize.x * (_settings.anchorMax.x - _settings.anchorMin.x);
     else
-        _settings.sizeDelta.y = size - parentSize.y * (_settings.anchorMax.y - _settings.anchorMin.y);
+        sizeDelta.y = size - parentSize.y * (_settings.anchorMax.y - _settings.anchorMin.y);
+    SetUiSetting(_settings.sizeDelta, sizeDelta);
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     SyncWithParent();
-    Rect r = GetRect();
+    const Rect& r = Laid();
     const Transform& t = GetTransform();
-    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
-            t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
+    Run& run = *_run;
+    if (detail::keepUiLayouts && run.cornersEpoch != 0 && run.cornersRectVersion == run.rectVersion &&
+        !t.MovedSince(run.cornersEpoch))
+        return run.corners;
+    run.corners = {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+                   t.TransformPoint({r.x + r.width, r.y + r.height, 0}),
+                   t.TransformPoint({r.x + r.width, r.y, 0})};
+    run.cornersRectVersion = run.rectVersion;
+    run.cornersEpoch = Transform::PoseEpoch();
+    return run.corners;
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include "host/core/Component.h"
 #include "host/core/Fresh.h"
 #include "host/core/Math.h"
+#include "host/ui/UiEpoch.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ public:
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
     Vector2 SizeDelta() const { return _settings.sizeDelta; }
-    void SetSizeDelta(Vector2 s) { _settings.sizeDelta = s; }
+    void SetSizeDelta(Vector2 s) { SetUiSetting(_settings.sizeDelta, s); }
     // Distances of the rectangle's corners from the anchors' corners.
     Vector2 OffsetMin() const;
     Vector2 OffsetMax() const;
@@ -75,16 +76,18 @@ public:
     void SetOffsetMax(Vector2 v);
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    // In the element's own space: the pivot is the origin.
-    Rect GetRect() const;
-    // World corners (screen pixels for a screen canvas): bottom left, top left, top right, bottom right.
+    // In the element's own space: the pivot is the origin. Kept until the element's settings, its
+    // parent or the parent's rectangle change.
+    Rect GetRect() const { return Laid(); }
+    // World corners (screen pixels for a screen canvas): bottom left, top left, top right, bottom
+    // right. Kept until the rectangle or any world pose above it changes.
     std::array<Vector3, 4> GetWorldCorners() const;
 
     // Ancestors' rectangle; null at the top of the interface tree.
     RectTransform* ParentRect() const;
     // Carries the Transform along when the parent's rectangle changed since the last look.
     // The interface runs it every frame; the accessors above run it too.
-    void SyncWithParent() const;
+    void SyncWithParent() const { SyncWithParent(nullptr); }
     // The anchor reference point the Transform was last kept against: a reader that keeps what it
     // measured knows from it that the next sync moves nothing.
     Vector2 KeptReference() const { return _run->reference; }
@@ -101,7 +104,13 @@ public:
     const Parts& UiParts() const;
 
 private:
-    Vector2 ReferencePoint() const;
+    friend class UiSystem;
+    // `laidParent`: the parent, when its rectangle was laid out since anything last changed (the
+    // interface walks its trees from the top, and nothing changes during the walk).
+    void SyncWithParent(const RectTransform* laidParent) const;
+    const Rect& Laid(const RectTransform* laidParent = nullptr) const;
+    const Rect& ParentLaid(const RectTransform* parent, const RectTransform* laidParent) const;
+    Vector2 ReferencePoint(const Rect& parentRect) const;
     Rect ParentRectangle() const;
 
     Settings _settings;
@@ -117,6 +126,12 @@ private:
         uint32_t referenceParentSlot = 0;
         uint32_t referenceParentGeneration = 0;
         bool referenceValid = false;
+        // What the reference point came from: that parent rectangle's version, these settings.
+        const RectTransform* referenceRect = nullptr;
+        uint64_t referenceRectVersion = 0;
+        Settings referenceSettings;
+        uint64_t referenceTree = 0; // Runtime::treeEpoch and UiEpoch() at the last look
+        uint64_t referenceUi = 0;
         // The parent's RectTransform as last found, and for which parent Transform.
         Ref<RectTransform> parentRect;
         uint32_t parentRectSlot = 0;
@@ -124,6 +139,20 @@ private:
         // Parts, with the generation-checked identities of the components they were found among.
         Parts parts;
         std::vector<std::pair<uint32_t, uint32_t>> partsKey;
+        // The rectangle as last laid out, and what it was laid out from: these settings, that
+        // parent at that version. A version is new whenever a rectangle comes out different, so
+        // the elements below see a change without walking down to them.
+        Rect rect;
+        Settings rectSettings;
+        const RectTransform* rectParent = nullptr;
+        uint64_t rectParentVersion = 0;
+        uint64_t rectVersion = 0; // 0 until first laid out
+        uint64_t rectTree = 0;    // Runtime::treeEpoch and UiEpoch() at the last look
+        uint64_t rectUi = 0;
+        // The world corners as last worked out: for that rectangle, at that pose epoch.
+        std::array<Vector3, 4> corners;
+        uint64_t cornersRectVersion = 0;
+        uint64_t cornersEpoch = 0;
     };
     mutable Fresh<Run> _run; // read lazily by const accessors
 };

@@ -1,6 +1,7 @@
 #include "host/ui/UiSystem.h"
 
 #include "host/core/Input.h"
+#include "host/core/Runtime.h"
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 #include "host/render/RenderSystem.h"
@@ -16,6 +17,7 @@
 #include "host/ui/UiMeshWriter.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace host {
 
@@ -28,6 +30,10 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
 }
 
 UiSystem::~UiSystem() = default;
+
+void UiSystem::SetKeepLayouts(bool keep) {
+    detail::keepUiLayouts = keep;
+}
 
 Selectable* UiSystem::Pressed() const {
     return _pressed.Get();
@@ -44,7 +50,48 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     _canvases.Remove(canvas);
 }
 
+// Nothing a layout reads has changed since the last one: the tree, the settings, the screen, and
+// the poses of the screen canvases (masks clip by world corners, so a layout with a mask is always
+// made again).
+bool UiSystem::LaidOutAlready(int screenWidth, int screenHeight) const {
+    const Laid& l = _laid;
+    if (!detail::keepUiLayouts || !l.valid || l.masks || l.tree != Runtime::Current().treeEpoch ||
+        l.settings != UiEpoch() || l.width != screenWidth || l.height != screenHeight)
+        return false;
+    for (const Canvas* c : _sorted)
+        if (!c->IsWorldSpace() && c->GetTransform().MovedSince(l.pose)) return false;
+    return true;
+}
+
 void UiSystem::Collect(int screenWidth, int screenHeight) {
+    if (LaidOutAlready(screenWidth, screenHeight)) {
+#ifndef NDEBUG
+        CheckKept(screenWidth, screenHeight);
+#endif
+        return;
+    }
+    CollectAll(screenWidth, screenHeight);
+}
+
+#ifndef NDEBUG
+// Debug builds lay out again anyway and stop where the kept layout would have differed.
+void UiSystem::CheckKept(int screenWidth, int screenHeight) {
+    const std::vector<Element> elements = _elements;
+    const std::vector<Selectable*> selectables = _selectables;
+    const uint64_t pose = Transform::PoseEpoch(), tree = Runtime::Current().treeEpoch, settings = UiEpoch();
+    CollectAll(screenWidth, screenHeight);
+    auto same = [](const Element& a, const Element& b) {
+        return a.graphic == b.graphic && detail::SameBits(a.alpha, b.alpha) &&
+               a.blocksRaycasts == b.blocksRaycasts && detail::SameBits(a.pixelsPerUnit, b.pixelsPerUnit) &&
+               a.world == b.world && a.clipped == b.clipped && detail::SameBits(a.clip, b.clip);
+    };
+    assert(std::equal(elements.begin(), elements.end(), _elements.begin(), _elements.end(), same));
+    assert(selectables == _selectables);
+    assert(pose == Transform::PoseEpoch() && tree == Runtime::Current().treeEpoch && settings == UiEpoch());
+}
+#endif
+
+void UiSystem::CollectAll(int screenWidth, int screenHeight) {
     _sorted.clear();
     _canvases.ForEach([&](Canvas& c) {
         if (!c.IsActiveAndEnabled() || c.IsMarkedForDestroy() || !c.IsRootCanvas()) return;
@@ -59,21 +106,29 @@ void UiSystem::Collect(int screenWidth, int screenHeight) {
     });
     _elements.clear();
     _selectables.clear();
+    _laid.masks = false;
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
         Inherited root;
         root.pixelsPerUnit = c->ScaleFactorFor(screenWidth, screenHeight);
         root.world = c->IsWorldSpace();
-        CollectTree(c->GetTransform(), root);
+        CollectTree(c->GetTransform(), root, nullptr);
     }
+    _laid.valid = true;
+    _laid.tree = Runtime::Current().treeEpoch;
+    _laid.settings = UiEpoch();
+    _laid.pose = Transform::PoseEpoch();
+    _laid.width = screenWidth;
+    _laid.height = screenHeight;
 }
 
-void UiSystem::CollectTree(Transform& t, Inherited state) {
+void UiSystem::CollectTree(Transform& t, Inherited state, const RectTransform* laidParent) {
     GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsMarkedForDestroy()) return;
     RectTransform* rt = FindExact<RectTransform>(object);
     if (rt) {
-        rt->SyncWithParent();
+        rt->SyncWithParent(laidParent);
+        rt->Laid(laidParent);
         const RectTransform::Parts& parts = rt->UiParts();
         if (parts.canvas && !parts.canvas->IsMarkedForDestroy() && !parts.canvas->IsActiveAndEnabled())
             return;
@@ -112,10 +167,11 @@ void UiSystem::CollectTree(Transform& t, Inherited state) {
             }
             state.clipped = true;
             state.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+            _laid.masks = true;
         }
     }
     for (int i = 0, n = t.ChildCount(); i < n; ++i)
-        CollectTree(*t.GetChild(i), state);
+        CollectTree(*t.GetChild(i), state, rt);
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {

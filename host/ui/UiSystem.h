@@ -12,6 +12,7 @@
 #include "host/core/Object.h"
 #include "host/render/OverlaySource.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -19,6 +20,7 @@ namespace host {
 class Canvas;
 class Graphic;
 class InputField;
+class RectTransform;
 class Scene;
 class Selectable;
 class Transform;
@@ -34,8 +36,12 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 
-    // Lays out every enabled canvas for that screen and lists what it shows, in draw order.
+    // Lays out every enabled canvas for that screen and lists what it shows, in draw order. When
+    // nothing it reads has changed since the last time, the last layout stands.
     void Collect(int screenWidth, int screenHeight);
+    // Layouts, rectangles and world corners are kept while nothing they come from changes.
+    // Switched off, every one is made afresh: a check that what is kept is what would be made.
+    static void SetKeepLayouts(bool keep);
     // The topmost element that takes the pointer at a screen point (after Collect), or null.
     Graphic* Raycast(Vector2 screenPoint) const;
     // The element a press there goes to: the first Selectable at or above the topmost target.
@@ -79,7 +85,11 @@ private:
         bool clipped = false;
         Rect clip;
     };
-    void CollectTree(Transform& t, Inherited state);
+    // `laidParent`: the RectTransform above, laid out earlier in this walk.
+    bool LaidOutAlready(int screenWidth, int screenHeight) const;
+    void CollectAll(int screenWidth, int screenHeight);
+    void CheckKept(int screenWidth, int screenHeight);
+    void CollectTree(Transform& t, Inherited state, const RectTransform* laidParent);
     void DeliverPointer();
 
     Scene& _scene;
@@ -88,6 +98,14 @@ private:
     std::vector<Element> _elements;
     std::vector<Selectable*> _selectables;
     OverlayDrawList _list;
+    // What the last layout was made from.
+    struct Laid {
+        bool valid = false;
+        bool masks = false; // a mask clipped something
+        uint64_t tree = 0, settings = 0, pose = 0;
+        int width = 0, height = 0;
+    };
+    Laid _laid;
     Ref<Selectable> _pressed;
     Ref<InputField> _focused;
     bool _pointerOverElement = false;
