@@ -28,6 +28,7 @@ Scene::Scene() {
     _components.reserve(1024);
     for (Moment* m : {&_physicsStep, &_update, &_lateUpdate})
         m->list.reserve(1024);
+    _unusedKinds.reserve(512);
     _pendingStart.reserve(256);
     MakeCurrent();
 }
@@ -327,17 +328,34 @@ template <class Send> void EachComponent(const std::vector<Component*>& list, Ad
 
 } // namespace
 
+uint8_t Scene::UnusedOfKind(const std::type_info& kind) const {
+    auto at =
+        std::lower_bound(_unusedKinds.begin(), _unusedKinds.end(), &kind,
+                         [](const auto& entry, const std::type_info* k) { return entry.first->before(*k); });
+    return at != _unusedKinds.end() && *at->first == kind ? at->second : 0;
+}
+
+void Scene::NoteUnusedOfKind(const std::type_info& kind, uint8_t unused) {
+    auto at =
+        std::lower_bound(_unusedKinds.begin(), _unusedKinds.end(), &kind,
+                         [](const auto& entry, const std::type_info* k) { return entry.first->before(*k); });
+    if (at != _unusedKinds.end() && *at->first == kind)
+        at->second |= unused;
+    else
+        _unusedKinds.insert(at, {&kind, unused});
+}
+
 void Scene::SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unused) {
     if (moment.stale || moment.version != _componentsVersion) {
+        // Grown when components come (a frame that allocates anyway), never in a steady frame.
+        if (moment.list.capacity() < _components.size()) moment.list.reserve(2 * _components.size());
         moment.list.clear();
         for (Component* c : _components) {
             if (c->_unused & unused) continue;
             // What one of a kind was found to leave undone, all of that kind leave undone: an
             // inactive copy in a pool never gets the call that would tell.
-            if (auto kind = _unusedKinds.find(std::type_index(typeid(*c))); kind != _unusedKinds.end()) {
-                c->_unused |= kind->second;
-                if (c->_unused & unused) continue;
-            }
+            c->_unused |= UnusedOfKind(typeid(*c));
+            if (c->_unused & unused) continue;
             moment.list.push_back(c);
         }
         moment.version = _componentsVersion;
@@ -349,7 +367,7 @@ void Scene::SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unu
             (c.*call)();
             if (c._unused & unused) {
                 moment.stale = true;
-                _unusedKinds[std::type_index(typeid(c))] |= unused;
+                NoteUnusedOfKind(typeid(c), unused);
             }
         }
     });

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -109,6 +109,8 @@ private:
     // A frame moment to every started, active component, skipping those whose kind leaves it as
     // Component has it.
     void SendToStarted(Moment& moment, void (Component::*call)(), uint8_t unused);
+    uint8_t UnusedOfKind(const std::type_info& kind) const;
+    void NoteUnusedOfKind(const std::type_info& kind, uint8_t unused);
     friend class Frame;
     friend class GameObject;
     friend class Component;
@@ -143,7 +145,9 @@ private:
     std::vector<Component*> _components;               // creation order, what the moments iterate
     uint64_t _componentsVersion = 1;                   // moves on when one comes or goes
     Moment _physicsStep, _update, _lateUpdate;
-    std::unordered_map<std::type_index, uint8_t> _unusedKinds; // moments a kind was found to leave undone
+    // The moments a kind was found to leave undone, by kind (sorted; room made ahead for every
+    // kind the game has, so a kind learned in play allocates nothing).
+    std::vector<std::pair<const std::type_info*, uint8_t>> _unusedKinds;
     std::vector<Component*> _pendingStart;
     std::vector<GameObject*> _destroyObjects;
     // The children being walked by GameObject::PropagateActive, nested calls stacked on top; kept

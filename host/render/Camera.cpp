@@ -3,6 +3,7 @@
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/Scene.h"
+#include "host/core/Transform.h"
 #include "host/render/RenderSystem.h"
 #include "host/render/RenderTexture.h"
 #include "host/render/Screen.h"
@@ -28,19 +29,36 @@ float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const {
-    // Scale of the camera's object does not stretch the view.
+const Camera::Kept& Camera::Matrices() const {
     const Transform& t = GetTransform();
-    return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::one()).Inverse();
+    const float aspect = Aspect();
+    if (_kept.valid && !t.MovedSince(_kept.epoch) && _kept.fieldOfView == _fieldOfView &&
+        _kept.aspect == aspect && _kept.nearPlane == _near && _kept.farPlane == _far)
+        return _kept;
+    _kept.valid = true;
+    _kept.epoch = Transform::PoseEpoch();
+    _kept.fieldOfView = _fieldOfView;
+    _kept.aspect = aspect;
+    _kept.nearPlane = _near;
+    _kept.farPlane = _far;
+    // Scale of the camera's object does not stretch the view.
+    _kept.view = Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::one()).Inverse();
+    _kept.projection = Matrix4x4::Perspective(_fieldOfView, aspect, _near, _far);
+    return _kept;
+}
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    return Matrices().view;
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
-    return Matrix4x4::Perspective(_fieldOfView, Aspect(), _near, _far);
+    return Matrices().projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
-    Vector4 clip = ProjectionMatrix().Multiply({view.x, view.y, view.z, 1});
+    const Kept& m = Matrices();
+    Vector3 view = m.view.MultiplyPoint3x4(world);
+    Vector4 clip = m.projection.Multiply({view.x, view.y, view.z, 1});
     float w = clip.w;
     if (std::fabs(w) < 1e-7f) w = w < 0 ? -1e-7f : 1e-7f;
     return {(clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, view.z};

@@ -75,6 +75,24 @@ private:
     uint32_t _cullingMask = 0xffffffffu;
     std::shared_ptr<RenderTexture> _target;
     uint64_t _renderCount = 0;
+
+    // The view and projection as last worked out, while the camera's pose and lens stay as they
+    // were then (labels, the autopilot and the renderer ask many times a frame). A copy of the
+    // camera works its own out.
+    struct Kept {
+        bool valid = false;
+        uint64_t epoch = 0; // Transform::PoseEpoch() when worked out
+        float fieldOfView = 0, aspect = 0, nearPlane = 0, farPlane = 0;
+        Matrix4x4 view, projection;
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) {
+            valid = false;
+            return *this;
+        }
+    };
+    mutable Kept _kept;
+    const Kept& Matrices() const;
 };
 
 } // namespace host

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace host;
 
 namespace {
@@ -58,6 +60,55 @@ TEST_F(CameraFixture, ScreenPointsGoBackToTheWorldPointsTheyCameFrom) {
         Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
         Vector3 toPoint = (world - ray.origin).Normalized();
         EXPECT_GT(Vector3::Dot(toPoint, ray.direction), 0.99999f);
+    }
+}
+
+// The camera keeps its view and projection between questions; whatever changed since must show,
+// to the bit, as a camera set up afresh that way answers.
+TEST_F(CameraFixture, AskedAgainItFollowsWhatChangedSince) {
+    GameObject& rig = world.Create("Rig");
+    camera->GetTransform().SetParent(&rig.GetTransform(), true);
+    struct Case {
+        const char* name;
+        void (*change)(Camera& camera, GameObject& rig);
+    };
+    const Case cases[] = {
+        {"nothing", [](Camera&, GameObject&) {}},
+        {"moved",
+         [](Camera& c, GameObject&) {
+             c.GetTransform().SetPosition({2, 3, 1});
+         }},
+        {"turned",
+         [](Camera& c, GameObject&) { c.GetTransform().SetRotation(Quaternion::Euler(10, 30, 0)); }},
+        {"its parent moved",
+         [](Camera&, GameObject& r) {
+             r.GetTransform().SetPosition({0, 1, -2});
+         }},
+        {"its parent turned",
+         [](Camera&, GameObject& r) {
+             r.GetTransform().SetEulerAngles({0, -20, 5});
+         }},
+        {"field of view", [](Camera& c, GameObject&) { c.SetFieldOfView(45); }},
+        {"clip planes", [](Camera& c, GameObject&) { c.SetClipPlanes(1, 50); }},
+        {"screen size", [](Camera&, GameObject&) { Screen::SetSize(600, 900); }},
+        {"target texture",
+         [](Camera& c, GameObject&) { c.SetTargetTexture(RenderTexture::GetTemporary(300, 200, 16)); }},
+    };
+    const Vector3 point{-2, 4, 15};
+    auto same = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->WorldToScreenPoint(point);
+        c.change(*camera, rig);
+        GameObject& fresh = world.Create("Fresh");
+        fresh.GetTransform().SetPositionAndRotation(camera->GetTransform().Position(),
+                                                    camera->GetTransform().Rotation());
+        Camera& twin = fresh.AddComponent<Camera>(*camera);
+        const Vector3 a = camera->WorldToScreenPoint(point), b = twin.WorldToScreenPoint(point);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+        EXPECT_TRUE(same(camera->WorldToCameraMatrix(), twin.WorldToCameraMatrix()));
+        EXPECT_TRUE(same(camera->ProjectionMatrix(), twin.ProjectionMatrix()));
+        world.GetScene().Destroy(fresh);
     }
 }
 
