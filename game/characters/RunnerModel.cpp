@@ -14,6 +14,7 @@
 #include "host/render/PrimitiveMesh.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -534,8 +535,22 @@ void RunnerModel::UpdatePose() {
 }
 
 void RunnerModel::Apply(const Pose& pose) {
-    for (size_t j = 0; j < JointCount; ++j)
-        if (host::Transform* t = _joints[j].Get())
-            t->SetLocalRotation(host::Quaternion::Euler(pose.euler[j]));
-    if (host::Transform* root = _joints[Root].Get()) root->SetLocalPosition({0, _footHeight + pose.lift, 0});
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    Applied& applied = *_applied;
+    for (size_t j = 0; j < JointCount; ++j) {
+        host::Transform* t = _joints[j].Get();
+        if (!t) continue;
+        // The same angles give the same rotation, to the bit, unless something else turned it.
+        if (applied.set[j] && same(applied.euler[j], pose.euler[j]) &&
+            same(applied.rotation[j], t->LocalRotation()))
+            continue;
+        t->SetLocalRotation(host::Quaternion::Euler(pose.euler[j]));
+        applied.euler[j] = pose.euler[j];
+        applied.rotation[j] = t->LocalRotation();
+        applied.set[j] = true;
+    }
+    if (host::Transform* root = _joints[Root].Get()) {
+        const Vector3 at{0, _footHeight + pose.lift, 0};
+        if (!same(root->LocalPosition(), at)) root->SetLocalPosition(at);
+    }
 }

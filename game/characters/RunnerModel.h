@@ -13,6 +13,7 @@
 // "PlayFootSound" and "UnmuteSound", the ragdoll's hit.
 
 #include "host/core/Component.h"
+#include "host/core/Fresh.h"
 #include "host/core/Math.h"
 #include "host/core/Object.h"
 
@@ -108,4 +109,12 @@ private:
     bool _hasLast = false;
     int _animatorListener = 0;
     int _ragdollListener = 0;
+    // The angles each joint was last turned to and the rotation that made: a joint still at both
+    // is not turned again (most of a pose holds some joints still).
+    struct Applied {
+        std::array<host::Vector3, JointCount> euler{};
+        std::array<host::Quaternion, JointCount> rotation{};
+        std::array<bool, JointCount> set{};
+    };
+    host::Fresh<Applied> _applied;
 };

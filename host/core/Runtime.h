@@ -77,12 +77,13 @@ public:
     }
 
     // Read inline on hot paths; written only by host/core/Object.cpp, Scene.cpp, GameObject.cpp
-    // and Transform.
+    // and Transform (and renderVersions by the render system).
     detail::ObjectSlots objects;
     const detail::RefRemap* activeRemap = nullptr; // while a tree is copied (Scene::Instantiate)
     uint64_t poseEpoch = 1;                        // bumped whenever any pose changes
     uint64_t physicsPoseEpoch = 1; // bumped when a pose that a physics entry stands on changes
     uint64_t layerEpoch = 1;       // bumped whenever an object changes layer
+    uint64_t renderVersions = 0;   // the render systems' numbers for views and boxes, never reused
     // Bumped whenever an object joins or leaves the tree, changes parent or sibling order, is
     // switched on or off, or a component is added, switched on or off, or marked for destroying.
     uint64_t treeEpoch = 1;

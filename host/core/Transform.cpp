@@ -7,7 +7,15 @@
 namespace host {
 
 Vector3 Transform::Position() const {
-    return _run->parent ? _run->parent->TransformPoint(_settings.localPosition) : _settings.localPosition;
+    Run& run = *_run;
+    if (!run.parent) return _settings.localPosition;
+    const uint64_t epoch = PoseEpoch();
+    if (run.positionEpoch != epoch) {
+        if (run.positionEpoch == 0 || MovedSince(run.positionEpoch))
+            run.position = run.parent->TransformPoint(_settings.localPosition);
+        run.positionEpoch = epoch;
+    }
+    return run.position;
 }
 
 void Transform::SetPosition(Vector3 world) {

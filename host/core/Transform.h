@@ -130,9 +130,10 @@ private:
         Transform* parent = nullptr;
         std::vector<Transform*> children;
         uint64_t movedAt = 0; // the epoch its own local pose or parent last changed at
-        uint64_t worldEpoch = 0, localEpoch = 0, rotationEpoch = 0, turnEpoch = 0;
+        uint64_t worldEpoch = 0, localEpoch = 0, rotationEpoch = 0, turnEpoch = 0, positionEpoch = 0;
         Matrix4x4 world, local; // local: TRS of the settings, kept while they stay
-        Quaternion rotation;    // world rotation, when it has a parent
+        Quaternion rotation;    // world rotation and position, when it has a parent
+        Vector3 position;
         Quaternion::Matrix3 turn;
         bool carriesPhysics = false; // it or one below it has a collider or body (see NoteCarriesPhysics)
     };

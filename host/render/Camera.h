@@ -7,6 +7,9 @@
 #include "host/core/Math.h"
 #include "host/core/Ray.h"
 
+#include "host/core/Fresh.h"
+
+#include <cstdint>
 #include <memory>
 
 namespace host {
@@ -66,6 +69,20 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderSystem;
+    // The view the render system last culled against, and its version, a new one each time any
+    // camera's view changes: a still camera looking at still things sees the same again. Slot:
+    // where in each renderer it notes what it saw (cameras may share one: each then tests afresh).
+    struct Culled {
+        int slot = -1;
+        bool valid = false;
+        Matrix4x4 viewProjection;
+        Vector3 eye, forward;
+        float curveStrength = 0;
+        uint64_t version = 0;
+    };
+    mutable Fresh<Culled> _culled;
+
     float _fieldOfView = 60;
     float _near = 0.3f;
     float _far = 1000;

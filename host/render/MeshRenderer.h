@@ -9,6 +9,7 @@
 #include "host/render/Material.h"
 #include "host/render/MeshFilter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +47,7 @@ public:
 
 private:
     friend class RenderSystem;
+    static constexpr size_t SeenSlots = 4;
     Settings _settings;
     struct Run {
         bool visible = false; // a copy has not been drawn yet
@@ -55,9 +57,17 @@ private:
         Ref<MeshFilter> filter; // where its mesh comes from, looked up again once it is gone
         uint64_t meshId = 0;    // a mesh made later may take a freed one's place in memory
         uint64_t meshVersion = 0;
-        uint64_t epoch = 0; // Transform::PoseEpoch() when it was last checked
+        uint64_t boundsVersion = 0; // a new one each time any renderer's bounds are worked out
+        uint64_t epoch = 0;         // Transform::PoseEpoch() when it was last checked
         Matrix4x4 world;
         Bounds bounds;
+        // What a few cameras' last views found of these bounds (by view and bounds version; 0:
+        // none), in the cameras' slots.
+        struct Seen {
+            uint64_t view = 0, bounds = 0;
+            bool in = false;
+        };
+        std::array<Seen, SeenSlots> seen{};
     };
     Fresh<Run> _run;
 };

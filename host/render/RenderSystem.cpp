@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -182,11 +183,12 @@ void RenderSystem::Prepare() {
             placed.bounds = placed.world.MultiplyBounds(mesh->GetBounds());
             placed.meshId = mesh->Id();
             placed.meshVersion = mesh->Version();
+            placed.boundsVersion = ++Runtime::Current().renderVersions;
             placed.valid = true;
         }
         placed.epoch = Transform::PoseEpoch();
-        _drawables.push_back(
-            {&r, mesh, material, &placed.world, placed.bounds, 1u << (r.GetGameObject().Layer() & 31)});
+        _drawables.push_back({&r, mesh, material, &placed.world, placed.bounds, placed.boundsVersion,
+                              1u << (r.GetGameObject().Layer() & 31)});
     });
 }
 
@@ -200,10 +202,28 @@ void RenderSystem::Cull(const Camera& camera, const Matrix4x4& viewProjection, V
     const float reach =
         camera.NearClipPlane() * std::sqrt(1 + tanHalf * tanHalf * (1 + camera.Aspect() * camera.Aspect()));
     const uint32_t mask = camera.CullingMask();
+    // A box tested from this very view before is seen or not as it was.
+    Camera::Culled& view = *camera._culled;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!view.valid || !same(view.viewProjection, viewProjection) || !same(view.eye, eye) ||
+        !same(view.forward, forward) || !same(view.curveStrength, curveStrength)) {
+        view.valid = true;
+        view.viewProjection = viewProjection;
+        view.eye = eye;
+        view.forward = forward;
+        view.curveStrength = curveStrength;
+        view.version = ++Runtime::Current().renderVersions;
+    }
+    if (view.slot < 0) view.slot = static_cast<int>(_cameraSlots++ % MeshRenderer::SeenSlots);
     for (const Drawable& d : _drawables) {
         if (!(mask & d.layerBit)) continue;
-        if (!InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength) : d.bounds))
-            continue;
+        auto* slot = &d.renderer->_run->seen[view.slot];
+        if (slot->view != view.version || slot->bounds != d.boundsVersion)
+            *slot = {view.version, d.boundsVersion,
+                     InFrustum(clip, curveStrength != 0 ? Curved(d.bounds, eye, forward, curveStrength)
+                                                        : d.bounds)};
+        const bool seen = slot->in;
+        if (!seen) continue;
         d.renderer->SetVisible(true);
         ++_stats.drawCalls;
         _stats.triangles += d.mesh->TriangleCount();

@@ -96,6 +96,7 @@ private:
         const Material* material;
         const Matrix4x4* world; // kept by the renderer, which lives through the frame
         Bounds bounds;
+        uint64_t boundsVersion;
         uint32_t layerBit;
     };
     std::vector<Drawable> _drawables; // this frame's, from Prepare
@@ -107,6 +108,7 @@ private:
     std::vector<uint8_t> _pixels;
     RenderStats _stats;
     uint64_t _frames = 0;
+    uint32_t _cameraSlots = 0; // handed out in turn to the cameras as they are first culled
 };
 
 } // namespace host

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using arena::LevelArena;
 using Pose = RunnerModel::Pose;
 
@@ -94,6 +96,21 @@ TEST(RunnerModel, ACopyCarriesItsOwnFigureAndItsEventsReachTheRunnersHooks) {
     a.w.RunFor(0.5f);
     const host::Vector3 up = model._joints[RunnerModel::Root]->Up();
     EXPECT_LT(up.y, 0.3f) << "the figure lies on the floor";
+}
+
+TEST(RunnerModel, AJointTurnedByAnythingElseIsPosedAgain) {
+    // A joint whose angles stay is not turned again, unless its rotation is no longer the pose's.
+    LevelArena a(0);
+    RunnerModel& model = *a.Runner(0).GetComponent<RunnerModel>();
+    a.w.Step(30);
+    host::Transform& elbow = *model._joints[RunnerModel::ElbowL];
+    const host::Quaternion posed = elbow.LocalRotation();
+    a.w.Step(1);
+    auto same = [](host::Quaternion p, host::Quaternion q) { return std::memcmp(&p, &q, sizeof p) == 0; };
+    ASSERT_TRUE(same(elbow.LocalRotation(), posed)) << "the idle elbow holds still";
+    elbow.SetLocalRotation(host::Quaternion::Euler(0, 90, 0));
+    a.w.Step(1);
+    EXPECT_TRUE(same(elbow.LocalRotation(), posed));
 }
 
 } // namespace

@@ -103,6 +103,12 @@ TEST(Transform, KeptWorldPosesMatchFreshOnesThroughEveryChange) {
          [&] { elbow.GetTransform().SetParent(&arm.GetTransform(), false); }},
         {"a child becomes a root", [&] { hand.GetTransform().SetParent(nullptr, true); }},
         {"a root becomes a child again", [&] { hand.GetTransform().SetParent(&elbow.GetTransform(), true); }},
+        {"a joint with parts below becomes a root and turns",
+         [&] {
+             arm.GetTransform().SetParent(nullptr, true);
+             arm.GetTransform().Rotate({0, 0, 25});
+         }},
+        {"and a child again", [&] { arm.GetTransform().SetParent(&body.GetTransform(), false); }},
         {"an inactive part moves with its parent",
          [&] {
              arm.SetActive(false);
@@ -129,6 +135,7 @@ TEST(Transform, KeptWorldPosesMatchFreshOnesThroughEveryChange) {
         step.change();
         std::vector<Transform*> all;
         AddTree(body.GetTransform(), all);
+        if (!arm.GetTransform().Parent()) AddTree(arm.GetTransform(), all);
         if (!post.IsMarkedForDestroy()) AddTree(post.GetTransform(), all);
         for (GameObject* copy : copies)
             AddTree(copy->GetTransform(), all);

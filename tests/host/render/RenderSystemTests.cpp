@@ -18,6 +18,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace host;
@@ -141,6 +142,57 @@ TEST_F(RenderFixture, VisibilityFollowsTheViewsOfTheCameras) {
     EXPECT_FALSE(ahead.IsVisible());
     EXPECT_FALSE(glass.IsVisible());
     EXPECT_TRUE(behind.IsVisible());
+}
+
+TEST_F(RenderFixture, AStillCameraSeesWhatChangedInFrontOfIt) {
+    // A camera that does not move keeps what it found of boxes that did not change: everything
+    // that changes must be seen again.
+    Camera& cam = AddCamera("still", 0);
+    MeshRenderer& first = AddShape({0, 0, 5});
+    MeshRenderer& mover = AddShape({0, 0, 5});
+    MeshRenderer& grower = AddShape({30, 0, 5});
+    auto big = Mesh::Create("big");
+    big->SetVertices({{-40, -1, -1}, {40, 1, 1}, {0, 1, -1}});
+    big->SetTriangles({0, 1, 2});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool first, mover, grower;
+    } steps[] = {
+        {"as placed", [] {}, true, true, false},
+        {"nothing changed", [] {}, true, true, false},
+        {"one moves out of the view",
+         [&] {
+             mover.GetTransform().SetPosition({0, 0, -20});
+         },
+         true, false, false},
+        {"and stays out", [] {}, true, false, false},
+        {"its mesh grows into the view", [&] { grower.GetComponent<MeshFilter>()->SetMesh(big); }, true,
+         false, true},
+        {"the camera turns round, to the one it left",
+         [&] { cam.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); }, false, true, false},
+        {"and back, the mover coming in again",
+         [&] {
+             cam.GetTransform().SetRotation(Quaternion::identity());
+             mover.GetTransform().SetPosition({0, 0, 5});
+         },
+         true, true, true},
+        {"one before the others leaves the list", [&] { first.SetEnabled(false); }, false, true, true},
+        {"the others change places in it",
+         [&] {
+             first.SetEnabled(true);
+             mover.GetTransform().SetPosition({0, 0, -20});
+         },
+         true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        world.Step();
+        EXPECT_EQ(first.IsVisible(), step.first);
+        EXPECT_EQ(mover.IsVisible(), step.mover);
+        EXPECT_EQ(grower.IsVisible(), step.grower);
+    }
 }
 
 TEST_F(RenderFixture, TheCurvedWorldBendsEveryPassAndIsCulledWhereItIsDrawn) {
