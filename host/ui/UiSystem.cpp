@@ -26,6 +26,7 @@ UiSystem::UiSystem(Scene& scene) : _scene(scene) {
     _sorted.reserve(16);
     _elements.reserve(256);
     _selectables.reserve(64);
+    _masks.reserve(8);
     scene.GetSystem<RenderSystem>().SetOverlay(this);
 }
 
@@ -51,15 +52,17 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 // Nothing a layout reads has changed since the last one: the tree, the settings, the screen, and
-// the poses of the screen canvases (masks clip by world corners, so a layout with a mask is always
-// made again).
+// the poses of the screen canvases and of the masks that clipped (by their world corners).
 bool UiSystem::LaidOutAlready(int screenWidth, int screenHeight) const {
     const Laid& l = _laid;
-    if (!detail::keepUiLayouts || !l.valid || l.masks || l.tree != Runtime::Current().treeEpoch ||
+    if (!detail::keepUiLayouts || !l.valid || l.tree != Runtime::Current().treeEpoch ||
         l.settings != UiEpoch() || l.width != screenWidth || l.height != screenHeight)
         return false;
     for (const Canvas* c : _sorted)
         if (!c->IsWorldSpace() && c->GetTransform().MovedSince(l.pose)) return false;
+    // The tree is as it was, so the masks are all still there.
+    for (const RectTransform* mask : _masks)
+        if (mask->GetTransform().MovedSince(l.pose)) return false;
     return true;
 }
 
@@ -106,7 +109,7 @@ void UiSystem::CollectAll(int screenWidth, int screenHeight) {
     });
     _elements.clear();
     _selectables.clear();
-    _laid.masks = false;
+    _masks.clear();
     for (Canvas* c : _sorted) {
         c->FitToScreen(screenWidth, screenHeight);
         Inherited root;
@@ -167,7 +170,7 @@ void UiSystem::CollectTree(Transform& t, Inherited state, const RectTransform* l
             }
             state.clipped = true;
             state.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-            _laid.masks = true;
+            _masks.push_back(rt);
         }
     }
     for (int i = 0, n = t.ChildCount(); i < n; ++i)

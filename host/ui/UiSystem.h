@@ -101,11 +101,11 @@ private:
     // What the last layout was made from.
     struct Laid {
         bool valid = false;
-        bool masks = false; // a mask clipped something
         uint64_t tree = 0, settings = 0, pose = 0;
         int width = 0, height = 0;
     };
     Laid _laid;
+    std::vector<const RectTransform*> _masks; // that clipped in the last layout
     Ref<Selectable> _pressed;
     Ref<InputField> _focused;
     bool _pointerOverElement = false;

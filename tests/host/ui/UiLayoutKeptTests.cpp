@@ -8,6 +8,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectMask.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiFactory.h"
@@ -28,7 +29,7 @@ using World = host::testing::World;
 namespace {
 
 // A bar across the top of a panel with a button (and its label) at its right end, and a faded
-// list of two rows below it.
+// list of two rows below it, clipped to the list.
 struct Screenful {
     explicit Screenful(World& world) {
         Scene& scene = world.GetScene();
@@ -43,6 +44,7 @@ struct Screenful {
         Transform& list = Make(panel, "List", {{0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 40}, {-80, 0}});
         group = &list.GetGameObject().AddComponent<CanvasGroup>();
         group->SetAlpha(0.5f);
+        list.GetGameObject().AddComponent<RectMask>();
         for (const char* row : {"Row1", "Row2"}) {
             Transform& r =
                 Make(list, row, UiLayout::Centered({0, row[3] == '1' ? 120.0f : -120.0f}, {600, 160}));
@@ -123,6 +125,14 @@ const Change changes[] = {
     {"a parent moves",
      [](World&, Screenful& s) {
          s.Rect("Panel").SetAnchoredPosition({35, -60});
+     }},
+    {"a row slides half out of the list",
+     [](World&, Screenful& s) {
+         s.Rect("Row1").SetAnchoredPosition({0, 500});
+     }},
+    {"the list, its mask, moves",
+     [](World&, Screenful& s) {
+         s.Rect("List").SetAnchoredPosition({0, 140});
      }},
     {"an element's anchors and pivot change",
      [](World&, Screenful& s) {
