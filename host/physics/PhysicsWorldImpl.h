@@ -443,7 +443,9 @@ protected:
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
-            if (o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING) continue;
+            // Only bodies move in the step; a collider standing alone moves only when the sync
+            // places it, and the sync brings its bounds up to date then.
+            if (o->getInternalType() != btCollisionObject::CO_RIGID_BODY) continue;
             updateSingleAabb(o);
         }
     }
