@@ -328,17 +328,22 @@ template <class Send> void EachComponent(const std::vector<Component*>& list, Ad
 
 } // namespace
 
+namespace {
+// Where `kind` stands, or would stand, in the sorted list of kinds.
+template <class List> auto KindPlace(List& kinds, const std::type_info& kind) {
+    return std::lower_bound(
+        kinds.begin(), kinds.end(), &kind,
+        [](const auto& entry, const std::type_info* k) { return entry.first->before(*k); });
+}
+} // namespace
+
 uint8_t Scene::UnusedOfKind(const std::type_info& kind) const {
-    auto at =
-        std::lower_bound(_unusedKinds.begin(), _unusedKinds.end(), &kind,
-                         [](const auto& entry, const std::type_info* k) { return entry.first->before(*k); });
+    auto at = KindPlace(_unusedKinds, kind);
     return at != _unusedKinds.end() && *at->first == kind ? at->second : 0;
 }
 
 void Scene::NoteUnusedOfKind(const std::type_info& kind, uint8_t unused) {
-    auto at =
-        std::lower_bound(_unusedKinds.begin(), _unusedKinds.end(), &kind,
-                         [](const auto& entry, const std::type_info* k) { return entry.first->before(*k); });
+    auto at = KindPlace(_unusedKinds, kind);
     if (at != _unusedKinds.end() && *at->first == kind)
         at->second |= unused;
     else
